@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What an #include argument may refer to while it is evaluated.
+struct TIncludeContext {
+    QString ScriptFileName; // the document's file name (empty for a new script)
+    QString CompilerDir;    // the compiler folder of the preferences
+};
+
+// The file an #include argument denotes: the argument itself when a file exists there, else the
+// value of the argument evaluated as a preprocessor string expression, else the argument unchanged.
+// Diagnostic lines of the evaluation are appended to diagnostics when given.
+QString ResolveIncludePath(const QString& argument, const TIncludeContext& context,
+                           QStringList* diagnostics = nullptr);

@@ -1,0 +1,6 @@
+#include "model/CompileActionEntries.h"
+
+bool TInnoScriptBaseCompileAction::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"name:"});
+}

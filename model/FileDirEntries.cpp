@@ -1,0 +1,141 @@
+#include "model/FileDirEntries.h"
+
+#include "platform/WindowsPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace {
+
+// The part after the last "\" or "/" or drive colon.
+QString namePart(const QString& path)
+{
+    const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')),
+                                    path.lastIndexOf(QLatin1Char(':'))});
+    return path.mid(cut + 1);
+}
+
+// Does any file or folder match the (host) path taken as a wildcard pattern?
+bool matchesPattern(const QString& hostPath)
+{
+    const QFileInfo info(hostPath);
+    if (info.exists())
+        return true;
+    const QString pattern = info.fileName();
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+        return false;
+    const QDir dir = info.dir();
+    return !dir.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+} // namespace
+
+bool TInnoScriptFile::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"source:"});
+}
+
+QString TInnoScriptFile::FileName() const
+{
+    return namePart(Source());
+}
+
+QString TInnoScriptFile::FileExt() const
+{
+    const QString name = FileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+QString TInnoScriptFile::FileType() const
+{
+    static const QMimeDatabase db;
+    const QString name = FileName();
+    const QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
+        return type.comment();
+    const QString ext = FileExt();
+    return ext.isEmpty() ? QStringLiteral("File") : ext.mid(1).toUpper() + QLatin1String(" File");
+}
+
+void TInnoScriptFile::ConvertFilePath(bool absolute, const QString& scriptDir)
+{
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(scriptDir);
+    const QString source = Source();
+    const QString host = platform::HostPathFromWindows(source, scriptDir);
+    if (!host.isEmpty()) {
+        if (absolute) {
+            SetIndexedParameter(1, platform::WindowsPathFromHost(host));
+        } else if (platform::DriveOfHostPath(host) == platform::DriveOfHostPath(scriptDir)) {
+            QString relative = QDir(scriptDir).relativeFilePath(host);
+            SetIndexedParameter(1, relative.replace(QLatin1Char('/'), QLatin1Char('\\')));
+        }
+    }
+    QDir::setCurrent(previous);
+}
+
+bool TInnoScriptDir::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"name:"});
+}
+
+QString TInnoScriptDir::DestDir() const
+{
+    const QString name = Name();
+    const qsizetype cut = name.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? name : name.left(cut);
+}
+
+QString TInnoScriptDir::DirName() const
+{
+    const QString name = Name();
+    const qsizetype cut = name.lastIndexOf(QLatin1Char('\\'));
+    return cut < 0 ? name : name.mid(cut + 1);
+}
+
+TInnoScriptIcon::TInnoScriptIcon()
+{
+    SetIndexedParameter(12, QStringLiteral("{group}\\"));
+}
+
+bool TInnoScriptIcon::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"name:", "filename:"});
+}
+
+void TInnoScriptFiles::PopulateDestFiles(QStringList& strings, QList<TInnoScriptFile*>* entries)
+{
+    Refresh();
+    strings.clear();
+    if (entries)
+        entries->clear();
+    for (int i = 0; i < Count(); ++i) {
+        TInnoScriptFile* file = Items(i);
+        const QString destName = file->DestName();
+        strings.append(file->DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? file->FileName() : destName));
+        if (entries)
+            entries->append(file);
+    }
+}
+
+bool TInnoScriptFiles::Verify(const QStringList& defines, QStringList& unknownFiles) const
+{
+    unknownFiles.clear();
+    const QString base = QDir::currentPath();
+    for (int i = 0; i < Count(); ++i) {
+        QString s = Items(i)->Source();
+        for (const QString& define : defines) {
+            const qsizetype eq = define.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            s.replace(QLatin1String("{#") + define.left(eq) + QLatin1Char('}'), define.mid(eq + 1));
+        }
+        s.remove(QLatin1Char('"'));
+        const QString host = platform::HostPathFromWindows(s, base);
+        if (host.isEmpty() || !matchesPattern(host))
+            unknownFiles.append(s);
+    }
+    return unknownFiles.isEmpty();
+}

@@ -1,0 +1,46 @@
+#include "model/IniRegistryEntries.h"
+
+#include "platform/IniDocument.h"
+
+#include <QSet>
+
+bool TInnoScriptIniEntry::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"filename:", "section:"});
+}
+
+bool TInnoScriptRegistryEntry::IsEntryLine(const QString& line)
+{
+    return HasParameterKeys(line, {"root:", "subkey:"});
+}
+
+void TInnoScriptIniEntries::Import(const QString& file, QList<TInnoScriptIniEntry*>& list)
+{
+    const TIniDocument ini = TIniDocument::FromFile(file);
+    for (const TIniDocument::Section& section : ini.Sections()) {
+        for (const TIniDocument::Entry& entry : section.entries) {
+            auto* item = new TInnoScriptIniEntry;
+            item->SetIndexedParameter(27, file);
+            item->SetIndexedParameter(28, section.name);
+            item->SetIndexedParameter(29, entry.key);
+            item->SetIndexedParameter(30, entry.value);
+            list.append(item);
+        }
+    }
+}
+
+void TInnoScriptIniEntries::PopulateFilenames(QStringList& filenames) const
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (int i = 0; i < Count(); ++i) {
+        const QString name = Items(i)->Filename();
+        if (seen.contains(name.toLower()))
+            continue;
+        seen.insert(name.toLower());
+        result.append(name);
+    }
+    std::sort(result.begin(), result.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    filenames = result;
+}

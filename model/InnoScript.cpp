@@ -1,0 +1,469 @@
+#include "model/InnoScript.h"
+
+#include "language/IncludePath.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/CorvaneError.h"
+#include "platform/WindowsPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+const QString kSettingsSection = QStringLiteral("[Corvane_Settings]");
+
+QDateTime fileTime(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+} // namespace
+
+TInnoScript::TInnoScript(QObject* parent)
+    : QObject(parent)
+{
+    FScript.setOnChange([this] { ScriptChanged(); });
+}
+
+TInnoScript::~TInnoScript()
+{
+    FScript.setOnChange({});
+}
+
+void TInnoScript::ScriptChanged()
+{
+    FChanged = true;
+    Q_EMIT OnChange();
+}
+
+QString TInnoScript::FilePath() const
+{
+    if (FFilename.isEmpty())
+        return QString(QDir::separator());
+    return QFileInfo(FFilename).absolutePath() + QDir::separator();
+}
+
+QList<TInnoSectionList*> TInnoScript::SectionLists()
+{
+    return {&FMessages, &FCustomMessages, &FScriptFiles, &FLanguages, &FTypes, &FComponents,
+            &FTasks, &FIcons, &FIniEntries, &FRegistryEntries, &FScriptDirs,
+            &FInstallDeleteActions, &FUninstallDeleteActions, &FInstallRunActions,
+            &FUninstallRunActions, &FPreCompileActions, &FPostCompileActions};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+void TInnoScript::New()
+{
+    FFilename.clear();
+    FFormat = TTextFormat();
+    FScript.clear();
+    FChanged = false;
+}
+
+void TInnoScript::LoadFromFile(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ECorvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    file.close();
+
+    QString text;
+    TTextFormat format;
+    if (platform::DecodeTextFile(bytes, text, format)) {
+        FScript.setText(text);
+        FFileDateTime = fileTime(fileName);
+        QDir::setCurrent(info.absolutePath());
+    } else {
+        // The bytes are not what their mark says. Read them again as plain ANSI text, which keeps
+        // every byte, so that saving without change writes the file back as it was.
+        if (format.encoding == TTextFormat::Utf8Bom) {
+            text = platform::DecodeAnsi(bytes);
+            format.encoding = TTextFormat::Ansi;
+            format.lineBreak = platform::DetectLineBreak(text);
+        }
+        FScript.setText(text);
+    }
+    FFormat = format;
+    FFilename = info.absoluteFilePath();
+
+    for (TInnoSectionList* list : QList<TInnoSectionList*>{
+             &FScriptDirs, &FScriptFiles, &FIcons, &FIniEntries, &FRegistryEntries, &FMessages,
+             &FCustomMessages, &FComponents, &FTasks, &FTypes, &FInstallDeleteActions,
+             &FInstallRunActions, &FUninstallDeleteActions})
+        list->Refresh();
+    ScriptChanged();
+}
+
+void TInnoScript::SaveToFile(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    QString text;
+    for (int i = 0; i < FScript.count(); ++i) {
+        text += FScript.at(i);
+        text += FFormat.lineBreak;
+    }
+    TTextFormat::Encoding encoding = FFormat.encoding;
+    if (encoding == TTextFormat::Ansi && !platform::HasAnsiForm(TrimText(text)))
+        encoding = TTextFormat::Utf8Bom;
+    const QByteArray bytes = platform::EncodeTextFile(text, encoding);
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, file.errorString()));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, file.errorString()));
+
+    FFormat.encoding = encoding;
+    FFilename = QFileInfo(fileName).absoluteFilePath();
+    if (QFileInfo::exists(fileName))
+        FFileDateTime = fileTime(fileName);
+    FChanged = false;
+}
+
+bool TInnoScript::ModifiedSinceLoad() const
+{
+    if (FFilename.isEmpty() || !QFileInfo::exists(FFilename))
+        return false;
+    return fileTime(FFilename) != FFileDateTime;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Section lookup
+
+int TInnoScript::SectionStrings(const QString& section, TCollectedLines& strings) const
+{
+    return CollectSection(section, FScript, strings);
+}
+
+int TInnoScript::SectionStrings(const QString& section, QStringList& strings) const
+{
+    TCollectedLines collected;
+    const int result = SectionStrings(section, collected);
+    for (const TCollectedLine& l : collected)
+        strings.append(l.text);
+    return result;
+}
+
+bool TInnoScript::SectionExists(const QString& section) const
+{
+    TCollectedLines ignored;
+    return SectionStrings(section, ignored) != -1;
+}
+
+bool TInnoScript::LineInSection(int lineNum, QString section) const
+{
+    if (!section.startsWith(QLatin1Char('[')))
+        section.prepend(QLatin1Char('['));
+    if (!section.endsWith(QLatin1Char(']')))
+        section.append(QLatin1Char(']'));
+    TCollectedLines collected;
+    SectionStrings(section, collected);
+    for (const TCollectedLine& l : collected)
+        if (l.lineNumber == lineNum)
+            return true;
+    return false;
+}
+
+int TInnoScript::LineFromScriptObj(const TInnoSectionListItem* item) const
+{
+    if (!item)
+        return -1;
+    const int index = FScript.indexOfBinding(item->Id(), item->LineHint());
+    if (index >= 0)
+        item->SetLineHint(index);
+    return index;
+}
+
+int TInnoScript::SectionIndexOfLine(int lineNum) const
+{
+    const int last = std::min(lineNum, FScript.count());
+    int headers = 0;
+    for (int i = 0; i < last; ++i)
+        if (IsSectionHeader(FScript.at(i)))
+            ++headers;
+    return headers - 1;
+}
+
+QString TInnoScript::GetScriptValue(const QString& name) const
+{
+    for (int i = 0; i < FScript.count(); ++i) {
+        const QString& l = FScript.at(i);
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(l).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return TrimText(l.mid(eq + 1));
+    }
+    return {};
+}
+
+QString TInnoScript::GetSettingsValue(const QString& name) const
+{
+    QStringList lines;
+    SectionStrings(kSettingsSection, lines);
+    return ValueOfName(lines, name);
+}
+
+int TInnoScript::CountSetupValues(const QString& name) const
+{
+    QStringList lines;
+    SectionStrings(QStringLiteral("[Setup]"), lines);
+    const QString wanted = name.toLower();
+    int count = 0;
+    for (const QString& l : lines) {
+        const qsizetype eq = l.indexOf(QLatin1Char('='));
+        if (eq >= 0 && l.left(eq).toLower() == wanted)
+            ++count;
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+void TInnoScript::AddItem(const TInnoSectionListItem* item)
+{
+    const QString line = item->AsText();
+    TCollectedLines collected;
+    const int header = SectionStrings(item->SectionName(), collected);
+    if (header == -1) {
+        FScript.insertLines(FScript.count(), {QString(), item->SectionName(), line});
+    } else {
+        // Into the first occurrence of the section, after its last non-blank line.
+        int insertAt = header + 1;
+        for (int i = header + 1; i < FScript.count() && !IsSectionHeader(FScript.at(i)); ++i)
+            if (!TrimText(FScript.at(i)).isEmpty())
+                insertAt = i + 1;
+        FScript.insert(insertAt, line);
+    }
+    FScript.setText(TrimText(FScript.text()));
+}
+
+void TInnoScript::UpdateItem(const TInnoSectionListItem* item)
+{
+    const int index = LineFromScriptObj(item);
+    if (index >= 0)
+        FScript.replace(index, item->AsText());
+}
+
+void TInnoScript::DeleteItems(const QList<const TInnoSectionListItem*>& items)
+{
+    QSet<TScriptLines::Binding> ids;
+    for (const TInnoSectionListItem* item : items)
+        if (item)
+            ids.insert(item->Id());
+    FScript.removeBound(ids);
+}
+
+void TInnoScript::SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2)
+{
+    const int i1 = LineFromScriptObj(item1);
+    const int i2 = LineFromScriptObj(item2);
+    if (i1 < 0 || i2 < 0)
+        return;
+    const int line1 = item1->Line();
+    item1->SetLine(item2->Line());
+    item2->SetLine(line1);
+    FScript.exchange(i1, i2);
+    item1->SetLineHint(i2);
+    item2->SetLineHint(i1);
+}
+
+void TInnoScript::PasteFromClipboard(const QString& section, const QString& clipboardText)
+{
+    const QString key = section.toLower();
+    std::vector<std::unique_ptr<TInnoSectionListItem>> entries;
+    for (const QString& line : TScriptLines::splitText(clipboardText)) {
+        std::unique_ptr<TInnoSectionListItem> entry;
+        if (key == QLatin1String("[files]")) {
+            if (TInnoScriptDir::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptDir>();
+            else if (TInnoScriptFile::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptFile>();
+        } else if (key == QLatin1String("[icons]")) {
+            if (TInnoScriptIcon::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptIcon>();
+        } else if (key == QLatin1String("[ini]")) {
+            if (TInnoScriptIniEntry::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptIniEntry>();
+        } else if (key == QLatin1String("[registry]")) {
+            if (TInnoScriptRegistryEntry::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptRegistryEntry>();
+        } else if (key == QLatin1String("[messages]")) {
+            if (TInnoScriptMessage::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptStandardMessage>();
+        } else if (key == QLatin1String("[custommessages]")) {
+            if (TInnoScriptMessage::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptCustomMessage>();
+        } else if (key == QLatin1String("[languages]")) {
+            if (TInnoScriptLanguage::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptLanguage>();
+        } else if (key == QLatin1String("[types]")) {
+            if (TInnoScriptType::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptType>();
+        } else if (key == QLatin1String("[components]")) {
+            if (TInnoScriptComponent::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptComponent>();
+        } else if (key == QLatin1String("[tasks]")) {
+            if (TInnoScriptTask::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptTask>();
+        } else if (key == QLatin1String("[installactions]")) {
+            if (TInnoScriptBaseDeleteAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptInstallDeleteAction>();
+            else if (TInnoScriptBaseRunAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptInstallRunAction>();
+        } else if (key == QLatin1String("[uninstallactions]")) {
+            if (TInnoScriptBaseDeleteAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptUninstallDeleteAction>();
+            else if (TInnoScriptBaseRunAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptUninstallRunAction>();
+        } else if (key == QLatin1String("[corvane_precompile]")) {
+            if (TInnoScriptBaseCompileAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptPreCompileAction>();
+        } else if (key == QLatin1String("[corvane_postcompile]")) {
+            if (TInnoScriptBaseCompileAction::IsEntryLine(line))
+                entry = std::make_unique<TInnoScriptPostCompileAction>();
+        }
+        if (entry) {
+            entry->SetAsText(line);
+            entry->SetLine(0);
+            entries.push_back(std::move(entry));
+        }
+    }
+    for (const auto& entry : entries)
+        AddItem(entry.get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sections
+
+void TInnoScript::ReplaceSection(const QString& section, QStringList newSection)
+{
+    RemoveBlankLines(newSection, true);
+    TCollectedLines collected;
+    int header = SectionStrings(section, collected);
+    if (header == -1 && !newSection.isEmpty()) {
+        QStringList added;
+        if (!TrimText(FScript.text()).isEmpty())
+            added.append(QString());
+        added.append(section);
+        FScript.insertLines(FScript.count(), added);
+        header = FScript.count() - 1;
+    }
+    if (!collected.isEmpty()) {
+        QList<int> indexes;
+        indexes.reserve(collected.size());
+        for (const TCollectedLine& l : collected)
+            indexes.append(l.lineNumber - 1);
+        FScript.removeLines(indexes);
+    }
+    if (newSection.isEmpty())
+        return;
+    newSection = TScriptLines::splitText(TrimRightText(newSection.join(QLatin1String("\r\n"))));
+    newSection.append(QString());
+    FScript.insertLines(header + 1, newSection);
+}
+
+void TInnoScript::SetSetupValue(const QString& section, const QString& name, const QString& value)
+{
+    QStringList lines;
+    SectionStrings(section, lines);
+    lines = TrimmedLines(lines);
+    if (lines.size() == 1 && lines.first().isEmpty())
+        lines.clear();
+    SetNameValue(lines, name, value);
+    ReplaceSection(section, lines);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preprocessor
+
+QStringList TInnoScript::ISPP_Defines()
+{
+    RefreshISPPDefines();
+    return FISPP_Defines;
+}
+
+void TInnoScript::RefreshISPPDefines()
+{
+    FISPP_Defines.clear();
+    QString sourcePath = FFilename.isEmpty() ? QString() : QFileInfo(FFilename).absolutePath();
+    SetNameValue(FISPP_Defines, QStringLiteral("SourcePath"), sourcePath);
+    QString compilerPath = FInnoSetupDir;
+    while (compilerPath.size() > 1 && (compilerPath.endsWith(QLatin1Char('/')) || compilerPath.endsWith(QLatin1Char('\\'))))
+        compilerPath.chop(1);
+    SetNameValue(FISPP_Defines, QStringLiteral("CompilerPath"), compilerPath);
+
+    for (int i = 0; i < FScript.count(); ++i) {
+        const QString t = TrimText(FScript.at(i));
+        if (!t.startsWith(QLatin1String("#define ")))
+            continue;
+        const QString r = TrimText(t.mid(t.indexOf(QLatin1Char(' ')) + 1));
+        const qsizetype space = r.indexOf(QLatin1Char(' '));
+        const QString name = TrimText(space < 0 ? r : r.left(space));
+        QString value = space < 0 ? QString() : TrimText(r.mid(space + 1));
+        if (value.startsWith(QLatin1Char('"')))
+            value.remove(0, 1);
+        const qsizetype quote = value.indexOf(QLatin1Char('"'));
+        if (quote >= 0)
+            value.truncate(quote);
+        FISPP_Defines.append(name + QLatin1String("=\"") + value + QLatin1Char('"'));
+    }
+}
+
+QString TInnoScript::ParseStrConstants(const QString& str)
+{
+    QString result = str;
+    for (const QString& define : ISPP_Defines()) {
+        const qsizetype eq = define.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        QString value = define.mid(eq + 1);
+        if (value.startsWith(QLatin1Char('"')))
+            value.remove(0, 1);
+        if (value.endsWith(QLatin1Char('"')))
+            value.chop(1);
+        result.replace(QLatin1String("{#") + define.left(eq) + QLatin1Char('}'), value, Qt::CaseInsensitive);
+    }
+    return result;
+}
+
+QList<TScriptInclude> TInnoScript::GetIncludes() const
+{
+    QList<TScriptInclude> result;
+    const TIncludeContext context{FFilename, FInnoSetupDir};
+    for (int i = 0; i < FScript.count(); ++i) {
+        const QString t = TrimText(FScript.at(i));
+        if (!t.toLower().startsWith(QLatin1String("#include ")))
+            continue;
+        QString arg = TrimText(t.mid(t.indexOf(QLatin1Char(' ')) + 1));
+        arg.replace(QLatin1Char('<'), QLatin1Char('"')).replace(QLatin1Char('>'), QLatin1Char('"'));
+        if (arg.startsWith(QLatin1Char('"'))) {
+            arg.remove(0, 1);
+            if (arg.endsWith(QLatin1Char('"')))
+                arg.chop(1);
+            arg = QLatin1Char('"') + platform::HostPathFromWindows(arg, QDir::currentPath()) + QLatin1Char('"');
+        }
+        result.append({ResolveIncludePath(arg, context), i});
+    }
+    return result;
+}
+
+QString TInnoScript::IncludesFileFromLine(int line) const
+{
+    for (const TScriptInclude& include : GetIncludes())
+        if (include.lineIndex + 1 == line)
+            return include.path;
+    return {};
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "model/ActionEntries.h"
+#include "model/CompileActionEntries.h"
+#include "model/FileDirEntries.h"
+#include "model/IniRegistryEntries.h"
+#include "model/MessageEntries.h"
+#include "model/ScriptLines.h"
+#include "model/SetupEntries.h"
+#include "platform/TextFileCodec.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+// An #include line of the script: the resolved file path and the 0-based index of its line.
+struct TScriptInclude {
+    QString path;
+    int lineIndex = -1;
+};
+
+// The script document: the text as a line list whose lines may be bound to the entries that
+// represent them, and one section list per editable section kind over that line list.
+// Every change of the text sets Changed and emits OnChange.
+class TInnoScript : public QObject {
+    Q_OBJECT
+public:
+    explicit TInnoScript(QObject* parent = nullptr);
+    ~TInnoScript() override;
+
+    bool Changed() const { return FChanged; }
+    void SetChanged(bool changed) { FChanged = changed; }
+    QString Filename() const { return FFilename; }
+    void SetFilename(const QString& filename) { FFilename = filename; }
+    // The folder of Filename with a trailing separator; the separator alone when unnamed.
+    QString FilePath() const;
+    QString InnoSetupDir() const { return FInnoSetupDir; }
+    void SetInnoSetupDir(const QString& dir) { FInnoSetupDir = dir; }
+    // How the file was stored; saving keeps it (see SaveToFile).
+    const TTextFormat& Format() const { return FFormat; }
+
+    TScriptLines& Script() { return FScript; }
+    const TScriptLines& Script() const { return FScript; }
+    QString Text() const { return FScript.text(); }
+    // Whole-text replacement (the text editor); drops every binding.
+    void SetText(const QString& text) { FScript.setText(text); }
+
+    // Preprocessor values known from the text, as name="value" lines; rebuilt on every read.
+    QStringList ISPP_Defines();
+
+    TInnoScriptStandardMessages& Messages() { return FMessages; }
+    TInnoScriptCustomMessages& CustomMessages() { return FCustomMessages; }
+    TInnoScriptFiles& ScriptFiles() { return FScriptFiles; }
+    TInnoScriptLanguages& Languages() { return FLanguages; }
+    TInnoScriptTypes& Types() { return FTypes; }
+    TInnoScriptComponents& Components() { return FComponents; }
+    TInnoScriptTasks& Tasks() { return FTasks; }
+    TInnoScriptIcons& Icons() { return FIcons; }
+    TInnoScriptIniEntries& IniEntries() { return FIniEntries; }
+    TInnoScriptRegistryEntries& RegistryEntries() { return FRegistryEntries; }
+    TInnoScriptDirs& ScriptDirs() { return FScriptDirs; }
+    TInnoScriptInstallDeleteActions& InstallDeleteActions() { return FInstallDeleteActions; }
+    TInnoScriptUninstallDeleteActions& UninstallDeleteActions() { return FUninstallDeleteActions; }
+    TInnoScriptInstallRunActions& InstallRunActions() { return FInstallRunActions; }
+    TInnoScriptUninstallRunActions& UninstallRunActions() { return FUninstallRunActions; }
+    TInnoScriptPreCompileActions& PreCompileActions() { return FPreCompileActions; }
+    TInnoScriptPostCompileActions& PostCompileActions() { return FPostCompileActions; }
+    // All seventeen lists, in declaration order.
+    QList<TInnoSectionList*> SectionLists();
+
+    // File operations. Errors are raised as ECorvaneError; the text held is then kept.
+    void New();
+    void LoadFromFile(const QString& fileName);
+    void Save() { SaveToFile(FFilename); }
+    void SaveToFile(const QString& fileName);
+    bool ModifiedSinceLoad() const;
+
+    // Section lookup
+    int SectionStrings(const QString& section, TCollectedLines& strings) const;
+    int SectionStrings(const QString& section, QStringList& strings) const;
+    bool SectionExists(const QString& section) const;
+    bool LineInSection(int lineNum, QString section) const;
+    int LineFromScriptObj(const TInnoSectionListItem* item) const;
+    int SectionIndexOfLine(int lineNum) const;
+    QString GetScriptValue(const QString& name) const;
+    QString GetSettingsValue(const QString& name) const;
+    int CountSetupValues(const QString& name) const;
+
+    // Entry operations
+    void AddItem(const TInnoSectionListItem* item);
+    void UpdateItem(const TInnoSectionListItem* item);
+    template <typename List>
+    void DeleteItems(const List& items);
+    void DeleteItems(const QList<const TInnoSectionListItem*>& items);
+    void SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2);
+    // Adds the clipboard lines that are entries of the page's section (key such as "[files]").
+    void PasteFromClipboard(const QString& section, const QString& clipboardText);
+
+    // Section operations
+    void ReplaceSection(const QString& section, QStringList newSection);
+    void SetSetupValue(const QString& section, const QString& name, const QString& value);
+
+    // Preprocessor values and includes
+    void RefreshISPPDefines();
+    QString ParseStrConstants(const QString& str);
+    QList<TScriptInclude> GetIncludes() const;
+    QString IncludesFileFromLine(int line) const;
+
+Q_SIGNALS:
+    void OnChange();
+
+private:
+    void ScriptChanged();
+
+    bool FChanged = false;
+    QString FFilename;
+    QDateTime FFileDateTime;
+    TScriptLines FScript;
+    QStringList FISPP_Defines;
+    TInnoScriptStandardMessages FMessages{&FScript};
+    TInnoScriptCustomMessages FCustomMessages{&FScript};
+    TInnoScriptFiles FScriptFiles{&FScript};
+    TInnoScriptLanguages FLanguages{&FScript};
+    TInnoScriptTypes FTypes{&FScript};
+    TInnoScriptComponents FComponents{&FScript};
+    TInnoScriptTasks FTasks{&FScript};
+    TInnoScriptIcons FIcons{&FScript};
+    TInnoScriptIniEntries FIniEntries{&FScript};
+    TInnoScriptRegistryEntries FRegistryEntries{&FScript};
+    TInnoScriptDirs FScriptDirs{&FScript};
+    TInnoScriptInstallDeleteActions FInstallDeleteActions{&FScript};
+    TInnoScriptUninstallDeleteActions FUninstallDeleteActions{&FScript};
+    TInnoScriptInstallRunActions FInstallRunActions{&FScript};
+    TInnoScriptUninstallRunActions FUninstallRunActions{&FScript};
+    TInnoScriptPreCompileActions FPreCompileActions{&FScript};
+    TInnoScriptPostCompileActions FPostCompileActions{&FScript};
+    QString FInnoSetupDir;
+    TTextFormat FFormat;
+};
+
+template <typename List>
+void TInnoScript::DeleteItems(const List& items)
+{
+    QList<const TInnoSectionListItem*> all;
+    for (const auto* item : items)
+        all.append(item);
+    DeleteItems(all);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// The document text as a list of lines. Each line may be bound to the entry that represents it.
+// A binding is the entry's identity number, which is never reused, so a line bound to an entry
+// that has since been destroyed can never match another entry.
+// Every change (text, insertion, deletion, exchange, binding, whole replacement) raises exactly
+// one change notification.
+class TScriptLines {
+public:
+    using Binding = quint64; // 0: no entry
+
+    TScriptLines() = default;
+    TScriptLines(const TScriptLines&) = delete;
+    TScriptLines& operator=(const TScriptLines&) = delete;
+
+    int count() const { return int(FLines.size()); }
+    bool isEmpty() const { return FLines.empty(); }
+    const QString& at(int index) const { return FLines[size_t(index)].text; }
+    Binding bindingAt(int index) const { return FLines[size_t(index)].binding; }
+
+    // Lines joined with CR LF, a break after every line (the last one included).
+    QString text() const;
+    QStringList toStringList() const;
+
+    // Whole-text replacement: splits at CR LF, CR and LF; a final break makes no empty line.
+    // Drops every binding; one notification.
+    void setText(const QString& text);
+    void setLines(const QStringList& lines);
+    void clear();
+
+    void append(const QString& line);
+    void insert(int index, const QString& line);
+    void removeAt(int index);
+    // Batch forms: one notification for the whole batch.
+    void insertLines(int index, const QStringList& lines);
+    void removeLines(QList<int> indexes);
+    // Replaces the text of a line; its binding stays.
+    void replace(int index, const QString& line);
+    // Exchanges two lines, each keeping its binding.
+    void exchange(int a, int b);
+    void bind(int index, Binding binding);
+
+    // Deletes every line bound to one of the given entries; one notification when any went.
+    int removeBound(const QSet<Binding>& bindings);
+
+    // Index of the first line bound to the entry, or -1. The search starts at hint (the line the
+    // entry had last) and widens from there, so entries whose lines did not move are found at once.
+    int indexOfBinding(Binding binding, int hint = -1) const;
+
+    void setOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
+
+    static QStringList splitText(const QString& text);
+
+private:
+    struct Line {
+        QString text;
+        Binding binding = 0;
+    };
+    void changed();
+
+    std::vector<Line> FLines;
+    std::function<void()> FOnChange;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+
+class TScriptLines;
+
+// Text rules shared by the whole model: trimming, section headers, comments, section collection
+// and name=value lines.
+
+// Trimming removes leading and trailing characters whose code is at most that of the space.
+QString TrimText(const QString& s);
+QString TrimLeftText(const QString& s);
+QString TrimRightText(const QString& s);
+
+// Both work on the trimmed line: a header begins with "[", a comment with ";".
+bool IsSectionHeader(const QString& line);
+bool IsCommentLine(const QString& line);
+
+// A body line of a section together with its 1-based line number in the text.
+struct TCollectedLine {
+    QString text;
+    int lineNumber = 0;
+};
+using TCollectedLines = QList<TCollectedLine>;
+
+// Appends the body lines of every occurrence of the section (header with brackets, matched by
+// prefix without regard to case) to target. Returns the 0-based index of its first header, or -1.
+int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target);
+int CollectSection(const QString& section, const QStringList& lines, TCollectedLines& target);
+
+// Removes blank lines: only those at the top when leadingOnly, otherwise all.
+void RemoveBlankLines(QStringList& lines, bool leadingOnly);
+
+// The lines' text (joined with line breaks) trimmed, split into lines again.
+QStringList TrimmedLines(const QStringList& lines);
+
+// Name=value lines: the name is the text before the first "=", compared without regard to case
+// and without trimming.
+int IndexOfName(const QStringList& lines, const QString& name);
+QString ValueOfName(const QStringList& lines, const QString& name);
+// A non-empty value replaces the line (or appends one); an empty value deletes it.
+void SetNameValue(QStringList& lines, const QString& name, const QString& value);
+
+// The entry test of the parameter sections: not a comment, and each key (lower case, with its
+// colon) begins one of the line's ";"-separated pieces.
+bool HasParameterKeys(const QString& line, std::initializer_list<const char*> keys);
