@@ -1,0 +1,263 @@
+// The script document: finding sections, bindings, and the text operations.
+#include "model/InnoScript.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QString lines(std::initializer_list<const char*> l)
+{
+    QString s;
+    for (const char* line : l)
+        s += QString::fromUtf8(line) + QLatin1String("\r\n");
+    return s;
+}
+
+} // namespace
+
+class TestInnoScript : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void findsSections_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<int>("startLine");
+        QTest::newRow("capitals and comment after header")
+            << lines({"[Setup]", "AppName=x", "[FILES] ; the files", "Source: a.txt; DestDir: {app}"})
+            << QStringList{"a.txt"} << 2;
+        QTest::newRow("further letters inside brackets")
+            << lines({"[FilesExtra]", "Source: a.txt; DestDir: {app}"}) << QStringList{} << -1;
+        QTest::newRow("two sections read as one")
+            << lines({"[Files]", "Source: a; DestDir: x", "[Run]", "Filename: y", "[Files]", "Source: b; DestDir: x"})
+            << QStringList{"a", "b"} << 0;
+        QTest::newRow("source after destdir; comments are not entries")
+            << lines({"[Files]", "DestDir: x; Source: a", "; Source: b; DestDir: x", "  ;Source: c"})
+            << QStringList{"a"} << 0;
+        QTest::newRow("entry over two lines")
+            << lines({"[Files]", "Source: a;", "  DestDir: x", "#include \"x.iss\""}) << QStringList{"a"} << 0;
+        QTest::newRow("absent section") << lines({"[Setup]", "AppName=x"}) << QStringList{} << -1;
+        QTest::newRow("header without closing bracket ends the section")
+            << lines({"[Files]", "Source: a; DestDir: x", "[Run", "Source: b; DestDir: x"}) << QStringList{"a"} << 0;
+    }
+    void findsSections()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, sources);
+        QFETCH(int, startLine);
+        TInnoScript script;
+        script.SetText(text);
+        script.ScriptFiles().Refresh();
+        QStringList found;
+        for (int i = 0; i < script.ScriptFiles().Count(); ++i)
+            found.append(script.ScriptFiles().Items(i)->Source());
+        QCOMPARE(found, sources);
+        QCOMPARE(script.ScriptFiles().StartLine(), startLine);
+    }
+
+    void registryNeedsRootAndSubKey()
+    {
+        TInnoScript script;
+        script.SetText(lines({"[Registry]", "Root: HKCU; ValueName: x", "Root: HKCU; Subkey: Software\\A"}));
+        script.RegistryEntries().Refresh();
+        QCOMPARE(script.RegistryEntries().Count(), 1);
+        QCOMPARE(script.RegistryEntries().Items(0)->Line(), 2);
+    }
+
+    void entryChangesRewriteTheirLine()
+    {
+        TInnoScript script;
+        script.SetText(lines({"[Files]", "Source: a; DestDir: x", "; keep", "Source: b; DestDir: y"}));
+        script.ScriptFiles().Refresh();
+        auto* b = script.ScriptFiles().Items(1);
+        script.Script().insert(0, QStringLiteral("; a line above moves every binding"));
+        b->SetDestDir(QStringLiteral("{app}\\z"));
+        QCOMPARE(script.Script().at(4), QStringLiteral("Source: b; DestDir: {app}\\z; "));
+        QCOMPARE(script.Script().at(2), QStringLiteral("Source: a; DestDir: x"));
+    }
+
+    void bindingNeverMatchesAnotherEntry()
+    {
+        TInnoScript script;
+        script.SetText(lines({"[Files]", "Source: a; DestDir: x"}));
+        script.ScriptFiles().Refresh();
+        TInnoScriptFile* old = script.ScriptFiles().Items(0);
+        const quint64 oldId = old->Id();
+        script.SetText(script.Text()); // drops every binding
+        script.ScriptFiles().Refresh(); // destroys the old entry
+        TInnoScriptFile* fresh = script.ScriptFiles().Items(0);
+        QVERIFY(fresh->Id() != oldId);
+        QCOMPARE(script.LineFromScriptObj(fresh), 1);
+        QCOMPARE(script.Script().indexOfBinding(oldId), -1);
+    }
+
+    void changedFlagAndSignal()
+    {
+        TInnoScript script;
+        QSignalSpy spy(&script, &TInnoScript::OnChange);
+        script.SetText(lines({"[Files]", "Source: a; DestDir: x"}));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(script.Changed());
+        script.New();
+        QVERIFY(!script.Changed());
+        QVERIFY(script.Filename().isEmpty());
+    }
+
+    void addItem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty text begins with the header")
+            << QString() << lines({"[Files]", "Source: n;"}); // the whole text is trimmed
+        QTest::newRow("missing section appended")
+            << lines({"[Setup]", "AppName=x"}) << lines({"[Setup]", "AppName=x", "", "[Files]", "Source: n;"});
+        QTest::newRow("after the comment that follows blank lines")
+            << lines({"[Files]", "Source: a", "", "", "; comment", "[Run]", "Filename: x"})
+            << lines({"[Files]", "Source: a", "", "", "; comment", "Source: n; ", "[Run]", "Filename: x"});
+        QTest::newRow("repeated section: into the first occurrence")
+            << lines({"[Files]", "Source: a", "", "[Run]", "Filename: x", "[Files]", "Source: b"})
+            << lines({"[Files]", "Source: a", "Source: n; ", "", "[Run]", "Filename: x", "[Files]", "Source: b"});
+        QTest::newRow("body beginning with blank lines: at its end")
+            << lines({"[Files]", "", "Source: a", "Source: b", "[Run]"})
+            << lines({"[Files]", "", "Source: a", "Source: b", "Source: n; ", "[Run]"});
+        QTest::newRow("empty body") << lines({"[Files]", "[Run]"}) << lines({"[Files]", "Source: n; ", "[Run]"});
+    }
+    void addItem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        TInnoScript script;
+        script.SetText(text);
+        TInnoScriptFile item;
+        item.SetSource(QStringLiteral("n"));
+        script.AddItem(&item);
+        QCOMPARE(script.Text(), expected);
+    }
+
+    void replaceSection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("newSection");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("repeated section: new lines after the first header")
+            << lines({"[Files]", "Source: a", "[Run]", "Filename: x", "[Files]", "Source: b"})
+            << QStringList{"", "Source: c", "Source: d  "}
+            << lines({"[Files]", "Source: c", "Source: d", "", "[Run]", "Filename: x", "[Files]"});
+        QTest::newRow("empty list keeps the header")
+            << lines({"[Files]", "Source: a", "[Run]"}) << QStringList{} << lines({"[Files]", "[Run]"});
+        QTest::newRow("missing section appended")
+            << lines({"[Setup]", "AppName=x"}) << QStringList{"Source: a"}
+            << lines({"[Setup]", "AppName=x", "", "[Files]", "Source: a", ""});
+        QTest::newRow("missing section into empty text")
+            << QString() << QStringList{"Source: a"} << lines({"[Files]", "Source: a", ""});
+    }
+    void replaceSection()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, newSection);
+        QFETCH(QString, expected);
+        TInnoScript script;
+        script.SetText(text);
+        script.ReplaceSection(QStringLiteral("[Files]"), newSection);
+        QCOMPARE(script.Text(), expected);
+    }
+
+    void setSetupValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty value deletes")
+            << lines({"[Setup]", "AppName=x", "AppVersion=1", "[Files]"}) << QString()
+            << lines({"[Setup]", "AppVersion=1", "", "[Files]"});
+        QTest::newRow("replaces in place, comments stay")
+            << lines({"[Setup]", "; c", "appname=x", "AppVersion=1"}) << "y"
+            << lines({"[Setup]", "; c", "AppName=y", "AppVersion=1", ""});
+        QTest::newRow("no section: appended after an empty line")
+            << lines({"[Files]", "Source: a"}) << "y" << lines({"[Files]", "Source: a", "", "[Setup]", "AppName=y", ""});
+        QTest::newRow("no section in empty text") << QString() << "y" << lines({"[Setup]", "AppName=y", ""});
+    }
+    void setSetupValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        TInnoScript script;
+        script.SetText(text);
+        script.SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppName"), value);
+        QCOMPARE(script.Text(), expected);
+    }
+
+    void lookups()
+    {
+        TInnoScript script;
+        script.SetText(lines({"; top", "[Setup]", "appname=x", "APPNAME=y", "AppName = z", "[Corvane_Settings]",
+                              "LogFile=\"c:\\a b.log\" ", "UseRelativePaths=TRUE ", "[Files]", "Source: a"}));
+        QCOMPARE(script.CountSetupValues(QStringLiteral("AppName")), 2);
+        QCOMPARE(script.GetScriptValue(QStringLiteral("AppName")), QStringLiteral("x"));
+        QCOMPARE(script.GetScriptValue(QStringLiteral("UseRelativePaths")).toLower(), QStringLiteral("true"));
+        QCOMPARE(script.GetSettingsValue(QStringLiteral("logfile")), QStringLiteral("\"c:\\a b.log\" "));
+        QCOMPARE(script.SectionIndexOfLine(1), -1);
+        QCOMPARE(script.SectionIndexOfLine(2), 0);
+        QCOMPARE(script.SectionIndexOfLine(7), 1);
+        QCOMPARE(script.SectionIndexOfLine(1000), 2);
+        QVERIFY(script.LineInSection(10, QStringLiteral("Files")));
+        QVERIFY(!script.LineInSection(9, QStringLiteral("[Files]"))); // the header itself
+        QVERIFY(script.SectionExists(QStringLiteral("[setup]")));
+    }
+
+    void updateDeleteAndSwap()
+    {
+        TInnoScript script;
+        script.SetText(lines({"[Files]", "Source: a", "Source: b", "Source: c"}));
+        auto& files = script.ScriptFiles();
+        files.Refresh();
+        TInnoScriptFile* a = files.Items(0);
+        TInnoScriptFile* c = files.Items(2);
+
+        script.SwapItems(a, c);
+        QCOMPARE(script.Text(), lines({"[Files]", "Source: c", "Source: b", "Source: a"}));
+        QCOMPARE(a->Line(), 3);
+        QCOMPARE(c->Line(), 1);
+        a->SetSource(QStringLiteral("a2")); // still attached to its own line
+        QCOMPARE(script.Script().at(3), QStringLiteral("Source: a2; "));
+
+        script.DeleteItems(QList<const TInnoSectionListItem*>{files.Items(1), c});
+        QCOMPARE(script.Text(), lines({"[Files]", "Source: a2; "}));
+
+        TInnoScriptFile detached;
+        detached.SetSource(QStringLiteral("x"));
+        script.UpdateItem(&detached); // unbound: nothing happens
+        script.SwapItems(a, &detached);
+        QCOMPARE(script.Text(), lines({"[Files]", "Source: a2; "}));
+    }
+
+    void pasteFromClipboard()
+    {
+        TInnoScript script;
+        script.SetText(lines({"[Files]", "Source: a; DestDir: x"}));
+        script.PasteFromClipboard(QStringLiteral("[Files]"),
+                                  QStringLiteral("Name: {app}\\data\r\nSource: b; DestDir: y\r\nnot an entry\r\n"));
+        QCOMPARE(script.Text(), lines({"[Files]", "Source: a; DestDir: x", "Source: b; DestDir: y; ", "", "[Dirs]",
+                                       "Name: {app}\\data;"}));
+        const QString before = script.Text();
+        script.PasteFromClipboard(QStringLiteral("[unknown]"), QStringLiteral("Source: c"));
+        script.PasteFromClipboard(QStringLiteral("[files]"), QString());
+        QCOMPARE(script.Text(), before);
+    }
+
+    void defines()
+    {
+        TInnoScript script;
+        script.SetText(lines({"#define MyApp \"My App\"", "  #define Version 1.2", "#define Empty",
+                              "#Define Caps \"no\"", "#define Joined \"a\" + \"b\"", "#define MyApp \"Second\""}));
+        QCOMPARE(script.ISPP_Defines(), (QStringList{"MyApp=\"My App\"", "Version=\"1.2\"", "Empty=\"\"",
+                                                     "Joined=\"a\"", "MyApp=\"Second\""}));
+        QCOMPARE(script.ParseStrConstants(QStringLiteral("{#myapp} {#VERSION}{#Empty}.exe")),
+                 QStringLiteral("My App 1.2.exe"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInnoScript)
+#include "test_inno_script.moc"
