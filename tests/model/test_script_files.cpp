@@ -1,0 +1,184 @@
+// Loading and saving scripts: encodings, line breaks, includes and bad input.
+#include "model/InnoScript.h"
+#include "platform/CorvaneError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestScriptFiles : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+    QString path(const char* name) const { return FDir.filePath(QString::fromUtf8(name)); }
+
+private Q_SLOTS:
+    void unchangedScriptIsWrittenBackAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ansi crlf") << QByteArray("[Setup]\r\nAppName=Caf\xE9\r\n");
+        QTest::newRow("utf-8 with mark, every character ansi") << QByteArray("\xEF\xBB\xBF[Setup]\r\nAppName=x\r\n");
+        QTest::newRow("lf only") << QByteArray("[Setup]\nAppName=x\n\n");
+        QTest::newRow("cr only") << QByteArray("[Setup]\rAppName=x\r");
+        QTest::newRow("utf-8 without mark reads as ansi bytes")
+            << QByteArray("AppName=\xD0\x81\xD0\xB6\x81\x8D\x8F\x90\x9D\n");
+        QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0\x01\x04\r\0\n\0", 18);
+        QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0[\0S\0]\0\r\0\n", 12);
+        QTest::newRow("invalid utf-8 after a mark") << QByteArray("\xEF\xBB\xBF" "a=\xFF\xFE\r\n");
+        QTest::newRow("nul byte inside") << QByteArray("a=1\r\nb\0c\r\nd=2\r\n", 15);
+    }
+    void unchangedScriptIsWrittenBackAsItWas()
+    {
+        QFETCH(QByteArray, bytes);
+        writeFile(path("in.iss"), bytes);
+        TInnoScript script;
+        script.LoadFromFile(path("in.iss"));
+        script.SaveToFile(path("out.iss"));
+        QCOMPARE(readFile(path("out.iss")), bytes);
+    }
+
+    void encodingChosenOnSave_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("ansi stays ansi") << QByteArray("a=1\r\n") << "b=\u00E9" << QByteArray("a=1\r\nb=\xE9\r\n");
+        QTest::newRow("character outside ansi: utf-8 with mark")
+            << QByteArray("a=1\r\n") << "b=\u0416" << QByteArray("\xEF\xBB\xBF" "a=1\r\nb=\xD0\x96\r\n");
+        QTest::newRow("lf kept for new lines") << QByteArray("a=1\n") << "b=2" << QByteArray("a=1\nb=2\n");
+        QTest::newRow("mixed breaks become crlf") << QByteArray("a=1\nc=3\r\n") << "b=2" << QByteArray("a=1\r\nc=3\r\nb=2\r\n");
+    }
+    void encodingChosenOnSave()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(QString, added);
+        QFETCH(QByteArray, expected);
+        writeFile(path("enc.iss"), original);
+        TInnoScript script;
+        script.LoadFromFile(path("enc.iss"));
+        script.Script().append(added);
+        script.Save();
+        QCOMPARE(readFile(path("enc.iss")), expected);
+    }
+
+    void newScriptIsAnsiWithCrLf()
+    {
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Setup]\nAppName=x"));
+        script.SaveToFile(path("new.iss"));
+        QCOMPARE(readFile(path("new.iss")), QByteArray("[Setup]\r\nAppName=x\r\n"));
+        QVERIFY(!script.Changed());
+        QCOMPARE(script.Filename(), QFileInfo(path("new.iss")).absoluteFilePath());
+    }
+
+    void loadingStateAndFolder()
+    {
+        QDir().mkpath(path("proj"));
+        writeFile(path("proj/a.iss"), "[Files]\r\nSource: a.txt; DestDir: {app}\r\n");
+        TInnoScript script;
+        script.LoadFromFile(path("proj/a.iss"));
+        QVERIFY(script.Changed());
+        QCOMPARE(script.ScriptFiles().Count(), 1); // loading refreshes the entry lists
+        QCOMPARE(QDir::currentPath(), QFileInfo(path("proj")).canonicalFilePath());
+        QCOMPARE(script.FilePath(), QFileInfo(path("proj")).absoluteFilePath() + QLatin1Char('/'));
+        QVERIFY(!script.ModifiedSinceLoad());
+        QFile f(path("proj/a.iss"));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(script.ModifiedSinceLoad());
+        script.SaveToFile(QString()); // no name: nothing happens
+        QVERIFY(script.Changed());
+    }
+
+    void badInputKeepsTheText_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing file") << path("nope.iss");
+        QTest::newRow("a folder") << FDir.path();
+    }
+    void badInputKeepsTheText()
+    {
+        QFETCH(QString, target);
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Setup]\r\nAppName=kept\r\n"));
+        try {
+            script.LoadFromFile(target);
+            QFAIL("no error raised");
+        } catch (const ECorvaneError& e) {
+            QVERIFY(e.message().contains(target));
+        }
+        QCOMPARE(script.Text(), QStringLiteral("[Setup]\r\nAppName=kept\r\n"));
+        QVERIFY(script.Filename().isEmpty());
+    }
+
+    void oddFilesLoad()
+    {
+        TInnoScript script;
+        writeFile(path("odd16.iss"), QByteArray("\xFF\xFE" "a\0=\0b", 7)); // truncated last code unit
+        script.LoadFromFile(path("odd16.iss"));
+        QCOMPARE(script.Text(), QStringLiteral("a=\r\n"));
+
+        QByteArray longLine = "AppName=" + QByteArray(8 * 1024 * 1024, 'x');
+        writeFile(path("long.iss"), "[Setup]\r\n" + longLine);
+        script.LoadFromFile(path("long.iss"));
+        QCOMPARE(script.Script().count(), 2);
+        QCOMPARE(script.Script().at(1).size(), longLine.size());
+    }
+
+    void failedSaveLeavesEverything()
+    {
+        writeFile(path("keep.iss"), "old\r\n");
+        TInnoScript script;
+        script.LoadFromFile(path("keep.iss"));
+        script.Script().append(QStringLiteral("new"));
+        writeFile(path("blocker"), "a file where a folder should be");
+        try {
+            script.SaveToFile(path("blocker/sub.iss"));
+            QFAIL("no error raised");
+        } catch (const ECorvaneError& e) {
+            QVERIFY(e.message().contains(QStringLiteral("sub.iss")));
+        }
+        QVERIFY(script.Changed());
+        QCOMPARE(script.Filename(), QFileInfo(path("keep.iss")).absoluteFilePath());
+        QCOMPARE(readFile(path("keep.iss")), QByteArray("old\r\n"));
+    }
+
+    void includes()
+    {
+        QDir().mkpath(path("inc"));
+        writeFile(path("inc/main.iss"), "#include <common.iss>\r\n  #INCLUDE \"sub\\other.iss\"\r\n#includes x\r\n[Setup]\r\n");
+        TInnoScript script;
+        script.LoadFromFile(path("inc/main.iss"));
+        const QList<TScriptInclude> includes = script.GetIncludes();
+        QCOMPARE(includes.size(), 2);
+        const QString folder = QFileInfo(path("inc")).canonicalFilePath();
+        QCOMPARE(includes[0].path, folder + QStringLiteral("/common.iss"));
+        QCOMPARE(includes[0].lineIndex, 0);
+        QCOMPARE(includes[1].path, folder + QStringLiteral("/sub/other.iss"));
+        QCOMPARE(script.IncludesFileFromLine(2), folder + QStringLiteral("/sub/other.iss"));
+        QCOMPARE(script.IncludesFileFromLine(3), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptFiles)
+#include "test_script_files.moc"
