@@ -1,0 +1,65 @@
+// corvane-cli: Corvane's headless command line.
+#include "app/cli/CommandLineCompile.h"
+#include "compile/CompileAbort.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+// Ctrl+C asks the running compile to stop, as the compile window's Abort does; a second one ends
+// the program at once.
+void OnInterrupt(int)
+{
+    RequestCompileAbort();
+    std::signal(SIGINT, SIG_DFL);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvane-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Corvane's command line.\n\n"
+        "  compile SCRIPT   Compiles an Inno Setup script with the Inno Setup compiler, running the\n"
+        "                   script's pre- and post-compile actions, prints the log and writes the\n"
+        "                   script's log file.\n\n"
+        "Exit codes: 0 compiled, 1 compile error, 2 cancelled or a compile action aborted the run,\n"
+        "3 the compiler could not be started, 4 the script could not be read or the command line\n"
+        "is wrong."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption compilerDir(QStringLiteral("compiler-dir"),
+                                         QStringLiteral("The Inno Setup folder that holds ISCmplr.dll."),
+                                         QStringLiteral("DIR"), QStringLiteral(CORVANE_INNOSETUP_DIR));
+    parser.addOption(compilerDir);
+    parser.addPositionalArgument(QStringLiteral("compile"), QStringLiteral("The command."), QStringLiteral("compile"));
+    parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile."));
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        return TCommandLineCompile::BadInput;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2 || args[0] != QLatin1String("compile")) {
+        std::fprintf(stderr, "Usage: corvane-cli compile SCRIPT [--compiler-dir DIR]\n"
+                             "Try 'corvane-cli --help' for more.\n");
+        return TCommandLineCompile::BadInput;
+    }
+
+    std::signal(SIGINT, OnInterrupt);
+    TCommandLineCompile compile;
+    compile.compilerDir = parser.value(compilerDir);
+    return compile.Run(args[1]);
+}

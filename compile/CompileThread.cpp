@@ -1,0 +1,222 @@
+#include "compile/CompileThread.h"
+
+#include "compile/ActionRunner.h"
+#include "compile/CompileAbort.h"
+#include "compile/CompileTime.h"
+#include "compile/CompilerHost.h"
+#include "model/InnoScript.h"
+#include "tools/iscmplr-host/HostProtocol.h"
+
+#include <QFileInfo>
+
+#include <climits>
+
+namespace {
+
+const QString Separator = QStringLiteral("---------------------");
+
+template <typename List>
+QList<TCompileAction> TakeActions(List& list, TInnoScript& script)
+{
+    list.Refresh();
+    QList<TCompileAction> actions;
+    for (const TInnoSectionListItem* item : list)
+        actions.append(TCompileAction::From(static_cast<const TInnoScriptBaseCompileAction&>(*item), script));
+    return actions;
+}
+
+// The progress report is two signed 32-bit numbers; larger amounts keep their ratio.
+void ScaleProgress(quint64& done, quint64& total)
+{
+    while (total > quint64(INT_MAX)) {
+        done >>= 1;
+        total >>= 1;
+    }
+}
+
+} // namespace
+
+TCompileThread::TCompileThread(TInnoScript& script, const QStringList& signTools, QObject* parent)
+    : QThread(parent), FFilename(script.Filename()), FInnoSetupDir(script.InnoSetupDir()),
+      FScript(script.Script().toStringList()), FSignTools(signTools), FHostCommand(DefaultCompilerHostCommand())
+{
+    ClearCompileAbort();
+    const bool changed = script.Changed();
+    FPreCompileActions = TakeActions(script.PreCompileActions(), script);
+    FPostCompileActions = TakeActions(script.PostCompileActions(), script);
+    script.SetChanged(changed);
+}
+
+TCompileThread::~TCompileThread()
+{
+    wait();
+}
+
+void TCompileThread::DoProgress(const QString& msg, int progress, int max)
+{
+    Q_EMIT OnProgress(msg, progress, max);
+}
+
+void TCompileThread::Execute()
+{
+    FUnicode = true;
+    TCompilerHost host(FHostCommand);
+    const bool loaded = host.Load(FInnoSetupDir);
+    FComplete = false;
+    FCancelled = false;
+    FFailed = false;
+    if (!loaded) {
+        if (CompileAbortRequested()) {
+            ReportCancelled();
+            FOutcome = TOutcome::Cancelled;
+        } else {
+            DoProgress(QStringLiteral("Unable to load the Inno Setup compiler from %1: %2").arg(FInnoSetupDir, host.ErrorText()));
+            FOutcome = TOutcome::CompilerUnavailable;
+        }
+        return;
+    }
+    FUnicode = host.Unicode();
+    FOutcome = TOutcome::Cancelled; // until the run gets further
+
+    if (!FPreCompileActions.isEmpty()) {
+        DoProgress(QStringLiteral("Running pre-compile actions..."));
+        if (!RunActions(FPreCompileActions, false))
+            return;
+        DoProgress(QStringLiteral("---"));
+        DoProgress(QStringLiteral("--- end of pre-compile actions ---"));
+        DoProgress(QStringLiteral("---"));
+    }
+
+    DoProgress(QStringLiteral("Compile started: ") + FormatCompileTime(QDateTime::currentDateTime()));
+    DoProgress(QStringLiteral("---"));
+    DoProgress(QStringLiteral("Compiling script with ") + host.Title() + QLatin1Char(' ') + host.Version());
+    DoProgress(QStringLiteral("---"));
+
+    if (!RunCompiler(host))
+        return;
+    if (FCancelled) {
+        FOutcome = TOutcome::Cancelled;
+        return;
+    }
+
+    // Post-compile actions act on the new setup file; after a failed compile there is none.
+    if (!FFailed && !FPostCompileActions.isEmpty()) {
+        DoProgress(QStringLiteral("Running post-compile actions..."));
+        if (!RunActions(FPostCompileActions, true))
+            return;
+        DoProgress(QStringLiteral("---"));
+        DoProgress(QStringLiteral("--- end of post-compile actions ---"));
+        DoProgress(QStringLiteral("---"));
+    }
+    FOutcome = FComplete && !FFailed ? TOutcome::Succeeded : TOutcome::CompileFailed;
+    DoProgress(QStringLiteral("FINISHED"));
+}
+
+bool TCompileThread::RunActions(const QList<TCompileAction>& actions, bool post)
+{
+    TActionRunner runner([this](const QString& text) { DoProgress(text); }, QFileInfo(FFilename).absolutePath());
+    for (const TCompileAction& action : actions) {
+        if (CompileAbortRequested()) {
+            ReportCancelled();
+            return false;
+        }
+        if (post)
+            DoProgress(QStringLiteral("  ") + action.name);
+        DoProgress(QStringLiteral("  ") + action.program + QLatin1Char(' ') + action.parameters);
+        const TActionRunner::Result result = runner.Run(action);
+        bool failed = false;
+        switch (result.kind) {
+        case TActionRunner::Result::Aborted:
+            ReportCancelled();
+            return false;
+        case TActionRunner::Result::NotStarted:
+            DoProgress(result.error);
+            failed = true;
+            break;
+        case TActionRunner::Result::Exited:
+            DoProgress(QStringLiteral("Process exit code: ") + QString::number(result.exitCode));
+            failed = result.exitCode > 0;
+            break;
+        }
+        if (failed && action.abortOnError) {
+            FCancelled = true;
+            FOutcome = TOutcome::Cancelled;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TCompileThread::RunCompiler(TCompilerHost& host)
+{
+    QStringList options;
+    for (const QString& tool : FSignTools)
+        options.append(QStringLiteral("SignTool-") + tool);
+    host.Compile(QFileInfo(FFilename).absolutePath(), options, FScript);
+
+    TCompilerHost::Event event;
+    for (;;) {
+        const TCompilerHost::Read read = host.Next(event);
+        if (read == TCompilerHost::Read::Aborted) {
+            if (!FCancelled)
+                ReportCancelled();
+            FOutcome = TOutcome::Cancelled;
+            return false;
+        }
+        if (read == TCompilerHost::Read::Ended) {
+            DoProgress(QStringLiteral("The Inno Setup compiler stopped unexpectedly: ") + host.ErrorText());
+            FOutcome = FCancelled ? TOutcome::Cancelled : TOutcome::CompileFailed;
+            return false;
+        }
+        const QString& keyword = event.keyword;
+        if (keyword == QLatin1String(hostprotocol::EvStatus)) {
+            DoProgress(event.Field(0));
+        } else if (keyword == QLatin1String(hostprotocol::EvIdle)) {
+            quint64 done = event.Field(0).toULongLong();
+            quint64 total = event.Field(1).toULongLong();
+            if (done != 0) {
+                ScaleProgress(done, total);
+                DoProgress(QString(), int(done), int(total));
+            }
+        } else if (keyword == QLatin1String(hostprotocol::EvSuccess)) {
+            DoProgress(QStringLiteral("EXE=") + host.HostPath(event.Field(0)));
+            DoProgress(QStringLiteral("***"));
+            FComplete = true;
+        } else if (keyword == QLatin1String(hostprotocol::EvFailure)) {
+            ReportFailure(host, event.fields);
+        } else if (keyword == QLatin1String(hostprotocol::EvCancelled)) {
+            ReportCancelled();
+        } else if (keyword == QLatin1String(hostprotocol::EvDone)) {
+            return true;
+        }
+    }
+}
+
+void TCompileThread::ReportCancelled()
+{
+    DoProgress(Separator);
+    DoProgress(QStringLiteral("Compile cancelled."));
+    FCancelled = true;
+    FOutcome = TOutcome::Cancelled;
+}
+
+void TCompileThread::ReportFailure(TCompilerHost& host, const QStringList& fields)
+{
+    const QString line = fields.value(0);
+    const QString file = fields.value(1);
+    const QString message = fields.value(2);
+    const QStringList messageLines = TScriptLines::splitText(message);
+    DoProgress(Separator);
+    DoProgress(QStringLiteral("Compile Error!"));
+    if (!file.isEmpty())
+        DoProgress(QStringLiteral("File: ") + host.HostPath(file));
+    DoProgress(QStringLiteral("Line: ") + line);
+    QString error = QStringLiteral("Error: ");
+    for (const QString& l : messageLines)
+        error += l + QLatin1Char('\n');
+    DoProgress(error);
+    DoProgress(QStringLiteral("ERROR|") + line + QLatin1Char('|') + messageLines.value(0));
+    DoProgress(Separator);
+    DoProgress(message);
+    FFailed = true;
+}

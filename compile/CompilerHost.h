@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+
+// Corvane's end of the compiler host (tools/iscmplr-host/HostProtocol.h): starts the host program
+// (under Wine when it is a Windows program on Linux), loads the compiler, sends the script and
+// reads the relayed callbacks. Used on the compile thread only; every wait gives up on an abort
+// request, so nothing here can hang the run.
+class TCompilerHost {
+public:
+    struct Event {
+        QString keyword;
+        QStringList fields;
+        QString Field(int i) const { return fields.value(i); }
+    };
+    enum class Read { Event, Ended, Aborted };
+
+    explicit TCompilerHost(QStringList hostCommand);
+    ~TCompilerHost();
+
+    // Starts the host and loads ISCmplr.dll from compilerDir (a host or Windows path). On failure
+    // ErrorText() says why in plain words.
+    bool Load(const QString& compilerDir);
+    bool Unicode() const { return FUnicode; }
+    QString Title() const { return FTitle; }
+    QString Version() const { return FVersion; }
+
+    // Sends the source folder (a host path), the options and the lines, and starts the compiler.
+    void Compile(const QString& sourceFolder, const QStringList& options, const QStringList& lines);
+    // The next relayed callback. Forwards an abort request to the host once; a host that has not
+    // ended 10 seconds after it is ended by force.
+    Read Next(Event& event);
+
+    QString ErrorText() const { return FError; }
+    // A path the compiler reported, as a host path.
+    QString HostPath(const QString& compilerPath) const;
+
+private:
+    QString CompilerPath(const QString& hostPath) const;
+    void Send(const char* keyword, const QString& field = {});
+    Read WaitForLine(QByteArray& line, bool loading);
+    void Stop();
+
+    QStringList FHostCommand;
+    bool FUnderWine = false;
+    QProcess FProcess;
+    bool FUnicode = true;
+    QString FTitle;
+    QString FVersion;
+    QString FError;
+    bool FAbortSent = false;
+    qint64 FAbortSentAt = 0;
+};
+
+// The compiler host that ships next to Corvane's programs.
+QStringList DefaultCompilerHostCommand();
