@@ -192,7 +192,7 @@ int TInnoScript::SectionIndexOfLine(int lineNum) const
     const int last = std::min(lineNum, FScript.count());
     int headers = 0;
     for (int i = 0; i < last; ++i)
-        if (IsSectionHeader(FScript.at(i)))
+        if (FScript.isHeaderAt(i))
             ++headers;
     return headers - 1;
 }
@@ -242,7 +242,7 @@ void TInnoScript::AddItem(const TInnoSectionListItem* item)
     } else {
         // Into the first occurrence of the section, after its last non-blank line.
         int insertAt = header + 1;
-        for (int i = header + 1; i < FScript.count() && !IsSectionHeader(FScript.at(i)); ++i)
+        for (int i = header + 1; i < FScript.count() && !FScript.isHeaderAt(i); ++i)
             if (!TrimText(FScript.at(i)).isEmpty())
                 insertAt = i + 1;
         FScript.insert(insertAt, line);

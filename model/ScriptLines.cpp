@@ -1,6 +1,13 @@
 #include "model/ScriptLines.h"
 
+#include "model/ScriptText.h"
+
 #include <algorithm>
+
+TScriptLines::Line::Line(QString t, Binding b)
+    : text(std::move(t)), binding(b), header(IsSectionHeader(text))
+{
+}
 
 QStringList TScriptLines::splitText(const QString& text)
 {
@@ -55,7 +62,7 @@ void TScriptLines::setLines(const QStringList& lines)
     FLines.clear();
     FLines.reserve(size_t(lines.size()));
     for (const QString& l : lines)
-        FLines.push_back({l, 0});
+        FLines.emplace_back(l);
     changed();
 }
 
@@ -67,14 +74,14 @@ void TScriptLines::clear()
 
 void TScriptLines::append(const QString& line)
 {
-    FLines.push_back({line, 0});
+    FLines.emplace_back(line);
     changed();
 }
 
 void TScriptLines::insert(int index, const QString& line)
 {
     Q_ASSERT(index >= 0 && index <= count());
-    FLines.insert(FLines.begin() + index, Line{line, 0});
+    FLines.insert(FLines.begin() + index, Line(line));
     changed();
 }
 
@@ -93,7 +100,7 @@ void TScriptLines::insertLines(int index, const QStringList& lines)
     std::vector<Line> added;
     added.reserve(size_t(lines.size()));
     for (const QString& l : lines)
-        added.push_back({l, 0});
+        added.emplace_back(l);
     FLines.insert(FLines.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     changed();
 }
@@ -122,6 +129,7 @@ void TScriptLines::replace(int index, const QString& line)
 {
     Q_ASSERT(index >= 0 && index < count());
     FLines[size_t(index)].text = line;
+    FLines[size_t(index)].header = IsSectionHeader(line);
     changed();
 }
 

@@ -22,6 +22,9 @@ public:
     int count() const { return int(FLines.size()); }
     bool isEmpty() const { return FLines.empty(); }
     const QString& at(int index) const { return FLines[size_t(index)].text; }
+    // Whether the line is a section header (its trimmed text begins with "["); kept beside the
+    // text so that finding a section does not have to read every line.
+    bool isHeaderAt(int index) const { return FLines[size_t(index)].header; }
     Binding bindingAt(int index) const { return FLines[size_t(index)].binding; }
 
     // Lines joined with CR LF, a break after every line (the last one included).
@@ -59,8 +62,10 @@ public:
 
 private:
     struct Line {
+        Line(QString t, Binding b = 0);
         QString text;
         Binding binding = 0;
+        bool header = false;
     };
     void changed();
 

@@ -9,21 +9,45 @@ bool isTrimmable(QChar c)
     return c.unicode() <= 0x20;
 }
 
+QStringView trimLeftView(QStringView s)
+{
+    qsizetype b = 0;
+    while (b < s.size() && isTrimmable(s[b]))
+        ++b;
+    return s.sliced(b);
+}
+
+QStringView trimView(QStringView s)
+{
+    s = trimLeftView(s);
+    qsizetype e = s.size();
+    while (e > 0 && isTrimmable(s[e - 1]))
+        --e;
+    return s.first(e);
+}
+
+bool isHeader(const TScriptLines& lines, int i)
+{
+    return lines.isHeaderAt(i);
+}
+
+bool isHeader(const QStringList& lines, int i)
+{
+    return IsSectionHeader(lines.at(i));
+}
+
 template <typename Lines>
 int collect(const QString& section, const Lines& lines, int count, TCollectedLines& target)
 {
-    const QString header = section.toLower();
     bool inside = false;
     int result = -1;
     for (int i = 0; i < count; ++i) {
-        const QString& line = lines.at(i);
-        const QString t = TrimText(line);
-        if (t.startsWith(QLatin1Char('['))) {
-            inside = t.toLower().startsWith(header);
+        if (isHeader(lines, i)) {
+            inside = trimLeftView(lines.at(i)).startsWith(section, Qt::CaseInsensitive);
             if (inside && result == -1)
                 result = i;
         } else if (inside) {
-            target.append({line, i + 1});
+            target.append({lines.at(i), i + 1});
         }
     }
     return result;
@@ -59,12 +83,17 @@ QString TrimRightText(const QString& s)
 
 bool IsSectionHeader(const QString& line)
 {
-    return TrimLeftText(line).startsWith(QLatin1Char('['));
+    return trimLeftView(line).startsWith(QLatin1Char('['));
 }
 
 bool IsCommentLine(const QString& line)
 {
-    return TrimLeftText(line).startsWith(QLatin1Char(';'));
+    return trimLeftView(line).startsWith(QLatin1Char(';'));
+}
+
+QStringView TrimView(QStringView s)
+{
+    return trimView(s);
 }
 
 int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target)
@@ -133,22 +162,22 @@ bool HasParameterKeys(const QString& line, std::initializer_list<const char*> ke
 {
     if (IsCommentLine(line))
         return false;
-    QStringList pieces;
-    for (const QString& piece : line.split(QLatin1Char(';'))) {
-        const QString t = TrimText(piece);
-        if (!t.isEmpty())
-            pieces.append(t.toLower());
+    // Bit i set: key i begins some piece. Keys are ASCII, so a case-insensitive prefix test is
+    // the same as lower-casing the piece.
+    const unsigned all = (1u << keys.size()) - 1;
+    unsigned found = 0;
+    for (QStringView piece : QStringView(line).tokenize(QLatin1Char(';'))) {
+        const QStringView t = trimView(piece);
+        if (t.isEmpty())
+            continue;
+        unsigned bit = 1;
+        for (const char* key : keys) {
+            if (!(found & bit) && t.startsWith(QLatin1String(key), Qt::CaseInsensitive))
+                found |= bit;
+            bit <<= 1;
+        }
+        if (found == all)
+            return true;
     }
-    for (const char* key : keys) {
-        const QLatin1String k(key);
-        bool found = false;
-        for (const QString& p : pieces)
-            if (p.startsWith(k)) {
-                found = true;
-                break;
-            }
-        if (!found)
-            return false;
-    }
-    return true;
+    return found == all;
 }

@@ -15,6 +15,7 @@ class TScriptLines;
 QString TrimText(const QString& s);
 QString TrimLeftText(const QString& s);
 QString TrimRightText(const QString& s);
+QStringView TrimView(QStringView s);
 
 // Both work on the trimmed line: a header begins with "[", a comment with ";".
 bool IsSectionHeader(const QString& line);

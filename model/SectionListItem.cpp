@@ -21,6 +21,27 @@ const char* const kParameterNames[ParameterNameCount] = {
 
 std::atomic<quint64> gNextItemId{1};
 
+const QList<QString>& parameterNameStrings()
+{
+    static const QList<QString> names = [] {
+        QList<QString> result;
+        for (const char* name : kParameterNames)
+            result.append(QString::fromLatin1(name));
+        return result;
+    }();
+    return names;
+}
+
+// Names spelled as in the table share one string, so that loading a large list does not
+// allocate a copy of "Source" for every entry.
+QString internName(QStringView name)
+{
+    for (const QString& known : parameterNameStrings())
+        if (known.size() == name.size() && known == name)
+            return known;
+    return name.toString();
+}
+
 } // namespace
 
 QString ParameterNames(int index)
@@ -28,7 +49,7 @@ QString ParameterNames(int index)
     Q_ASSERT(index >= 1 && index <= ParameterNameCount);
     if (index < 1 || index > ParameterNameCount)
         return {};
-    return QString::fromLatin1(kParameterNames[index - 1]);
+    return parameterNameStrings()[index - 1];
 }
 
 QString UnquoteValue(const QString& text)
@@ -68,12 +89,17 @@ TInnoSectionListItem::~TInnoSectionListItem() = default;
 
 QString TInnoSectionListItem::AsText() const
 {
+    EnsureParsed();
+    qsizetype size = 0;
+    for (const auto& [name, value] : FValues)
+        size += name.size() + value.size() + 4;
     QString result;
+    result.reserve(size);
     for (const auto& [name, value] : FValues) {
-        const QString v = TrimText(value);
+        const QStringView v = TrimView(value);
         if (v.isEmpty())
             continue;
-        result += TrimText(name);
+        result += TrimView(name);
         result += QLatin1String(": ");
         result += v;
         result += QLatin1String("; ");
@@ -83,32 +109,54 @@ QString TInnoSectionListItem::AsText() const
 
 void TInnoSectionListItem::SetAsText(const QString& text)
 {
-    QStringList pieces;
+    FValues.clear();
+    FPendingText = text;
+    FParsed = false;
+}
+
+void TInnoSectionListItem::EnsureParsed() const
+{
+    if (FParsed)
+        return;
+    FParsed = true;
+    const QString text = std::move(FPendingText);
+    FPendingText = QString();
+    const auto storePiece = [this](QStringView piece) {
+        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
+        const QStringView name = TrimView(colon < 0 ? piece : piece.first(colon));
+        const QStringView value = colon < 0 ? QStringView() : TrimView(piece.sliced(colon + 1));
+        StoreParsed(internName(name), value.toString());
+    };
     bool inQuotes = false;
     qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+    const QStringView view(text);
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar c = view[i];
         if (c == QLatin1Char('"')) {
             inQuotes = !inQuotes;
         } else if ((c == QLatin1Char(';') && !inQuotes) || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            pieces.append(text.mid(start, i - start));
+            storePiece(view.sliced(start, i - start));
             start = i + 1;
         }
     }
-    pieces.append(text.mid(start));
+    storePiece(view.sliced(start));
+}
 
-    FValues.clear();
-    for (const QString& piece : pieces) {
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        const QString name = TrimText(colon < 0 ? piece : piece.left(colon));
-        const QString value = colon < 0 ? QString() : TrimText(piece.mid(colon + 1));
-        StoreValue(name, value);
-    }
+int TInnoSectionListItem::ParameterCount() const
+{
+    EnsureParsed();
+    return int(FValues.size());
+}
+
+QString TInnoSectionListItem::ParameterNameAt(int i) const
+{
+    EnsureParsed();
+    return FValues[size_t(i)].first;
 }
 
 int TInnoSectionListItem::IndexOfValue(const QString& name) const
 {
+    EnsureParsed();
     for (size_t i = 0; i < FValues.size(); ++i)
         if (FValues[i].first.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
@@ -117,14 +165,19 @@ int TInnoSectionListItem::IndexOfValue(const QString& name) const
 
 void TInnoSectionListItem::StoreValue(const QString& name, const QString& value)
 {
+    StoreParsed(name, value);
+}
+
+void TInnoSectionListItem::StoreParsed(QString name, QString value) const
+{
     const int i = IndexOfValue(name);
     if (value.isEmpty()) {
         if (i >= 0)
             FValues.erase(FValues.begin() + i);
     } else if (i >= 0) {
-        FValues[size_t(i)] = {name, value};
+        FValues[size_t(i)] = {std::move(name), std::move(value)};
     } else {
-        FValues.emplace_back(name, value);
+        FValues.emplace_back(std::move(name), std::move(value));
     }
 }
 
@@ -143,10 +196,13 @@ QString TInnoSectionListItem::GetParameter(const QString& name) const
 void TInnoSectionListItem::SetParameter(const QString& name, const QString& value)
 {
     QString v = value;
-    v.replace(QLatin1String("\""), QLatin1String("\"\""));
-    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char(' ')) || v.contains(QLatin1Char('"')))
+    const bool hasQuote = v.contains(QLatin1Char('"'));
+    if (hasQuote)
+        v.replace(QLatin1String("\""), QLatin1String("\"\""));
+    if (hasQuote || v.contains(QLatin1Char(';')) || v.contains(QLatin1Char(' ')))
         v = QLatin1Char('"') + v + QLatin1Char('"');
-    if (StoredValue(name) != v) {
+    const int i = IndexOfValue(name);
+    if ((i < 0 ? QString() : FValues[size_t(i)].second) != v) {
         StoreValue(name, v);
         NotifyChange();
     }

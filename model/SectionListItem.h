@@ -40,8 +40,8 @@ public:
 
     // The stored (quoted) text of a parameter, as it stands in the line.
     QString StoredValue(const QString& name) const;
-    int ParameterCount() const { return int(FValues.size()); }
-    QString ParameterNameAt(int i) const { return FValues[size_t(i)].first; }
+    int ParameterCount() const;
+    QString ParameterNameAt(int i) const;
 
     void BeginUpdate() { FUpdating = true; }
     void EndUpdate();
@@ -68,7 +68,14 @@ protected:
     int IndexOfValue(const QString& name) const;
 
 private:
-    std::vector<std::pair<QString, QString>> FValues;
+    // A line is parsed when a parameter is first asked for: loading a large list then costs
+    // little more than finding its lines, and only entries that are looked at are parsed.
+    void EnsureParsed() const;
+    void StoreParsed(QString name, QString value) const;
+
+    mutable std::vector<std::pair<QString, QString>> FValues;
+    mutable QString FPendingText;
+    mutable bool FParsed = true;
     bool FUpdating = false;
     ChangeHandler FOnChange;
     bool FSelected = false;

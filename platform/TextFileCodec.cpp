@@ -49,16 +49,20 @@ bool DecodeTextFile(const QByteArray& bytes, QString& text, TTextFormat& format)
 QString DetectLineBreak(const QString& text)
 {
     qsizetype crlf = 0, cr = 0, lf = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        if (*p > u'\r')
+            continue;
+        if (*p == u'\n') {
+            ++lf;
+        } else if (*p == u'\r') {
+            if (p + 1 < end && p[1] == u'\n') {
                 ++crlf;
-                ++i;
+                ++p;
             } else {
                 ++cr;
             }
-        } else if (text[i] == QLatin1Char('\n')) {
-            ++lf;
         }
     }
     if (lf > 0 && crlf == 0 && cr == 0)
@@ -87,7 +91,9 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
     return {};
 }
 
-QString ReadTextFile(const QString& path, TTextFormat* format)
+namespace {
+
+QByteArray readFileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -98,11 +104,34 @@ QString ReadTextFile(const QString& path, TTextFormat* format)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw ECorvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+} // namespace
+
+QString ReadTextFile(const QString& path, TTextFormat* format)
+{
+    const QByteArray bytes = readFileBytes(path);
     QString text;
     TTextFormat f;
     DecodeTextFile(bytes, text, f);
     if (format)
         *format = f;
+    return text;
+}
+
+QString ReadTextFileUtf8OrAnsi(const QString& path)
+{
+    const QByteArray bytes = readFileBytes(path);
+    QString text;
+    TTextFormat format;
+    DecodeTextFile(bytes, text, format);
+    if (format.encoding == TTextFormat::Ansi) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return asUtf8;
+    }
     return text;
 }
 

@@ -1,0 +1,110 @@
+// Script model figures: load + refresh of every section list against the bare read-and-split
+// baseline, a multi-entry Flags edit over every [Files] entry, and peak memory.
+//   bench_model                      all benchmarks
+//   bench_model --peak-memory LINES  loads one script of LINES lines and prints the peak RSS
+#include "ScriptGenerator.h"
+
+#include "model/InnoScript.h"
+#include "model/ScriptLines.h"
+#include "platform/TextFileCodec.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+QTemporaryDir& tempDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString& scriptFile(int lines)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(lines);
+    if (it == files.end())
+        it = files.emplace(lines, GenerateScriptFile(tempDir().path(), lines)).first;
+    return it->second;
+}
+
+void loadAndRefresh(TInnoScript& script, const QString& path)
+{
+    script.LoadFromFile(path);
+    for (TInnoSectionList* list : script.SectionLists())
+        list->Refresh();
+}
+
+void BM_ReadAndSplit(benchmark::State& state)
+{
+    const QString& path = scriptFile(int(state.range(0)));
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QString text;
+        TTextFormat format;
+        platform::DecodeTextFile(f.readAll(), text, format);
+        QStringList lines = TScriptLines::splitText(text);
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void BM_LoadAndRefresh(benchmark::State& state)
+{
+    const QString& path = scriptFile(int(state.range(0)));
+    for (auto _ : state) {
+        TInnoScript script;
+        loadAndRefresh(script, path);
+        benchmark::DoNotOptimize(script.ScriptFiles().Count());
+    }
+}
+
+void BM_SetCommonFlags(benchmark::State& state)
+{
+    TInnoScript script;
+    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    TInnoScriptFiles selection(nullptr); // as the multi-entry edit dialog holds them
+    for (int i = 0; i < script.ScriptFiles().Count(); ++i)
+        selection.Append(script.ScriptFiles().Items(i));
+    bool toggle = false;
+    for (auto _ : state) {
+        toggle = !toggle;
+        selection.SetCommonValue(QStringLiteral("Flags"), toggle ? QStringLiteral("ignoreversion recursesubdirs")
+                                                                 : QStringLiteral("ignoreversion"));
+    }
+    state.counters["entries"] = selection.Count();
+}
+
+BENCHMARK(BM_ReadAndSplit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetCommonFlags)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
+        const int lines = std::atoi(argv[2]);
+        const QString path = GenerateScriptFile(tempDir().path(), lines);
+        TInnoScript script;
+        loadAndRefresh(script, path);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("lines=%d entries(files)=%d peak_rss_mb=%.1f\n", lines, script.ScriptFiles().Count(),
+                    double(usage.ru_maxrss) / 1024.0);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
