@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+
+class IPreferencesPort;
+class QAction;
+class QComboBox;
+class QMenu;
+class QWidget;
+class TInnoScript;
+
+// What every window of the program shares: the right-click menu of edit fields with the Inno
+// Setup constants and the script's setup directories, the Windows version menus, the edit actions,
+// and access to the one script and the preferences that the main window owns.
+// A mixin: a window derives from its Qt window class first and from this second.
+class TfrmInnoBase {
+public:
+    explicit TfrmInnoBase(QWidget* form);
+    virtual ~TfrmInnoBase();
+    TfrmInnoBase(const TfrmInnoBase&) = delete;
+    TfrmInnoBase& operator=(const TfrmInnoBase&) = delete;
+
+    // Asked of the main window on every read; nullptr when there is none.
+    TInnoScript* Script() const;
+    IPreferencesPort* Preferences() const;
+
+    // Shared lookups.
+    static QString CommonAppData();
+    static QString TempDir();
+    static QString HighlightInnoFile();
+    static QString HighlightPasFile();
+    static int AppBuild();
+
+    // Clears the menu and adds one item per [Dirs] entry (Name without quotes).
+    void PopulateSetupDirs(QMenu* menu);
+    // Selects the first item equal to text without regard to case; none when absent.
+    static void SelectComboItem(QComboBox* combo, const QString& text);
+    // Makes popupEditWithDirs the right-click menu of an edit field (line edit, combo box,
+    // lookup combo).
+    void AttachEditMenu(QWidget* field);
+    // Opens the constant menu for a field, e.g. from a lookup combo's drop-down button.
+    void PopupEditMenuFor(QWidget* field, const QPoint& globalPos);
+    // Replaces the target's whole text by the value and selects it.
+    static void InsertIntoField(QWidget* target, const QString& value);
+
+    QAction* EditUndo1;
+    QAction* EditCut1;
+    QAction* EditCopy1;
+    QAction* EditPaste1;
+    QAction* EditDelete1;
+    QAction* SelectAll1;
+    QMenu* popupEditWithDirs;
+    QMenu* Setupdirectories;
+    QMenu* popupWindows;
+    QMenu* popupWindowsNT;
+
+protected:
+    // Runs the show handling: fills "Setup directories". Windows call it from their show event.
+    void FormShow();
+    // A version item was chosen from the menu opened by button.
+    virtual void WindowsVersionSelected(QAction* item, QWidget* button);
+    virtual void WindowsNTVersionSelected(QAction* item, QWidget* button);
+    // Opens a version menu for a button; the choice reaches the virtual operation above.
+    void PopupVersionMenu(bool nt, QWidget* button);
+
+private:
+    void EnableEditItems();
+    QWidget* MenuTarget() const;
+
+    QWidget* FForm;
+    QPointer<QWidget> FMenuTarget;
+};

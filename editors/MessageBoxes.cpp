@@ -1,0 +1,43 @@
+#include "editors/MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+TMessageBoxes* installed = nullptr;
+}
+
+TMessageBoxes& TMessageBoxes::Current()
+{
+    static TQtMessageBoxes qtBoxes;
+    return installed ? *installed : qtBoxes;
+}
+
+void TMessageBoxes::Install(TMessageBoxes* boxes)
+{
+    installed = boxes;
+}
+
+TMessageBoxes::Answer TQtMessageBoxes::Question(QWidget* parent, const QString& text, Buttons buttons)
+{
+    QMessageBox::StandardButtons set = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == YesNoCancel)
+        set |= QMessageBox::Cancel;
+    const auto answer = QMessageBox::question(parent, QApplication::applicationName(), text, set);
+    if (answer == QMessageBox::Yes)
+        return Yes;
+    if (answer == QMessageBox::No)
+        return No;
+    // Closing the box counts as Cancel (or No where there is no Cancel).
+    return buttons == YesNoCancel ? Cancel : No;
+}
+
+void TQtMessageBoxes::Information(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QApplication::applicationName(), text);
+}
+
+void TQtMessageBoxes::Error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QApplication::applicationName(), text);
+}

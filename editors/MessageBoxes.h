@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Every message box and question of the program goes through this interface, so that tests can
+// answer them. The program uses QMessageBox; tests install scripted answers.
+class TMessageBoxes {
+public:
+    enum Answer { Yes, No, Cancel, Ok };
+    enum Buttons { YesNo, YesNoCancel };
+
+    virtual ~TMessageBoxes() = default;
+    virtual Answer Question(QWidget* parent, const QString& text, Buttons buttons) = 0;
+    virtual void Information(QWidget* parent, const QString& text) = 0;
+    virtual void Error(QWidget* parent, const QString& text) = 0;
+
+    // The instance in use: QMessageBox unless another one was installed.
+    static TMessageBoxes& Current();
+    // Installs boxes (not owned); nullptr puts the QMessageBox one back.
+    static void Install(TMessageBoxes* boxes);
+};
+
+class TQtMessageBoxes final : public TMessageBoxes {
+public:
+    Answer Question(QWidget* parent, const QString& text, Buttons buttons) override;
+    void Information(QWidget* parent, const QString& text) override;
+    void Error(QWidget* parent, const QString& text) override;
+};

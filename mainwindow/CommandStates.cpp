@@ -1,0 +1,59 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/MainActions.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include "mainwindow/Scintilla.h"
+
+void TfrmMain::UpdateCommandStates()
+{
+    if (FUpdating > 0)
+        return;
+    TMainActions& a = *FActions;
+    QsciScintilla* editor = ActiveSynEdit();
+    TSectionListView* activeList = ActivePageList();
+    const bool selection = activeList ? activeList->FocusedRow() >= 0 : editor && editor->hasSelectedText();
+    const auto focused = [this](TPageId page) { return PageList(page)->FocusedRow() >= 0; };
+
+    a.SetEnabled(a.actSave, FScript->Changed());
+    a.SetEnabled(a.actEditFiles, focused(TPageId::pageFiles));
+    a.SetEnabled(a.actEditIcons, focused(TPageId::pageIconsGroups));
+    a.SetEnabled(a.actEditIniEntry, focused(TPageId::pageIniFiles));
+    a.SetEnabled(a.actEditRegistryEntry, focused(TPageId::pageRegistry));
+    a.SetEnabled(a.actEditInstallAction, focused(TPageId::pageInstallActions));
+    a.SetEnabled(a.actMessageEdit, focused(TPageId::pageMessages));
+    a.SetEnabled(a.actCustomMessageEdit, focused(TPageId::pageCustomMessages));
+    a.SetEnabled(a.actEditType, focused(TPageId::pageTypes));
+    a.SetEnabled(a.actComponentEdit, focused(TPageId::pageComponents));
+    a.SetEnabled(a.actEditTasks, focused(TPageId::pageTasks));
+    a.SetEnabled(a.actLanguageEdit, focused(TPageId::pageLanguages));
+    a.SetEnabled(a.actEditPreCompileAction, focused(TPageId::pagePreCompile));
+    a.SetEnabled(a.actEditPostCompileAction, focused(TPageId::pagePostCompile));
+    a.SetEnabled(a.actOpenFileSourceFiler, focused(TPageId::pageFiles));
+    a.SetEnabled(a.actDeleteItem, selection && activeList);
+    a.SetEnabled(a.actMoveUp, selection);
+    a.SetEnabled(a.actMoveDown, selection);
+    a.SetEnabled(a.actFindInScript, selection);
+    // On list pages Cut, Copy and Paste are entry commands, which this window does not offer yet.
+    a.SetEnabled(a.actCut, selection && editor);
+    a.SetEnabled(a.actCopy, selection && editor);
+    const QClipboard* clipboard = QApplication::clipboard();
+    a.SetEnabled(a.actPaste, editor && clipboard && !clipboard->text().isEmpty());
+    a.SetEnabled(a.actRunSetup, !FOutputExeFilename.isEmpty());
+    const bool codePage = FActivePage == TPageId::pageCode;
+    a.SetEnabled(a.actExpertMessageBox, codePage);
+    a.SetEnabled(a.actBlockIndent, codePage);
+    a.SetEnabled(a.actBlockUnindent, codePage);
+    a.SetEnabled(a.actScriptFind, editor);
+    a.SetEnabled(a.actScriptFindNext, editor);
+    a.SetEnabled(a.actScriptReplace, editor);
+    a.SetEnabled(a.actUseRelativePaths, QFileInfo::exists(FScript->Filename()));
+    a.actUseRelativePaths->setChecked(FScript->GetScriptValue(QStringLiteral("userelativepaths")).trimmed().toLower()
+                                      == QLatin1String("true"));
+    UpdateUndoRedoStates();
+    UpdateStatusBar();
+}

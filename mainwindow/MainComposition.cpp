@@ -1,0 +1,387 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/MainActions.h"
+#include "mainwindow/NavigationBar.h"
+#include "mainwindow/PageHeader.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "mainwindow/Scintilla.h"
+
+namespace {
+
+QIcon stockIcon(QStyle::StandardPixmap pixmap)
+{
+    return QApplication::style()->standardIcon(pixmap);
+}
+
+// Pictures of the pages, toolbar and navigation bar.
+QIcon pageIcon(TPageId page)
+{
+    using P = TPageId;
+    switch (page) {
+    case P::pageScript: return stockIcon(QStyle::SP_FileIcon);
+    case P::pageFiles: return stockIcon(QStyle::SP_DirIcon);
+    case P::pageIconsGroups: return stockIcon(QStyle::SP_DesktopIcon);
+    case P::pageIniFiles: return stockIcon(QStyle::SP_FileDialogDetailedView);
+    case P::pageRegistry: return stockIcon(QStyle::SP_DriveHDIcon);
+    case P::pageMessages: return stockIcon(QStyle::SP_MessageBoxInformation);
+    case P::pageCustomMessages: return stockIcon(QStyle::SP_MessageBoxQuestion);
+    case P::pageTypes: return stockIcon(QStyle::SP_FileDialogListView);
+    case P::pageComponents: return stockIcon(QStyle::SP_FileDialogContentsView);
+    case P::pageTasks: return stockIcon(QStyle::SP_DialogApplyButton);
+    case P::pageLanguages: return stockIcon(QStyle::SP_DialogHelpButton);
+    case P::pageCode: return stockIcon(QStyle::SP_FileDialogInfoView);
+    case P::pageInstallActions: return stockIcon(QStyle::SP_MediaPlay);
+    case P::pageUninstallActions: return stockIcon(QStyle::SP_TrashIcon);
+    case P::pagePreCompile: return stockIcon(QStyle::SP_ArrowBack);
+    case P::pagePostCompile: return stockIcon(QStyle::SP_ArrowForward);
+    }
+    return {};
+}
+
+QsciScintilla* newEditor(const QString& name, QWidget* parent)
+{
+    auto* editor = new QsciScintilla(parent);
+    editor->setObjectName(name);
+    editor->setUtf8(true);
+    editor->setEolMode(QsciScintilla::EolWindows);
+    QFont font(QStringLiteral("Courier New"), 9);
+    font.setStyleHint(QFont::Monospace);
+    editor->setFont(font);
+    editor->setMarginType(0, QsciScintilla::NumberMargin);
+    editor->setMarginWidth(0, QStringLiteral("000000"));
+    editor->setCaretLineVisible(true);
+    editor->setCaretLineBackgroundColor(QColor(217, 227, 244)); // colour code 16049113
+    editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    return editor;
+}
+
+} // namespace
+
+void TfrmMain::BuildPages()
+{
+    auto* work = new QWidget(this);
+    auto* workLayout = new QVBoxLayout(work);
+    workLayout->setContentsMargins(8, 4, 8, 8);
+
+    splitNavBar = new QSplitter(Qt::Horizontal, work);
+    splitNavBar->setObjectName(QStringLiteral("splitNavBar"));
+    splitNavBar->setHandleWidth(7);
+    splitNavBar->setChildrenCollapsible(false);
+    pnlNavBar = new TNavigationBar(splitNavBar);
+    PageControl = new QStackedWidget(splitNavBar);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    splitNavBar->addWidget(pnlNavBar);
+    splitNavBar->addWidget(PageControl);
+    splitNavBar->setStretchFactor(0, 0);
+    splitNavBar->setStretchFactor(1, 1);
+    splitNavBar->setSizes({186, 700});
+    // Moving the splitter redraws the navigation entries.
+    connect(splitNavBar, &QSplitter::splitterMoved, pnlNavBar, [this] { pnlNavBar->update(); });
+    workLayout->addWidget(splitNavBar);
+    setCentralWidget(work);
+
+    popupGrid = new QMenu(this);
+    popupGrid->setObjectName(QStringLiteral("popupGrid"));
+
+    for (const TPageInfo& info : PageTable()) {
+        auto* page = new QWidget(PageControl);
+        page->setObjectName(info.pageName);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* header = new TPageHeader(info.pageTitle, pageIcon(info.id), page);
+        connect(header, &TPageHeader::PictureClicked, this, [this] { Actions()->actFacebook->trigger(); });
+        connect(header, &TPageHeader::WebClicked, this, [this] { Actions()->actVisitWebsite->trigger(); });
+        layout->addWidget(header);
+        auto* toolbar = new QToolBar(page);
+        toolbar->setObjectName(QStringLiteral("toolbar_") + info.pageName);
+        toolbar->setIconSize(QSize(16, 16));
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        layout->addWidget(toolbar);
+        BuildPageToolbar(info.id, toolbar);
+
+        TSectionListView* list = nullptr;
+        if (info.id == TPageId::pageScript)
+            layout->addWidget(BuildScriptBody(), 1);
+        else if (info.id == TPageId::pageCode)
+            layout->addWidget(BuildCodeBody(), 1);
+        else {
+            QWidget* body = BuildListBody(info.id);
+            list = static_cast<TSectionListView*>(body);
+            layout->addWidget(body, 1);
+        }
+        FLists.append(list);
+        PageControl->addWidget(page);
+
+        TNavEntry* entry = pnlNavBar->AddEntry(info.navName, info.navCaption, info.tag, pageIcon(info.id));
+        connect(entry, &TNavEntry::Clicked, this, [this](TNavEntry* clicked) {
+            Guarded([&] {
+                if (FActivePage == TPageId::pageCode)
+                    CommitCodeText();
+                SelectNavigationEntry(clicked);
+            });
+        });
+    }
+    pnlNavBar->Select(pnlNavBar->Entries().first());
+}
+
+QWidget* TfrmMain::BuildScriptBody()
+{
+    splitScript = new QSplitter(Qt::Horizontal);
+    splitScript->setObjectName(QStringLiteral("splitScript"));
+    auto* editorArea = new QWidget(splitScript);
+    auto* editorLayout = new QVBoxLayout(editorArea);
+    editorLayout->setContentsMargins(0, 0, 0, 0);
+    editorLayout->setSpacing(0);
+    SynEditInno = newEditor(QStringLiteral("SynEditInno"), editorArea);
+    editorLayout->addWidget(SynEditInno, 1);
+    tabsMain = new QTabBar(editorArea);
+    tabsMain->setObjectName(QStringLiteral("tabsMain"));
+    tabsMain->setShape(QTabBar::RoundedSouth);
+    tabsMain->setExpanding(false);
+    tabsMain->setDocumentMode(true);
+    editorLayout->addWidget(tabsMain);
+
+    pnlInnoSectionsFunctions = new QWidget(splitScript);
+    pnlInnoSectionsFunctions->setObjectName(QStringLiteral("pnlInnoSectionsFunctions"));
+    auto* panelLayout = new QVBoxLayout(pnlInnoSectionsFunctions);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    splitSections = new QSplitter(Qt::Vertical, pnlInnoSectionsFunctions);
+    splitSections->setObjectName(QStringLiteral("splitSections"));
+    listInnoSections = new QListWidget(splitSections);
+    listInnoSections->setObjectName(QStringLiteral("listInnoSections"));
+    auto* scriptFunctions = new QListWidget(splitSections);
+    scriptFunctions->setObjectName(QStringLiteral("listInnoFunctions"));
+    splitSections->addWidget(listInnoSections);
+    splitSections->addWidget(scriptFunctions);
+    splitSections->setStretchFactor(0, 0);
+    splitSections->setStretchFactor(1, 1);
+    panelLayout->addWidget(splitSections);
+
+    splitScript->addWidget(editorArea);
+    splitScript->addWidget(pnlInnoSectionsFunctions);
+    splitScript->setStretchFactor(0, 1);
+    splitScript->setStretchFactor(1, 0);
+    splitScript->setSizes({600, 180});
+    splitSections->setSizes({250, 300});
+
+    connect(SynEditInno, &QsciScintilla::textChanged, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    return splitScript;
+}
+
+QWidget* TfrmMain::BuildCodeBody()
+{
+    splitCode = new QSplitter(Qt::Horizontal);
+    splitCode->setObjectName(QStringLiteral("splitCode"));
+    SynEditPascal = newEditor(QStringLiteral("SynEditPascal"), splitCode);
+    SynEditPascal->setTabWidth(2);
+    JvImageListBox1 = new QListWidget(splitCode);
+    JvImageListBox1->setObjectName(QStringLiteral("JvImageListBox1"));
+    splitCode->addWidget(SynEditPascal);
+    splitCode->addWidget(JvImageListBox1);
+    splitCode->setStretchFactor(0, 1);
+    splitCode->setStretchFactor(1, 0);
+    splitCode->setSizes({600, 180});
+    connect(SynEditPascal, &QsciScintilla::textChanged, this, [this] {
+        if (FUpdating > 0)
+            return;
+        FRebuildFunctions = true;
+        FScript->SetChanged(true);
+        UpdateCommandStates();
+    });
+    return splitCode;
+}
+
+QWidget* TfrmMain::BuildListBody(TPageId page)
+{
+    const TPageInfo& info = PageInfo(page);
+    const bool multi = page == TPageId::pageFiles || page == TPageId::pageIconsGroups || page == TPageId::pageIniFiles
+        || page == TPageId::pageRegistry || page == TPageId::pageInstallActions || page == TPageId::pageUninstallActions;
+    const QList<TListColumn> columns = ListColumns(page);
+    auto* rows = new TSectionRowsModel(columns, [this](TRowKind kind, const TInnoSectionListItem& entry) {
+        return RowIcon(int(kind), entry);
+    }, this);
+    auto* list = new TSectionListView(info.listName, multi, rows, nullptr);
+    list->SetColumnWidths(columns);
+    if (page != TPageId::pageCustomMessages) {
+        list->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
+            UpdateCommandStates();
+            popupGrid->popup(list->viewport()->mapToGlobal(pos));
+        });
+    } else {
+        list->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    connect(list, &TSectionListView::MousePressed, this, [this, list](const QPoint& pos) { ListMousePressed(list, pos); });
+    connect(list, &TSectionListView::Clicked, this, [this, list] { Guarded([&] { ListClicked(list); }); });
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateCommandStates(); });
+    return list;
+}
+
+void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
+{
+    auto* toolbar = static_cast<QToolBar*>(bar);
+    TMainActions& a = *FActions;
+    const QList<QAction*> common = {a.actDeleteItem, a.actCut, a.actCopy, a.actPaste, a.actMoveUp, a.actMoveDown};
+    auto addAll = [toolbar](const QList<QAction*>& actions) {
+        for (QAction* action : actions)
+            toolbar->addAction(action);
+    };
+    auto addDropDown = [toolbar](QAction* main, const QList<QAction*>& items) {
+        auto* menu = new QMenu(toolbar);
+        for (QAction* item : items)
+            menu->addAction(item);
+        auto* button = new QToolButton(toolbar);
+        button->setDefaultAction(main);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toolbar->addWidget(button);
+    };
+    using P = TPageId;
+    switch (page) {
+    case P::pageScript: {
+        auto* includes = new QToolButton(toolbar);
+        includes->setObjectName(QStringLiteral("btnIncludes"));
+        includes->setText(QStringLiteral("# includes"));
+        includes->setPopupMode(QToolButton::InstantPopup);
+        auto* popupIncludes = new QMenu(includes);
+        popupIncludes->setObjectName(QStringLiteral("popupIncludes"));
+        includes->setMenu(popupIncludes);
+        includes->setEnabled(false); // the includes menu comes with include files
+        toolbar->addWidget(includes);
+        addAll({a.actScriptUndo, a.actScriptRedo, a.actCut, a.actCopy, a.actPaste, a.actScriptFind});
+        break;
+    }
+    case P::pageFiles:
+        addAll({a.actAddFiles, a.actCreateDirectory, a.actEditFiles});
+        addAll(common);
+        break;
+    case P::pageIniFiles:
+        addAll({a.actNewIniEntry, a.actEditIniEntry});
+        addAll(common);
+        toolbar->addAction(a.actImportIniFromFile);
+        break;
+    case P::pageInstallActions:
+        addDropDown(a.actInstallRunAction, {a.actInstallRunAction, a.actInstallDeleteAction});
+        toolbar->addAction(a.actEditInstallAction);
+        addAll(common);
+        break;
+    case P::pageUninstallActions:
+        addDropDown(a.actNewUninstallRun, {a.actNewUninstallRun, a.actNewUninstallDelete});
+        toolbar->addAction(a.actEditUninstallDelete);
+        addAll(common);
+        break;
+    case P::pageCode:
+        addAll({a.actScriptUndo, a.actScriptRedo, a.actCut, a.actCopy, a.actPaste, a.actScriptFind,
+                a.actBlockUnindent, a.actBlockIndent, a.actExpertMessageBox});
+        break;
+    default: {
+        const auto [newAction, editAction] = PageNewEdit(page);
+        addAll({newAction, editAction});
+        addAll(common);
+        break;
+    }
+    }
+}
+
+std::pair<QAction*, QAction*> TfrmMain::PageNewEdit(TPageId page) const
+{
+    TMainActions& a = *FActions;
+    using P = TPageId;
+    switch (page) {
+    case P::pageFiles: return {a.actAddFiles, a.actEditFiles};
+    case P::pageIconsGroups: return {a.actNewIcon, a.actEditIcons};
+    case P::pageIniFiles: return {a.actNewIniEntry, a.actEditIniEntry};
+    case P::pageRegistry: return {a.actNewRegisteyEntry, a.actEditRegistryEntry};
+    case P::pageMessages: return {a.actMessageNew, a.actMessageEdit};
+    case P::pageCustomMessages: return {a.actCustomMessageNew, a.actCustomMessageEdit};
+    case P::pageTypes: return {a.actNewType, a.actEditType};
+    case P::pageComponents: return {a.actComponentNew, a.actComponentEdit};
+    case P::pageTasks: return {a.actNewTask, a.actEditTasks};
+    case P::pageLanguages: return {a.actLanguageAdd, a.actLanguageEdit};
+    case P::pageInstallActions: return {a.actInstallRunAction, a.actEditInstallAction};
+    case P::pageUninstallActions: return {a.actNewUninstallRun, a.actEditUninstallDelete};
+    case P::pagePreCompile: return {a.actNewPreCompileAction, a.actEditPreCompileAction};
+    case P::pagePostCompile: return {a.actNewPostCompileAction, a.actEditPostCompileAction};
+    case P::pageScript:
+    case P::pageCode:
+        break;
+    }
+    return {nullptr, nullptr};
+}
+
+void TfrmMain::BuildToolbar()
+{
+    auto* toolbar = addToolBar(QStringLiteral("Main"));
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    toolbar->setMovable(false);
+    toolbar->setFixedHeight(48);
+    toolbar->setIconSize(QSize(24, 24));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    TMainActions& a = *FActions;
+    struct Button {
+        QString caption;
+        QAction* action;
+        QStyle::StandardPixmap picture;
+    };
+    const QList<Button> buttons = {
+        {QStringLiteral("New"), a.actNewProject, QStyle::SP_FileIcon},
+        {QStringLiteral("Open"), a.actOpen, QStyle::SP_DialogOpenButton},
+        {QStringLiteral("Save"), a.actSave, QStyle::SP_DialogSaveButton},
+        {QStringLiteral("&Wizard"), a.actWizard, QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("Compile"), a.actCompile, QStyle::SP_MediaPlay},
+        {QStringLiteral("Settings"), a.actSettings, QStyle::SP_FileDialogDetailedView},
+    };
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (i > 0)
+            toolbar->addSeparator();
+        // The button shows its own caption under the picture and follows its command's state.
+        QAction* command = buttons[i].action;
+        auto* proxy = new QAction(stockIcon(buttons[i].picture), buttons[i].caption, toolbar);
+        proxy->setEnabled(command->isEnabled());
+        connect(command, &QAction::changed, proxy, [proxy, command] { proxy->setEnabled(command->isEnabled()); });
+        connect(proxy, &QAction::triggered, command, &QAction::trigger);
+        auto* button = new QToolButton(toolbar);
+        button->setObjectName(QStringLiteral("tb_") + command->objectName());
+        button->setDefaultAction(proxy);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedSize(55, 44);
+        if (buttons[i].action == a.actSettings) {
+            auto* options = new QMenu(button);
+            options->addActions(a.setupOptions);
+            button->setMenu(options);
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+        toolbar->addWidget(button);
+    }
+}
+
+void TfrmMain::BuildStatusBar()
+{
+    auto* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(i < 2 ? 80 : 50);
+        panel->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+        bar->addWidget(panel);
+        FStatusPanels.append(panel);
+    }
+}

@@ -1,0 +1,128 @@
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/MainActions.h"
+#include "mainwindow/NavigationBar.h"
+
+#include <QMenuBar>
+#include "mainwindow/Scintilla.h"
+
+namespace {
+
+// The Section menu: caption and page, in menu order; an empty caption is a separator.
+struct TSectionItem {
+    QString caption;
+    TPageId page;
+};
+
+const QList<TSectionItem>& sectionItems()
+{
+    using P = TPageId;
+    static const QList<TSectionItem> items = {
+        {"Inno Script", P::pageScript}, {"Files && Directories", P::pageFiles}, {"Icons", P::pageIconsGroups},
+        {"Ini Files", P::pageIniFiles}, {"Registry", P::pageRegistry}, {"Messages", P::pageMessages},
+        {"Custom Messages", P::pageCustomMessages}, {"Types", P::pageTypes}, {"Components", P::pageComponents},
+        {"Tasks", P::pageTasks}, {"Languages", P::pageLanguages}, {"Install Actions", P::pageInstallActions},
+        {"Uninstall Actions", P::pageUninstallActions}, {"Pascal Scripting", P::pageCode}, {"", P::pageScript},
+        {"Pre-Compile Actions", P::pagePreCompile}, {"Post-Compile Actions", P::pagePostCompile},
+    };
+    return items;
+}
+
+// Adds actions in order; nullptr stands for a separator.
+void addItems(QMenu* menu, const QList<QAction*>& items)
+{
+    for (QAction* item : items) {
+        if (item)
+            menu->addAction(item);
+        else
+            menu->addSeparator();
+    }
+}
+
+} // namespace
+
+void TfrmMain::BuildMenus()
+{
+    TMainActions& a = *FActions;
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    addItems(file, {a.actNewProject, nullptr, a.actOpen});
+    menuRecent = file->addMenu(QStringLiteral("&Recent Projects..."));
+    menuRecent->setObjectName(QStringLiteral("menuRecent"));
+    addItems(file, {nullptr, a.actSave, a.actSaveAs, nullptr, a.actCloseCurrent, nullptr, a.actExit});
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
+                    a.actScriptFind, a.actScriptFindNext, a.actScriptReplace, nullptr, a.actGotoLine, nullptr,
+                    a.actPreferences});
+
+    menuSection = bar->addMenu(QStringLiteral("&Section"));
+    menuSection->setObjectName(QStringLiteral("menuSection"));
+    for (const TSectionItem& item : sectionItems()) {
+        if (item.caption.isEmpty()) {
+            menuSection->addSeparator();
+            continue;
+        }
+        const TPageId page = item.page;
+        connect(menuSection->addAction(item.caption), &QAction::triggered, this, [this, page] {
+            Guarded([&] { SelectNavigationEntry(NavigationEntry(page)); });
+        });
+    }
+
+    QMenu* project = bar->addMenu(QStringLiteral("Project"));
+    QMenu* options = project->addMenu(QStringLiteral("Setup Options..."));
+    options->addActions(a.setupOptions);
+    addItems(project, {a.actUseRelativePaths, nullptr, a.actAddMultipleFiles, a.actCreateUninstallIcon,
+                       a.actCreateInternetShortcut, nullptr, a.actCompile, a.actCompileAndRun, a.actRunSetup, nullptr,
+                       a.actOpenInInnoSetup, nullptr, a.actLogFile, a.actVerifyFiles});
+
+    menuDynamic = bar->addMenu(PageInfo(TPageId::pageScript).pageCaption);
+    menuDynamic->setObjectName(QStringLiteral("menuDynamic"));
+
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    addItems(tools, {a.actOpenInnoSetup, nullptr, a.actConfigureCodeSigningTools});
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    addItems(help, {a.actInnoSetupHelp, a.actISPPHelp, a.actInnoToolsHelp, nullptr, a.actInnoSetupExtensionsKB, nullptr,
+                    a.actCheckForUpdate, nullptr, a.actFacebook, a.actVisitWebsite, nullptr, a.actAbout});
+}
+
+void TfrmMain::RebuildPageMenus()
+{
+    TMainActions& a = *FActions;
+    const TPageId page = FActivePage;
+    for (QMenu* menu : {popupGrid, menuDynamic}) {
+        menu->clear();
+        addItems(menu, {a.actCut, a.actCopy, a.actPaste, nullptr, a.actSelectAll, nullptr});
+        if (page == TPageId::pageScript) {
+            addItems(menu, {a.actGotoLine, nullptr, a.actInsertGuid, nullptr, a.actOpenIncludeFile, nullptr,
+                            a.actEditorOptions, nullptr, a.actScriptSyntaxHighlighting});
+            continue;
+        }
+        if (page == TPageId::pageCode) {
+            addItems(menu, {a.actGotoLine, nullptr, a.actInsertGuid, nullptr});
+            addItems(menu->addMenu(QStringLiteral("Indenting...")), {a.actBlockIndent, a.actBlockUnindent});
+            addItems(menu->addMenu(QStringLiteral("Code Experts...")), {a.actExpertMessageBox});
+            addItems(menu, {nullptr, a.actCommentUnComment, nullptr, a.actEditorOptions, nullptr,
+                            a.actCodeSyntaxHighlighting});
+            continue;
+        }
+        if (page == TPageId::pageFiles) {
+            addItems(menu, {a.actAddFiles, a.actAddMultipleFiles, nullptr});
+            addItems(menu->addMenu(QStringLiteral("Convert file paths...")), {a.actConvertToRelative, a.actConvertToAbsolute});
+            addItems(menu, {nullptr, a.actCreateDirectory, nullptr, a.actEditFiles});
+        } else if (page == TPageId::pageInstallActions) {
+            addItems(menu, {a.actInstallRunAction, a.actInstallDeleteAction, nullptr, a.actEditInstallAction});
+        } else if (page == TPageId::pageUninstallActions) {
+            addItems(menu, {a.actNewUninstallRun, a.actNewUninstallDelete, nullptr, a.actEditUninstallDelete});
+        } else {
+            const auto [newAction, editAction] = PageNewEdit(page);
+            addItems(menu, {newAction, nullptr, editAction});
+        }
+        addItems(menu, {a.actDeleteItem, nullptr, a.actFindInScript, nullptr, a.actMoveUp, a.actMoveDown});
+        if (page == TPageId::pageFiles)
+            addItems(menu, {nullptr, a.actOpenFileSourceFiler, nullptr, a.actVerifyFiles});
+    }
+    menuDynamic->setTitle(PageInfo(page).pageCaption);
+}

@@ -1,0 +1,248 @@
+#include "mainwindow/MainWindow.h"
+
+#include "editors/MessageBoxes.h"
+#include "editors/PreferencesPort.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/NavigationBar.h"
+#include "mainwindow/SectionListView.h"
+#include "mainwindow/WindowLayout.h"
+#include "model/InnoScript.h"
+#include "platform/CorvaneError.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QTimer>
+#include "mainwindow/Scintilla.h"
+
+namespace {
+IInnoMainWindow* registeredMain = nullptr;
+}
+
+IInnoMainWindow* IInnoMainWindow::Instance()
+{
+    return registeredMain;
+}
+
+void IInnoMainWindow::Register(IInnoMainWindow* window)
+{
+    registeredMain = window;
+}
+
+void TfrmMain::Guarded(const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(this, e.message());
+    } catch (const std::exception& e) {
+        TMessageBoxes::Current().Error(this, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPort> preferences, QWidget* parent)
+    : QMainWindow(parent)
+    , TfrmInnoBase(this)
+    , FArguments(arguments)
+    , FActions(std::make_unique<TMainActions>(this))
+    , FPreferences(std::move(preferences))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // 1. The window and its controls.
+    BuildPages();
+    BuildToolbar();
+    BuildMenus();
+    BuildStatusBar();
+    ConnectCommands();
+    resize(908, 758);
+    // 2.-4. Icon cache, rebuild flags (set above), then the document; preferences were handed in.
+    FScript = std::make_unique<TInnoScript>();
+    // 5. Navigation entries in navigation order.
+    FBevelButtons = pnlNavBar->Entries();
+    FUpdating = 0;
+    // 6. Page tabs are hidden: the stacked page control has none.
+    FLayout = std::make_unique<TWindowLayout>(CommonAppData() + QStringLiteral("forms.ini"));
+    // 7. "/compile" makes a window nobody sees, and its layout is not saved.
+    if (FArguments.size() >= 2 && FArguments.at(1).toLower() == QLatin1String("/compile")) {
+        FCompileMode = true;
+        setMinimumSize(0, 0);
+        resize(0, 0);
+        FLayout->SetActive(false);
+    }
+    FLayout->Restore(*this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { TimerTick(); });
+    Timer1->start();
+
+    IInnoMainWindow::Register(this);
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (IInnoMainWindow::Instance() == this)
+        IInnoMainWindow::Register(nullptr);
+    // Lists refer to the document's entries: empty them before the document goes.
+    for (TSectionListView* list : FLists) {
+        if (list)
+            list->Rows()->ClearRows();
+    }
+    FScript.reset();
+    FPreferences.reset();
+}
+
+QString TfrmMain::VersionText()
+{
+    const QStringList parts = QStringLiteral(CORVANE_VERSION).split(QLatin1Char('.'));
+    const auto part = [&parts](int i) { return parts.value(i, QStringLiteral("0")).toInt(); };
+    return QStringLiteral("%1.%2.%3.%4").arg(part(0)).arg(part(1)).arg(part(2)).arg(part(3), 4, 10, QLatin1Char('0'));
+}
+
+void TfrmMain::UpdateCaption()
+{
+    const QString name = FScript->Filename().isEmpty() ? QStringLiteral("untitled.iss")
+                                                       : QFileInfo(FScript->Filename()).fileName();
+    setWindowTitle(QStringLiteral("Corvane ") + VersionText() + QStringLiteral(" - ") + name);
+}
+
+QString TfrmMain::PreferencesFile() const
+{
+    return CommonAppData() + QStringLiteral("settings.ini");
+}
+
+void TfrmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown)
+        return;
+    FShown = true;
+    try {
+        FirstShow();
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(this, e.message());
+    }
+}
+
+void TfrmMain::FirstShow()
+{
+    FormShow();
+    UpdateCaption();
+    FPreferences->LoadPreferences(PreferencesFile());
+    FScript->SetInnoSetupDir(FPreferences->CompilerDir());
+    if (FPreferences->CompilerDir().isEmpty() && QFileInfo::exists(QStringLiteral(CORVANE_INNOSETUP_DIR)))
+        FPreferences->SetCompilerDir(QStringLiteral(CORVANE_INNOSETUP_DIR));
+    // The script page is active from construction on.
+    PageControl->setCurrentIndex(int(TPageId::pageScript));
+    FActivePage = TPageId::pageScript;
+    RebuildRecentMenu();
+    ApplyListFontSize();
+    if (RunCommandLine())
+        return;
+    RefreshPage(TPageId::pageScript);
+    RebuildFileTabs(-1);
+}
+
+bool TfrmMain::RunCommandLine()
+{
+    if (!FArguments.isEmpty() && QFileInfo(FArguments.first()).isFile()) {
+        LoadScriptFile(FArguments.first());
+        const QString mode = FArguments.value(1).toLower();
+        if (mode == QLatin1String("/compile") || mode == QLatin1String("/compiletest")) {
+            CompileFromCommandLine(mode == QLatin1String("/compiletest"));
+            // Ends the loop before the queued start-up section could run.
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            return true;
+        }
+        PostShowStartupSection();
+        return true;
+    }
+    const QStringList recent = FPreferences->RecentFiles();
+    if (FPreferences->OpenLastProject() && !recent.isEmpty()) {
+        LoadScriptFile(recent.first());
+        PostShowStartupSection();
+        return true;
+    }
+    return false;
+}
+
+void TfrmMain::CompileFromCommandLine(bool runSetup)
+{
+    // The compile window comes later; without it the compile mode has nothing to run.
+    Q_UNUSED(runSetup);
+}
+
+void TfrmMain::PostShowStartupSection()
+{
+    QMetaObject::invokeMethod(this, [this] { ShowStartupSection(); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::ShowStartupSection()
+{
+    const QString wanted = FPreferences->StartupSection();
+    for (TNavEntry* entry : FBevelButtons) {
+        if (entry->Caption().trimmed() == wanted) {
+            SelectNavigationEntry(entry);
+            return;
+        }
+    }
+}
+
+void TfrmMain::PostCommandStates()
+{
+    QMetaObject::invokeMethod(this, [this] { UpdateCommandStates(); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::PostGotoScriptPosition(int line, int column)
+{
+    QMetaObject::invokeMethod(this, [this, line, column] { GotoScriptPosition(line, column); }, Qt::QueuedConnection);
+}
+
+void TfrmMain::GotoScriptPosition(int line, int column)
+{
+    SelectNavigationEntry(FBevelButtons.first());
+    SynEditInno->setCursorPosition(line - 1, std::max(0, column - 1));
+    SynEditInno->setFirstVisibleLine(std::max(0, line - 1 - 5));
+}
+
+void TfrmMain::PostFocusEditor(QWidget* editor)
+{
+    QPointer<QWidget> target(editor);
+    QMetaObject::invokeMethod(this, [target] {
+        if (target && target->isVisible() && target->isEnabled())
+            target->setFocus();
+    }, Qt::QueuedConnection);
+}
+
+void TfrmMain::SetOutputFile(const QStringList& lines)
+{
+    FOutputExeFilename = lines.value(0);
+}
+
+void TfrmMain::TimerTick()
+{
+    Timer1->stop();
+    // FRebuildSections and FRebuildFunctions stay set until the section and routine lists
+    // beside the editors exist to be rebuilt here.
+    Timer1->setInterval(1000);
+    Timer1->start();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool mayClose = false;
+    Guarded([&] { mayClose = QuerySaveChanges(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    try {
+        FPreferences->SavePreferences(PreferencesFile());
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(this, e.message()); // the window still closes
+    }
+    FLayout->Save(*this);
+    event->accept();
+}

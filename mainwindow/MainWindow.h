@@ -1,0 +1,166 @@
+#pragma once
+
+#include "editors/InnoBaseForm.h"
+#include "editors/InnoMainWindow.h"
+#include "mainwindow/FileIcons.h"
+#include "mainwindow/PageTable.h"
+
+#include <QMainWindow>
+#include <QPoint>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class QsciScintilla;
+class TInnoScript;
+class TInnoSectionListItem;
+class TNavEntry;
+class TNavigationBar;
+class TSectionListView;
+class TWindowLayout;
+struct TMainActions;
+
+// The main window: owns the script document and the preferences for the whole run, shows the
+// script as text or as one list page per section kind, and answers the other windows' requests.
+class TfrmMain final : public QMainWindow, public TfrmInnoBase, public IInnoMainWindow {
+    Q_OBJECT
+public:
+    // arguments: the command line without the program name. preferences: the store to use.
+    TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPort> preferences, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Requests of the other windows.
+    TInnoScript* SelectedScript() override { return FScript.get(); }
+    IPreferencesPort* SelectedPreferences() override { return FPreferences.get(); }
+    void PostCommandStates() override;
+    void PostGotoScriptPosition(int line, int column) override;
+    void PostFocusEditor(QWidget* editor) override;
+    void SetOutputFile(const QStringList& lines) override;
+    void PostShowStartupSection();
+
+    // Start-up and lifecycle
+    void UpdateCaption();
+    static QString VersionText();
+    void BeginUpdate() { ++FUpdating; }
+    void EndUpdate() { --FUpdating; }
+
+    // Script files
+    void LoadScriptFile(const QString& path);
+    void ResetScript();
+    bool QuerySaveChanges();
+    void OpenScript();
+    void Save();
+    bool SaveAs();
+    void RebuildRecentMenu();
+    void RebuildFileTabs(int index);
+
+    // Pages
+    void SelectNavigationEntry(TNavEntry* entry);
+    void ShowPage(TPageId page);
+    void RefreshPage(TPageId page);
+    TPageId ActivePage() const { return FActivePage; }
+    TSectionListView* ActivePageList() const;
+    TSectionListView* PageList(TPageId page) const;
+    TNavEntry* NavigationEntry(TPageId page) const;
+    void UpdateCommandStates();
+    void ApplyListFontSize();
+    void RebuildPageMenus();
+    void FindInScript();
+
+    // Text pages
+    QsciScintilla* ActiveSynEdit() const;
+    void RefreshScriptText();
+    void RefreshCodeText();
+    void CommitCodeText();
+    void UpdateUndoRedoStates();
+    void UpdateStatusBar();
+
+    // Controls, named as the design names them.
+    TMainActions* Actions() const { return FActions.get(); }
+    QsciScintilla* SynEditInno;
+    QsciScintilla* SynEditPascal;
+    QStackedWidget* PageControl;
+    TNavigationBar* pnlNavBar;
+    QMenu* menuDynamic;
+    QMenu* popupGrid;
+    QMenu* menuRecent;
+    QMenu* menuSection;
+    QTabBar* tabsMain;
+    QListWidget* listInnoSections;
+    QListWidget* JvImageListBox1;
+    QWidget* pnlInnoSectionsFunctions;
+    QSplitter* splitNavBar;
+    QSplitter* splitScript;
+    QSplitter* splitSections;
+    QSplitter* splitCode;
+    QTimer* Timer1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction pieces
+    void BuildPages();
+    QWidget* BuildScriptBody();
+    QWidget* BuildCodeBody();
+    QWidget* BuildListBody(TPageId page);
+    void BuildPageToolbar(TPageId page, QWidget* toolbar);
+    // The page's New and Edit commands (none for the text pages).
+    std::pair<QAction*, QAction*> PageNewEdit(TPageId page) const;
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ConnectCommands();
+
+    // Start-up
+    void FirstShow();
+    bool RunCommandLine();
+    void CompileFromCommandLine(bool runSetup);
+    void ShowStartupSection();
+    void TimerTick();
+
+    // Pages
+    void FillListPage(TPageId page);
+    void ListMousePressed(TSectionListView* list, const QPoint& pos);
+    void ListClicked(TSectionListView* list);
+    void SyncSelectedFlags(TSectionListView* list);
+    void PlaceScriptCaret(int line, int topLine);
+    QIcon RowIcon(int kind, const TInnoSectionListItem& entry);
+    void ScriptEditorChanged();
+    void GotoScriptPosition(int line, int column);
+    // Commits the editors' text, then writes the document.
+    void WriteScriptFile(const QString& fileName);
+    static QString WithIssExtension(const QString& fileName);
+    QString PreferencesFile() const;
+
+    // The command boundary: runs a command, reporting a model error to the user.
+    void Guarded(const std::function<void()>& command);
+
+    QStringList FArguments;
+    std::unique_ptr<TMainActions> FActions;
+    std::unique_ptr<TInnoScript> FScript;
+    int FUpdating = 0;
+    bool FRebuildFunctions = true;
+    bool FRebuildSections = true;
+    bool FSearchFromCaret = true;
+    std::unique_ptr<IPreferencesPort> FPreferences;
+    QString FOutputExeFilename;
+    QPoint FDoubleClickPoint{-1, -1};
+    TFileImages FIconIndexes;
+    QList<TNavEntry*> FBevelButtons;
+    bool FCompileMode = false;
+    bool FShown = false;
+    TPageId FActivePage = TPageId::pageScript;
+    QList<TSectionListView*> FLists; // by page, nullptr for the text pages
+    std::unique_ptr<TWindowLayout> FLayout;
+    QList<QLabel*> FStatusPanels;
+};

@@ -1,0 +1,69 @@
+#include "mainwindow/PageHeader.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QVBoxLayout>
+
+QString TPageHeader::WebAddress()
+{
+    return QStringLiteral("www.corvane.org");
+}
+
+TPageHeader::TPageHeader(const QString& title, const QIcon& picture, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pageHeader"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(10, 6, 10, 6);
+    FPicture = new QLabel(this);
+    FPicture->setPixmap(picture.pixmap(40, 40));
+    FPicture->setCursor(Qt::PointingHandCursor);
+    FPicture->installEventFilter(this);
+    layout->addWidget(FPicture);
+
+    auto* texts = new QVBoxLayout;
+    FTitle = new QLabel(title, this);
+    FTitle->setObjectName(QStringLiteral("lblPageTitle"));
+    FTitle->setTextFormat(Qt::PlainText);
+    QFont big = FTitle->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    FTitle->setFont(big);
+    texts->addWidget(FTitle);
+    FWeb = new QLabel(WebAddress(), this);
+    FWeb->setObjectName(QStringLiteral("lblWebAddress"));
+    FWeb->setCursor(Qt::PointingHandCursor);
+    QPalette webPal = FWeb->palette();
+    webPal.setColor(QPalette::WindowText, QColor(83, 115, 215));
+    FWeb->setPalette(webPal);
+    FWeb->installEventFilter(this);
+    texts->addWidget(FWeb);
+    layout->addLayout(texts, 1);
+}
+
+QString TPageHeader::Title() const
+{
+    return FTitle->text();
+}
+
+bool TPageHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FWeb && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        QFont f = FWeb->font();
+        f.setUnderline(event->type() == QEvent::Enter);
+        FWeb->setFont(f);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == FPicture)
+            Q_EMIT PictureClicked();
+        else if (watched == FWeb)
+            Q_EMIT WebClicked();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,165 @@
+#include "mainwindow/SectionListView.h"
+
+#include "model/SectionList.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+
+TSectionRowsModel::TSectionRowsModel(QList<TListColumn> columns, IconOf iconOf, QObject* parent)
+    : QAbstractTableModel(parent)
+    , FColumns(std::move(columns))
+    , FIconOf(std::move(iconOf))
+{
+}
+
+void TSectionRowsModel::SetSources(const QList<TRowSource>& sources)
+{
+    beginResetModel();
+    FSources = sources;
+    FStarts.clear();
+    FRowCount = 0;
+    for (const TRowSource& source : FSources) {
+        FStarts.append(FRowCount);
+        FRowCount += source.list->Count();
+    }
+    endResetModel();
+}
+
+void TSectionRowsModel::ClearRows()
+{
+    SetSources({});
+}
+
+std::pair<int, int> TSectionRowsModel::Locate(int row) const
+{
+    for (int s = int(FSources.size()) - 1; s >= 0; --s) {
+        if (row >= FStarts[s])
+            return {s, row - FStarts[s]};
+    }
+    return {-1, -1};
+}
+
+TInnoSectionListItem* TSectionRowsModel::EntryAt(int row) const
+{
+    if (row < 0 || row >= FRowCount)
+        return nullptr;
+    const auto [source, index] = Locate(row);
+    return FSources[source].list->Items(index);
+}
+
+TRowKind TSectionRowsModel::KindAt(int row) const
+{
+    return FSources[Locate(row).first].kind;
+}
+
+int TSectionRowsModel::FirstRowOfKind(TRowKind kind) const
+{
+    for (int s = 0; s < FSources.size(); ++s) {
+        if (FSources[s].kind == kind && FSources[s].list->Count() > 0)
+            return FStarts[s];
+    }
+    return -1;
+}
+
+int TSectionRowsModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : FRowCount;
+}
+
+int TSectionRowsModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(FColumns.size()) + 1;
+}
+
+QVariant TSectionRowsModel::data(const QModelIndex& index, int role) const
+{
+    TInnoSectionListItem* entry = EntryAt(index.row());
+    if (!entry)
+        return {};
+    if (index.column() == 0) {
+        if (role == Qt::DecorationRole && FIconOf)
+            return FIconOf(KindAt(index.row()), *entry);
+        return {};
+    }
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    return RowValues(KindAt(index.row()), *entry).value(index.column() - 1);
+}
+
+QVariant TSectionRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section == 0)
+        return {};
+    return FColumns.value(section - 1).caption;
+}
+
+TSectionListView::TSectionListView(const QString& name, bool multiSelect, TSectionRowsModel* model, QWidget* parent)
+    : QTableView(parent)
+    , FRows(model)
+{
+    setObjectName(name);
+    setModel(model);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode(multiSelect ? ExtendedSelection : SingleSelection);
+    setEditTriggers(NoEditTriggers);
+    setShowGrid(true);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setIconSize(QSize(20, 20));
+    verticalHeader()->hide();
+    // Fixed row heights keep long virtual lists fast.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    horizontalHeader()->resizeSection(0, 24);
+    horizontalHeader()->setStretchLastSection(false);
+    // Selection stays visible when the list loses the focus.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(pal);
+}
+
+void TSectionListView::SetColumnWidths(const QList<TListColumn>& columns)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        horizontalHeader()->resizeSection(i + 1, columns[i].width);
+}
+
+int TSectionListView::FocusedRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TSectionListView::SetFocusedRow(int row)
+{
+    if (row < 0) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selectionModel()->setCurrentIndex(model()->index(row, 1), QItemSelectionModel::NoUpdate);
+}
+
+void TSectionListView::SetFontSize(int points)
+{
+    QFont f = font();
+    f.setPointSize(points);
+    setFont(f);
+    verticalHeader()->setDefaultSectionSize(std::max(22, QFontMetrics(f).height() + 6));
+}
+
+void TSectionListView::mousePressEvent(QMouseEvent* event)
+{
+    Q_EMIT MousePressed(event->position().toPoint());
+    QTableView::mousePressEvent(event);
+}
+
+void TSectionListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT Clicked();
+}

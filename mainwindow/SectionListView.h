@@ -1,0 +1,71 @@
+#pragma once
+
+#include "mainwindow/ListColumns.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <QTableView>
+#include <functional>
+
+class TInnoSectionListItem;
+
+// The rows of a section list page: one per entry of the page's sections, in row order. Row texts
+// and icons are produced when the view asks for them, so a list of any length fills at once.
+class TSectionRowsModel final : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using IconOf = std::function<QIcon(TRowKind, const TInnoSectionListItem&)>;
+
+    TSectionRowsModel(QList<TListColumn> columns, IconOf iconOf, QObject* parent);
+
+    // Takes the sections as they are now; the caller has refreshed them.
+    void SetSources(const QList<TRowSource>& sources);
+    void ClearRows();
+    TInnoSectionListItem* EntryAt(int row) const;
+    TRowKind KindAt(int row) const;
+    // The first row showing an entry of the given kind, or -1.
+    int FirstRowOfKind(TRowKind kind) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    // The source holding a row and the row's index inside it.
+    std::pair<int, int> Locate(int row) const;
+
+    QList<TListColumn> FColumns;
+    IconOf FIconOf;
+    QList<TRowSource> FSources;
+    QList<int> FStarts; // first row of each source
+    int FRowCount = 0;
+};
+
+// A report-style list: full-row selection, grid lines, no editing, no sorting; the first column
+// holds the row's icon.
+class TSectionListView final : public QTableView {
+    Q_OBJECT
+public:
+    TSectionListView(const QString& name, bool multiSelect, TSectionRowsModel* model, QWidget* parent);
+
+    TSectionRowsModel* Rows() const { return FRows; }
+    // The focused row, or -1.
+    int FocusedRow() const;
+    void SetFocusedRow(int row);
+    void SetFontSize(int points);
+    void SetColumnWidths(const QList<TListColumn>& columns);
+
+Q_SIGNALS:
+    // A mouse button went down at pos (viewport coordinates), before the view handles it.
+    void MousePressed(const QPoint& pos);
+    // A click anywhere in the list, after the view has updated its selection.
+    void Clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    TSectionRowsModel* FRows;
+};

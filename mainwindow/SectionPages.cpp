@@ -1,0 +1,207 @@
+#include "mainwindow/MainWindow.h"
+
+#include "editors/PreferencesPort.h"
+#include "mainwindow/NavigationBar.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QStyle>
+#include "mainwindow/Scintilla.h"
+
+namespace {
+
+// Sets the process's current folder for a while and puts the old one back.
+class TCurrentFolder {
+public:
+    explicit TCurrentFolder(const QString& folder) : FOld(QDir::currentPath())
+    {
+        if (!folder.isEmpty())
+            QDir::setCurrent(folder);
+    }
+    ~TCurrentFolder() { QDir::setCurrent(FOld); }
+
+private:
+    QString FOld;
+};
+
+} // namespace
+
+TNavEntry* TfrmMain::NavigationEntry(TPageId page) const
+{
+    return FBevelButtons.value(int(page));
+}
+
+TSectionListView* TfrmMain::PageList(TPageId page) const
+{
+    return FLists.value(int(page));
+}
+
+TSectionListView* TfrmMain::ActivePageList() const
+{
+    return PageList(FActivePage);
+}
+
+void TfrmMain::SelectNavigationEntry(TNavEntry* entry)
+{
+    if (!entry)
+        return;
+    pnlNavBar->Select(entry);
+    TPageId page;
+    if (!PageOfTag(entry->Tag(), page))
+        return;
+    ShowPage(page);
+}
+
+void TfrmMain::ShowPage(TPageId page)
+{
+    const bool changed = FScript->Changed();
+    if (FActivePage == TPageId::pageCode && page != TPageId::pageCode)
+        FScript->ReplaceSection(QStringLiteral("[code]"), TScriptLines::splitText(SynEditPascal->text()));
+    if (FActivePage == TPageId::pageScript && page != TPageId::pageScript) {
+        const QString text = SynEditInno->text();
+        if (FScript->Text() != text)
+            FScript->SetText(text);
+    }
+    FActivePage = page;
+    PageControl->setCurrentIndex(int(page));
+    if (page == TPageId::pageScript)
+        PostFocusEditor(SynEditInno);
+    if (page == TPageId::pageCode) {
+        PostFocusEditor(SynEditPascal);
+        FRebuildFunctions = true;
+    }
+    RefreshPage(page);
+    UpdateUndoRedoStates();
+    FScript->SetChanged(changed);
+}
+
+void TfrmMain::RefreshPage(TPageId page)
+{
+    UpdateCaption();
+    const bool changed = FScript->Changed();
+    if (page == TPageId::pageScript)
+        RefreshScriptText();
+    else if (page == TPageId::pageCode)
+        RefreshCodeText();
+    else
+        FillListPage(page);
+    PostCommandStates();
+    QMetaObject::invokeMethod(this, [this] { RebuildPageMenus(); }, Qt::QueuedConnection);
+    FScript->SetChanged(changed);
+
+    // Leave the script editor's caret where the list starts, for when the user switches to it.
+    TSectionListView* list = PageList(FActivePage);
+    if (!list || list->Rows()->rowCount() == 0)
+        return;
+    int row = 0;
+    if (FActivePage == TPageId::pageFiles && list->Rows()->FirstRowOfKind(TRowKind::File) >= 0)
+        row = list->Rows()->FirstRowOfKind(TRowKind::File);
+    // The 0-based index taken as a 1-based number: the line above the entry, usually its header.
+    const int line = std::max(0, FScript->LineFromScriptObj(list->Rows()->EntryAt(row)) - 1);
+    PlaceScriptCaret(line, line - 3);
+}
+
+void TfrmMain::FillListPage(TPageId page)
+{
+    TSectionListView* list = PageList(page);
+    const int focused = list->FocusedRow();
+    list->Rows()->ClearRows();
+    const QList<TRowSource> sources = RowSources(page, *FScript);
+    {
+        // Relative [Files] sources are read against the script's folder.
+        const QString folder = page == TPageId::pageFiles && !FScript->Filename().isEmpty()
+            ? QFileInfo(FScript->Filename()).absolutePath() : QString();
+        TCurrentFolder current(folder);
+        for (const TRowSource& source : sources)
+            source.list->Refresh();
+    }
+    if (page == TPageId::pageFiles)
+        FIconIndexes.Clear();
+    list->Rows()->SetSources(sources);
+    const int count = list->Rows()->rowCount();
+    list->SetFocusedRow(count == 0 || focused < 0 ? -1 : std::min(focused, count - 1));
+    UpdateCommandStates();
+}
+
+QIcon TfrmMain::RowIcon(int kind, const TInnoSectionListItem& entry)
+{
+    const auto rowKind = TRowKind(kind);
+    if (rowKind == TRowKind::Dir)
+        return FIconIndexes.Picture(0);
+    if (rowKind == TRowKind::File)
+        return FIconIndexes.Picture(FIconIndexes.IconIndexFor(static_cast<const TInnoScriptFile&>(entry), *FScript));
+    QStyle* style = QApplication::style();
+    switch (rowKind) {
+    case TRowKind::Icon: return style->standardIcon(QStyle::SP_DesktopIcon);
+    case TRowKind::Ini: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case TRowKind::Registry: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    case TRowKind::Delete: return style->standardIcon(QStyle::SP_TrashIcon);
+    case TRowKind::Run: return style->standardIcon(QStyle::SP_MediaPlay);
+    case TRowKind::Message: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case TRowKind::Type: return style->standardIcon(QStyle::SP_FileDialogListView);
+    case TRowKind::Component: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case TRowKind::Task: return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case TRowKind::Language: return style->standardIcon(QStyle::SP_DialogHelpButton);
+    case TRowKind::CompileAction: return style->standardIcon(QStyle::SP_CommandLink);
+    default: return {};
+    }
+}
+
+void TfrmMain::ApplyListFontSize()
+{
+    const int size = FPreferences->ListViewFontSize() > 0 ? FPreferences->ListViewFontSize() : 8;
+    for (TSectionListView* list : FLists) {
+        if (list)
+            list->SetFontSize(size);
+    }
+}
+
+void TfrmMain::ListMousePressed(TSectionListView* list, const QPoint& pos)
+{
+    const QModelIndex index = list->indexAt(QPoint(10, pos.y()));
+    if (index.isValid())
+        list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    FDoubleClickPoint = pos;
+}
+
+void TfrmMain::SyncSelectedFlags(TSectionListView* list)
+{
+    TSectionRowsModel* rows = list->Rows();
+    QItemSelectionModel* selection = list->selectionModel();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        rows->EntryAt(row)->SetSelected(selection->isRowSelected(row, QModelIndex()));
+}
+
+void TfrmMain::ListClicked(TSectionListView* list)
+{
+    SyncSelectedFlags(list);
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    int first = -1;
+    for (const QModelIndex& index : selected)
+        first = first < 0 ? index.row() : std::min(first, index.row());
+    if (first >= 0) {
+        const int line = list->Rows()->EntryAt(first)->Line();
+        PlaceScriptCaret(line, line - 11);
+    }
+    UpdateCommandStates();
+}
+
+void TfrmMain::PlaceScriptCaret(int line, int topLine)
+{
+    SynEditInno->setCursorPosition(line, 0);
+    SynEditInno->setFirstVisibleLine(std::max(0, topLine));
+}
+
+void TfrmMain::FindInScript()
+{
+    TSectionListView* list = ActivePageList();
+    if (!list || list->FocusedRow() < 0)
+        return;
+    const int line = list->Rows()->EntryAt(list->FocusedRow())->Line();
+    SelectNavigationEntry(FBevelButtons.first());
+    PlaceScriptCaret(line, line - 11);
+}
