@@ -1,0 +1,171 @@
+// Real compiles: the compiler host and Inno Setup's own ISCmplr.dll under Wine, through the compile
+// thread and through corvane-cli.
+#include "CompileRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using Outcome = TCompileThread::TOutcome;
+
+namespace {
+
+const QString Setup6 = QStringLiteral("[Setup]\nAppName=Test\nAppVersion=1.0\nDefaultDirName={autopf}\\Test\n");
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString Corpus()
+{
+    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
+    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
+}
+
+} // namespace
+
+class TestRealCompile : public QObject {
+    Q_OBJECT
+
+    static TCompileSetup Setup()
+    {
+        TCompileSetup setup;
+        setup.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
+        setup.compilerDir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        return setup;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
+        if (prefix.isEmpty())
+            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+        qputenv("WINEPREFIX", prefix);
+        QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
+    }
+
+    void smallScriptCompilesToASetupProgram()
+    {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("payload.txt")), "payload\n"));
+        const QString text = Setup6 + "OutputDir=out dir\nOutputBaseFilename=small setup\n"
+                             "[Files]\nSource: \"payload.txt\"; DestDir: \"{app}\"\n";
+        const TCompileRun run = CompileText(dir, text, Setup());
+        const QString exe = dir.filePath(QStringLiteral("out dir/small setup.exe"));
+        QVERIFY2(run.messages.contains("EXE=" + exe), qPrintable(run.messages.join('\n')));
+        QVERIFY(QFileInfo(exe).size() > 0);
+        QVERIFY(run.messages.contains("Compiling script with Inno Setup 6.4.1"));
+        QCOMPARE(run.messages.last(), QStringLiteral("FINISHED"));
+        QCOMPARE(run.outcome, Outcome::Succeeded);
+    }
+
+    void errorReachesTheErrorMessage()
+    {
+        QTemporaryDir dir;
+        const TCompileRun run = CompileText(dir, Setup6 + "NoSuchDirective=1\n", Setup());
+        const QStringList errors = run.messages.filter(QRegularExpression("^ERROR\\|"));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(QLatin1String("ERROR|5|")) && errors[0].contains(QLatin1String("NoSuchDirective")),
+                 qPrintable(errors[0]));
+        QVERIFY(run.messages.contains("Line: 5"));
+        QCOMPARE(run.outcome, Outcome::CompileFailed);
+    }
+
+    void corpusScriptCompiles()
+    {
+        // A real project's script in the ANSI code page; its source files are made up here.
+        const QString source = Corpus() + QStringLiteral("/albumart__albumart.iss");
+        if (!QFile::exists(source))
+            QSKIP("the corpus is not beside the repository");
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(source, dir.filePath(QStringLiteral("albumart.iss"))));
+        for (const char* name : {"albumart-qt.exe", "support/plugin.txt", "Changelog.txt", "Copying.txt", "Readme.txt"})
+            QVERIFY(WriteFile(dir.filePath(QStringLiteral("distalbumart-qt-w32/") + name), "content\n"));
+        const TCompileRun run = CompileFile(dir.filePath(QStringLiteral("albumart.iss")), Setup());
+        const QStringList exe = run.messages.filter(QRegularExpression("^EXE="));
+        QVERIFY2(exe.size() == 1, qPrintable(run.messages.join('\n')));
+        QVERIFY(QFile::exists(exe[0].mid(4)));
+        QCOMPARE(run.outcome, Outcome::Succeeded);
+    }
+
+    void windowsConsoleActionRunsUnderWine()
+    {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("tool folder/echo args.exe"));
+        QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_ECHO_ARGS_EXE), program));
+        const QString text = Setup6 + "[Corvane_PreCompile]\nName: \"" + program
+                             + "\"; Parameters: \"\"\"\"\"x y\"\"\"\" z\"; Flags: AbortOnError\n";
+        const TCompileRun run = CompileText(dir, text, Setup());
+        QCOMPARE(run.messages.value(1), "  " + program + " \"x y\" z");
+        QCOMPARE(run.messages.mid(run.messages.size() - 2),
+                 (QStringList{"[x y]\r\n[z]\r\n", "Process exit code: 2"}));
+        QCOMPARE(run.outcome, Outcome::Cancelled);
+    }
+
+    void corruptLibraryIsReported()
+    {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("ISCmplr.dll")), QByteArray(4096, 'x')));
+        TCompileSetup setup = Setup();
+        setup.compilerDir = dir.path();
+        const TCompileRun run = CompileText(dir, Setup6, setup);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY2(run.messages[0].startsWith("Unable to load the Inno Setup compiler from " + dir.path() + ": "),
+                 qPrintable(run.messages[0]));
+        QCOMPARE(run.outcome, Outcome::CompilerUnavailable);
+    }
+
+    void commandLineExitCodes_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("compilerDir");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("notShown");
+        const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        QTest::newRow("compiled") << Setup6 + "OutputDir=out\n[Corvane_Settings]\nLogFile=\"logs\\build.log\"\n"
+                                  << bundled << 0 << "\n%1/out/mysetup.exe\n***\n" << "EXE=";
+        QTest::newRow("compile error") << Setup6 + "NoSuchDirective=1\n" << bundled << 1 << "\nLine: 5\n" << "ERROR|";
+        QTest::newRow("action aborted the run")
+            << Setup6 + "[Corvane_PreCompile]\nName: \"/bin/false\"; Flags: AbortOnError\n" << bundled << 2
+            << "Process exit code: 1\n" << "Compile started";
+        QTest::newRow("no compiler") << Setup6 << "/no/such/folder" << 3
+                                     << "Unable to load the Inno Setup compiler from /no/such/folder: " << "Compile started";
+        QTest::newRow("script missing") << QString() << bundled << 4 << "" << "Compile started";
+    }
+    void commandLineExitCodes()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, compilerDir);
+        QFETCH(int, exitCode);
+        QFETCH(QString, shown);
+        QFETCH(QString, notShown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("script.iss"));
+        if (!script.isNull())
+            QVERIFY(WriteFile(path, script.toUtf8()));
+        QProcess cli;
+        cli.start(QStringLiteral(CORVANE_CLI), {QStringLiteral("compile"), path, QStringLiteral("--compiler-dir"), compilerDir});
+        QVERIFY(cli.waitForFinished(300000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QCOMPARE(cli.exitCode(), exitCode);
+        QVERIFY2(out.contains(QString(shown).replace(QLatin1String("%1"), dir.path())), qPrintable(out));
+        QVERIFY(!out.contains(notShown));
+        if (exitCode == 0) {
+            QVERIFY(out.endsWith(QLatin1String("Hit F9 to run the setup file\n")));
+            QFile log(dir.filePath(QStringLiteral("logs/build.log")));
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(log.readAll()), out + "\n\n");
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealCompile)
+#include "test_real_compile.moc"

@@ -1,0 +1,3 @@
+#!/bin/sh
+# Never ends on its own.
+exec sleep 600

@@ -1,0 +1,6 @@
+#!/bin/sh
+# Prints three lines and fails.
+echo one
+echo two
+echo three
+exit 2
