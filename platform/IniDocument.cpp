@@ -1,36 +1,91 @@
 #include "platform/IniDocument.h"
 
+#include "platform/CorvaneError.h"
 #include "platform/TextFileCodec.h"
 
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Removes leading and trailing characters up to the space (control characters included).
+QString trimLow(const QString& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && s[end - 1].unicode() <= 32)
+        --end;
+    return s.mid(begin, end - begin);
+}
+
+bool isHexDigits(QStringView s)
+{
+    for (QChar c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return !s.isEmpty();
+}
+
+} // namespace
+
+bool ParseIniInteger(const QString& text, int& value)
+{
+    bool ok = false;
+    if (text.size() > 2 && text[0] == QLatin1Char('0') && (text[1] == QLatin1Char('x') || text[1] == QLatin1Char('X'))) {
+        const QStringView digits = QStringView(text).mid(2);
+        if (!isHexDigits(digits))
+            return false;
+        const uint u = digits.toUInt(&ok, 16);
+        if (ok)
+            value = static_cast<int>(u); // 0xFF000005 is the negative code of a system colour
+        return ok;
+    }
+    const int v = text.toInt(&ok, 10);
+    if (ok)
+        value = v;
+    return ok;
+}
 
 TIniDocument TIniDocument::FromText(const QString& text)
 {
     TIniDocument doc;
     Section* current = nullptr;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+    qsizetype pos = 0;
+    while (pos <= text.size()) {
+        qsizetype eol = pos;
+        while (eol < text.size() && text[eol] != QLatin1Char('\r') && text[eol] != QLatin1Char('\n'))
+            ++eol;
+        const QString line = trimLow(text.mid(pos, eol - pos));
+        pos = eol + ((eol + 1 < text.size() && text[eol] == QLatin1Char('\r') && text[eol + 1] == QLatin1Char('\n')) ? 2 : 1);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            doc.FSections.append({line.mid(1, line.size() - 2).trimmed(), {}});
+            doc.FSections.append({trimLow(line.mid(1, line.size() - 2)), {}});
             current = &doc.FSections.last();
             continue;
         }
-        if (!current)
-            continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
+        if (!current || eq < 0)
             continue;
-        current->entries.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+        current->entries.append({trimLow(line.left(eq)), trimLow(line.mid(eq + 1))});
     }
     return doc;
 }
 
 TIniDocument TIniDocument::FromFile(const QString& path)
 {
-    return FromText(platform::ReadTextFile(path));
+    return FromText(platform::ReadTextFileUtf8OrAnsi(path));
+}
+
+TIniDocument TIniDocument::FromFileIfExists(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    return FromFile(path);
 }
 
 QStringList TIniDocument::SectionNames() const
@@ -49,6 +104,17 @@ const TIniDocument::Section* TIniDocument::FindSection(const QString& name) cons
     return nullptr;
 }
 
+const TIniDocument::Entry* TIniDocument::FindEntry(const QString& section, const QString& key) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return nullptr;
+    for (const Entry& e : s->entries)
+        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &e;
+    return nullptr;
+}
+
 bool TIniDocument::HasSection(const QString& section) const
 {
     return FindSection(section) != nullptr;
@@ -56,22 +122,71 @@ bool TIniDocument::HasSection(const QString& section) const
 
 bool TIniDocument::HasKey(const QString& section, const QString& key) const
 {
-    const Section* s = FindSection(section);
-    if (!s)
-        return false;
-    for (const Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return FindEntry(section, key) != nullptr;
 }
 
 QString TIniDocument::Value(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const Section* s = FindSection(section);
-    if (!s)
-        return defaultValue;
-    for (const Entry& e : s->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0)
-            return e.value;
+    const Entry* e = FindEntry(section, key);
+    return e ? e->value : defaultValue;
+}
+
+int TIniDocument::ReadInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    int value = defaultValue;
+    const Entry* e = FindEntry(section, key);
+    if (e && ParseIniInteger(e->value, value))
+        return value;
     return defaultValue;
+}
+
+bool TIniDocument::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void TIniDocument::SetValue(const QString& section, const QString& key, const QString& value)
+{
+    auto* s = const_cast<Section*>(FindSection(section));
+    if (!s) {
+        FSections.append({section, {}});
+        s = &FSections.last();
+    }
+    auto* e = const_cast<Entry*>(FindEntry(section, key));
+    if (e)
+        e->value = value;
+    else
+        s->entries.append({key, value});
+}
+
+void TIniDocument::WriteInteger(const QString& section, const QString& key, int value)
+{
+    SetValue(section, key, QString::number(value));
+}
+
+void TIniDocument::WriteBool(const QString& section, const QString& key, bool value)
+{
+    SetValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString TIniDocument::ToText() const
+{
+    QString text;
+    for (const Section& s : FSections) {
+        text += QLatin1Char('[') + s.name + QLatin1String("]\n");
+        for (const Entry& e : s.entries)
+            text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+void TIniDocument::SaveToFile(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    file.write(ToText().toUtf8());
+    if (!file.commit())
+        throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }

@@ -5,8 +5,10 @@
 #include <QStringList>
 
 // An INI text held in memory: sections in file order, each with its key=value lines in order.
-// Section names in square brackets, comment lines beginning with ";", names matched without
-// regard to case. Lines outside any section are ignored.
+// Section names in square brackets, names matched without regard to case; the first section or
+// key of a name counts. Reading drops comment lines (";"), blank lines, lines outside any section
+// and lines without "="; spaces around the first "=" go. Writing puts one blank line after each
+// section, so a loaded and saved file keeps every section and key in its place.
 class TIniDocument {
 public:
     struct Entry {
@@ -19,8 +21,11 @@ public:
     };
 
     static TIniDocument FromText(const QString& text);
-    // Reads the file (byte-order mark respected); throws ECorvaneError when it cannot be read.
+    // Reads the file: a byte-order mark is respected; without one the text is UTF-8 when valid,
+    // else ANSI. Throws ECorvaneError when it cannot be read.
     static TIniDocument FromFile(const QString& path);
+    // As FromFile, but a file that does not exist reads as an empty document.
+    static TIniDocument FromFileIfExists(const QString& path);
 
     const QList<Section>& Sections() const { return FSections; }
     QStringList SectionNames() const;
@@ -28,8 +33,28 @@ public:
     bool HasKey(const QString& section, const QString& key) const;
     QString Value(const QString& section, const QString& key, const QString& defaultValue = {}) const;
 
+    // "0x"/"0X" starts a hexadecimal number (up to 32 bits, read as signed); anything that is
+    // not a 32-bit number, or an absent key, gives the default.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    // An integer other than 0 is true; anything else as for ReadInteger.
+    bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+    // A key keeps its place; a new key is appended to its section, a new section to the document.
+    void SetValue(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    QString ToText() const;
+    // Writes ToText as UTF-8 through QSaveFile, so a failed write leaves the old file whole.
+    // Throws ECorvaneError.
+    void SaveToFile(const QString& path) const;
+
 private:
     const Section* FindSection(const QString& name) const;
+    const Entry* FindEntry(const QString& section, const QString& key) const;
 
     QList<Section> FSections;
 };
+
+// Reads an integer the way INI values are read (see TIniDocument::ReadInteger).
+bool ParseIniInteger(const QString& text, int& value);

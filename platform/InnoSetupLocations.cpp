@@ -1,0 +1,75 @@
+#include "platform/InnoSetupLocations.h"
+
+#include "platform/WindowsPaths.h"
+#include "platform/WineRegistry.h"
+
+#include <QFileInfo>
+
+namespace platform {
+namespace {
+
+const QString kUninstallKey = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%1");
+const QString kSignToolsKey = QStringLiteral("Software\\Jordan Russell\\Inno Setup\\SignTools");
+
+QString withSlash(const QString& dir)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
+}
+
+} // namespace
+
+QString InnoSetupDirFromRegistry()
+{
+    // Inno Setup 6 registers under its own name, and for the current user when installed
+    // without administrative rights; Inno Setup 5 only under the machine.
+    const QStringList names{QStringLiteral("Inno Setup 6_is1"), QStringLiteral("Inno Setup 5_is1")};
+    for (const QString& name : names) {
+        for (TRegistryRoot root : {TRegistryRoot::LocalMachine, TRegistryRoot::CurrentUser}) {
+            const QString location = ReadRegistryString(root, kUninstallKey.arg(name), QStringLiteral("InstallLocation"));
+            if (location.isEmpty())
+                continue;
+            const QString host = HostPathFromWindows(location, QStringLiteral("/"));
+            if (!host.isEmpty())
+                return withSlash(host);
+        }
+    }
+    return QStringLiteral("/");
+}
+
+QString BundledInnoSetupDir()
+{
+    const QString dir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+    return QFileInfo(dir + QLatin1String("ISCmplr.dll")).isFile() ? withSlash(dir) : QString();
+}
+
+QString DefaultCompilerDir()
+{
+    const QString registered = InnoSetupDirFromRegistry();
+    if (registered != QLatin1String("/"))
+        return registered;
+    const QString bundled = BundledInnoSetupDir();
+    return bundled.isEmpty() ? registered : bundled;
+}
+
+QStringList GetSignTools()
+{
+    const TWineRegistryKey key = ReadRegistryKey(TRegistryRoot::CurrentUser, kSignToolsKey);
+    QStringList tools;
+    for (int n = 0;; ++n) {
+        const QString tool = key.StringValue(QStringLiteral("SignTool%1").arg(n));
+        if (tool.isEmpty())
+            break;
+        tools.append(tool);
+    }
+    return tools;
+}
+
+void SetSignTools(const QStringList& tools)
+{
+    QList<std::pair<QString, QString>> values;
+    for (qsizetype i = 0; i < tools.size(); ++i)
+        values.append({QStringLiteral("SignTool%1").arg(i), tools[i]});
+    ReplaceRegistryKey(TRegistryRoot::CurrentUser, kSignToolsKey, values);
+}
+
+} // namespace platform

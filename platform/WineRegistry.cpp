@@ -1,0 +1,121 @@
+#include "platform/WineRegistry.h"
+
+#include "platform/CorvaneError.h"
+#include "platform/WindowsPaths.h"
+
+#include <QProcess>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+namespace platform {
+namespace {
+
+QString registryFile(TRegistryRoot root)
+{
+    return WinePrefix() + (root == TRegistryRoot::LocalMachine ? QLatin1String("/system.reg") : QLatin1String("/user.reg"));
+}
+
+// A 32-bit program's HKEY_LOCAL_MACHINE\Software is redirected in a 64-bit prefix.
+QString viewKey(TRegistryRoot root, const QString& key)
+{
+    const QLatin1String software("Software\\");
+    if (root == TRegistryRoot::LocalMachine && key.startsWith(software, Qt::CaseInsensitive)
+        && IsWin64RegistryFile(registryFile(root)))
+        return key.left(software.size()) + QLatin1String("Wow6432Node\\") + key.mid(software.size());
+    return key;
+}
+
+// hex(1) data: the text in UTF-16LE with its terminating NUL, which carries any character.
+QString hexString(const QString& data)
+{
+    QStringEncoder utf16(QStringEncoder::Utf16LE);
+    const QByteArray bytes = QByteArray(utf16.encode(data)) + QByteArray(2, '\0');
+    QStringList pieces;
+    for (char b : bytes)
+        pieces.append(QStringLiteral("%1").arg(static_cast<uchar>(b), 2, 16, QLatin1Char('0')));
+    return QLatin1String("hex(1):") + pieces.join(QLatin1Char(','));
+}
+
+QString escapedName(QString name)
+{
+    return name.replace(QLatin1String("\\"), QLatin1String("\\\\")).replace(QLatin1String("\""), QLatin1String("\\\""));
+}
+
+void startWine(QProcess& process, const QString& program, const QStringList& arguments, const QString& workDir)
+{
+    process.setWorkingDirectory(workDir);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("WINEPREFIX"), WinePrefix());
+    env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    if (!env.contains(QStringLiteral("WINEDLLOVERRIDES")))
+        env.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        throw ECorvaneError(QStringLiteral("Cannot run \"%1\" to change the Wine registry. Is Wine installed?").arg(program));
+}
+
+void importRegFile(const QString& dir, const QString& fileName)
+{
+    QProcess process;
+    const QStringList arguments{QStringLiteral("reg"), QStringLiteral("import"), fileName};
+    startWine(process, QStringLiteral("wine"), arguments, dir);
+    // A first use of a prefix sets it up, which takes a while.
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        throw ECorvaneError(QStringLiteral("Wine's reg tool did not finish in time."));
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw ECorvaneError(QStringLiteral("Changing the Wine registry failed: %1")
+                                .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
+}
+
+// The server saves its files when it exits, shortly after its last program ends. While other
+// Wine programs keep it running the change is made but reaches the files later; no error then.
+void waitForWineServer(const QString& dir)
+{
+    QProcess process;
+    startWine(process, QStringLiteral("wineserver"), {QStringLiteral("-w")}, dir);
+    if (!process.waitForFinished(15000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+} // namespace
+
+TWineRegistryKey ReadRegistryKey(TRegistryRoot root, const QString& key)
+{
+    return TWineRegistryKey::FromFile(registryFile(root), viewKey(root, key));
+}
+
+QString ReadRegistryString(TRegistryRoot root, const QString& key, const QString& name)
+{
+    return ReadRegistryKey(root, key).StringValue(name);
+}
+
+void ReplaceRegistryKey(TRegistryRoot root, const QString& key, const QList<std::pair<QString, QString>>& values)
+{
+    const QString rootName = root == TRegistryRoot::LocalMachine ? QStringLiteral("HKEY_LOCAL_MACHINE")
+                                                                 : QStringLiteral("HKEY_CURRENT_USER");
+    const QString fullKey = rootName + QLatin1Char('\\') + viewKey(root, key);
+    // One import both deletes the key ("[-key]") and writes the new values.
+    QString reg = QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n[-%1]\r\n\r\n").arg(fullKey);
+    if (!values.isEmpty()) {
+        reg += QStringLiteral("[%1]\r\n").arg(fullKey);
+        for (const auto& [name, data] : values)
+            reg += QLatin1Char('"') + escapedName(name) + QLatin1String("\"=") + hexString(data) + QLatin1String("\r\n");
+    }
+    QTemporaryDir dir;
+    QSaveFile file(dir.filePath(QStringLiteral("corvane.reg")));
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(utf16.encode(reg)) < 0 || !file.commit())
+        throw ECorvaneError(QStringLiteral("Cannot write a temporary registry file. %1").arg(file.errorString()));
+    importRegFile(dir.path(), QStringLiteral("corvane.reg"));
+    waitForWineServer(dir.path());
+}
+
+} // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TIniDocument;
+
+// Colour codes as the preferences store them: red + green*256 + blue*65536, or 0xFF000000 plus
+// the index of a system colour (read as a signed 32-bit number).
+constexpr int kSystemWindowColor = static_cast<int>(0xFF000005u); // the window background, -16777211
+constexpr int kDefaultActiveLineColor = 16049113;                 // a pale blue
+
+// The user's preferences for the whole program, kept in "settings.ini" in the data folder.
+// The proxy password is kept in the desktop's secret store, never in the file.
+class TInnoPreferences {
+public:
+    // Every value empty, zero or false until loaded.
+    TInnoPreferences() = default;
+
+    // "settings.ini" in the per-user data folder.
+    static QString DefaultFile();
+
+    // Reads the file (a missing one reads as empty, giving every default); throws ECorvaneError
+    // when it exists but cannot be read. A password found in the file is moved into the secret
+    // store; otherwise the password comes from the store.
+    void LoadPreferences(const QString& file);
+    // Writes every value into the file, keeping what else it holds; the password goes to the
+    // secret store. Throws ECorvaneError, leaving the old file whole.
+    void SavePreferences(const QString& file);
+    // Reads every value / writes every value, without touching a file; used for import and
+    // export as well. The password is read only when the document holds one in the clear (an
+    // older file) and is always written empty.
+    void LoadFromIni(const TIniDocument& ini);
+    void SaveToIni(TIniDocument& ini) const;
+
+    // Records a script as the most recent one: at most 10, newest first, no duplicates.
+    void AddRecentFile(const QString& file);
+    // At start-up: an empty compiler folder becomes the registered Inno Setup, else the copy the
+    // program's own setup installed, else "/" alone.
+    void FillCompilerDir();
+
+    QString CompilerDir() const { return FCompilerDir; }
+    void SetCompilerDir(const QString& v) { FCompilerDir = v; }
+    QString FontName() const { return FFontName; }
+    void SetFontName(const QString& v) { FFontName = v; }
+    int FontSize() const { return FFontSize; }
+    void SetFontSize(int v) { FFontSize = v; }
+    int ListViewFontSize() const { return FListViewFontSize; }
+    void SetListViewFontSize(int v) { FListViewFontSize = v; }
+    bool OpenLastProject() const { return FOpenLastProject; }
+    void SetOpenLastProject(bool v) { FOpenLastProject = v; }
+    QStringList RecentFiles() const { return FRecentFiles; }
+    void SetRecentFiles(const QStringList& v) { FRecentFiles = v; }
+    QString StartupSection() const { return FStartupSection; }
+    void SetStartupSection(const QString& v) { FStartupSection = v; }
+    int TabIndent() const { return FTabIndent; }
+    void SetTabIndent(int v) { FTabIndent = v; }
+    bool TabsToSpaces() const { return FTabsToSpaces; }
+    void SetTabsToSpaces(bool v) { FTabsToSpaces = v; }
+    QString TabPosition() const { return FTabPosition; }
+    void SetTabPosition(const QString& v) { FTabPosition = v; }
+    int InnoColorBackground() const { return FInnoColorBackground; }
+    void SetInnoColorBackground(int v) { FInnoColorBackground = v; }
+    int InnoColorActive() const { return FInnoColorActive; }
+    void SetInnoColorActive(int v) { FInnoColorActive = v; }
+    int PascalColorBackground() const { return FPascalColorBackground; }
+    void SetPascalColorBackground(int v) { FPascalColorBackground = v; }
+    int PascalColorActive() const { return FPascalColorActive; }
+    void SetPascalColorActive(int v) { FPascalColorActive = v; }
+    bool ProxyBasicAuth() const { return FProxyBasicAuth; }
+    void SetProxyBasicAuth(bool v) { FProxyBasicAuth = v; }
+    QString ProxyServer() const { return FProxyServer; }
+    void SetProxyServer(const QString& v) { FProxyServer = v; }
+    int ProxyPort() const { return FProxyPort; }
+    void SetProxyPort(int v) { FProxyPort = v; }
+    QString ProxyUsername() const { return FProxyUsername; }
+    void SetProxyUsername(const QString& v) { FProxyUsername = v; }
+    QString ProxyPassword() const { return FProxyPassword; }
+    void SetProxyPassword(const QString& v) { FProxyPassword = v; }
+
+private:
+    QString FCompilerDir;
+    QString FFontName;
+    int FFontSize = 0;
+    int FListViewFontSize = 0;
+    bool FOpenLastProject = false;
+    QStringList FRecentFiles;
+    QString FStartupSection;
+    int FTabIndent = 0;
+    bool FTabsToSpaces = false;
+    QString FTabPosition;
+    int FInnoColorBackground = 0;
+    int FInnoColorActive = 0;
+    int FPascalColorBackground = 0;
+    int FPascalColorActive = 0;
+    bool FProxyBasicAuth = false;
+    QString FProxyServer;
+    int FProxyPort = 0;
+    QString FProxyUsername;
+    QString FProxyPassword;
+    // What the secret store holds as far as this object knows, so a save writes only changes.
+    QString FStoredPassword;
+};
