@@ -361,7 +361,7 @@ void TfrmMain::BuildToolbar()
         button->setObjectName(QStringLiteral("tb_") + command->objectName());
         button->setDefaultAction(proxy);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setFixedSize(55, 44);
+        button->setFixedSize(buttons[i].action == a.actSettings ? 70 : 55, 44); // room for the drop-down arrow
         if (buttons[i].action == a.actSettings) {
             auto* options = new QMenu(button);
             options->addActions(a.setupOptions);

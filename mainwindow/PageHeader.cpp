@@ -28,7 +28,8 @@ TPageHeader::TPageHeader(const QString& title, const QIcon& picture, QWidget* pa
     layout->addWidget(FPicture);
 
     auto* texts = new QVBoxLayout;
-    FTitle = new QLabel(title, this);
+    QString shown = title;
+    FTitle = new QLabel(shown.replace(QLatin1String("&&"), QLatin1String("&")), this);
     FTitle->setObjectName(QStringLiteral("lblPageTitle"));
     FTitle->setTextFormat(Qt::PlainText);
     QFont big = FTitle->font();

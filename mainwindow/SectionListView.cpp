@@ -112,6 +112,7 @@ TSectionListView::TSectionListView(const QString& name, bool multiSelect, TSecti
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     horizontalHeader()->resizeSection(0, 24);
     horizontalHeader()->setStretchLastSection(false);
@@ -153,8 +154,8 @@ void TSectionListView::SetFontSize(int points)
 
 void TSectionListView::mousePressEvent(QMouseEvent* event)
 {
-    Q_EMIT MousePressed(event->position().toPoint());
     QTableView::mousePressEvent(event);
+    Q_EMIT MousePressed(event->position().toPoint());
 }
 
 void TSectionListView::mouseReleaseEvent(QMouseEvent* event)

@@ -57,7 +57,7 @@ public:
     void SetColumnWidths(const QList<TListColumn>& columns);
 
 Q_SIGNALS:
-    // A mouse button went down at pos (viewport coordinates), before the view handles it.
+    // A mouse button went down at pos (viewport coordinates), after the view handled it.
     void MousePressed(const QPoint& pos);
     // A click anywhere in the list, after the view has updated its selection.
     void Clicked();

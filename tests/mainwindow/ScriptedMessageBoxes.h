@@ -1,0 +1,25 @@
+#pragma once
+
+#include "editors/MessageBoxes.h"
+
+#include <QStringList>
+
+// Message boxes for tests: questions take the queued answers (Cancel when none is left) and every
+// text shown is recorded.
+class TScriptedMessageBoxes final : public TMessageBoxes {
+public:
+    TScriptedMessageBoxes() { Install(this); }
+    ~TScriptedMessageBoxes() override { Install(nullptr); }
+
+    Answer Question(QWidget*, const QString& text, Buttons) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? Cancel : answers.takeFirst();
+    }
+    void Information(QWidget*, const QString& text) override { shown.append(text); }
+    void Error(QWidget*, const QString& text) override { shown.append(text); }
+
+    QList<Answer> answers;
+    QStringList questions;
+    QStringList shown;
+};

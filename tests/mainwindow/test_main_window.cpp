@@ -1,0 +1,499 @@
+#include "ScriptedMessageBoxes.h"
+
+#include "mainwindow/IniPreferences.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/NavigationBar.h"
+#include "mainwindow/Scintilla.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TPageId)
+
+namespace {
+
+const QString kScript = QStringLiteral(CORVANE_TEST_DATA "/winscpsetup.iss");
+
+QString dataFolder()
+{
+    return TfrmInnoBase::CommonAppData();
+}
+
+void writeSettings(const QString& lines)
+{
+    QFile file(dataFolder() + QStringLiteral("settings.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(("[settings]\r\n" + lines).toUtf8());
+}
+
+std::unique_ptr<TfrmMain> startWindow(const QStringList& arguments)
+{
+    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TIniPreferences>());
+    window->show();
+    // Queued requests (start-up section, command states, page menus) run here.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+QStringList rowTexts(TSectionListView* list, int row)
+{
+    QStringList texts;
+    for (int column = 1; column < list->model()->columnCount(); ++column)
+        texts.append(list->model()->index(row, column).data().toString());
+    return texts;
+}
+
+QStringList headerTexts(TSectionListView* list)
+{
+    QStringList texts;
+    for (int column = 0; column < list->model()->columnCount(); ++column)
+        texts.append(list->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                     + QLatin1Char('/') + QString::number(list->horizontalHeader()->sectionSize(column)));
+    return texts;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QDir(dataFolder()).removeRecursively();
+        QDir().mkpath(dataFolder());
+    }
+
+    void startsEmptyWithoutArguments();
+    void startsWithScriptArgument();
+    void reopensLastProject_data();
+    void reopensLastProject();
+    void showsStartupSectionOnlyAfterOpening_data();
+    void showsStartupSectionOnlyAfterOpening();
+    void pageSwitchKeepsChangedFlag_data();
+    void pageSwitchKeepsChangedFlag();
+    void scriptTextTravelsBetweenPages();
+    void listPagesShowColumnsAndRows_data();
+    void listPagesShowColumnsAndRows();
+    void filesPageShowsFoldersAndPlainFiles();
+    void commandStatesFollowSelection();
+    void navigationAndSectionMenu();
+    void pageMenuFollowsPage();
+    void layoutIsSavedAndRestored();
+    void closeAsksSaveQuestionOnce_data();
+    void closeAsksSaveQuestionOnce();
+    void screenshots();
+};
+
+void TestMainWindow::startsEmptyWithoutArguments()
+{
+    auto window = startWindow({});
+    QCOMPARE(window->windowTitle(), QStringLiteral("Corvane ") + TfrmMain::VersionText() + QStringLiteral(" - untitled.iss"));
+    QVERIFY(TfrmMain::VersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d{4}$"))));
+    QCOMPARE(window->ActivePage(), TPageId::pageScript);
+    QVERIFY(!window->SelectedScript()->Changed());
+    QCOMPARE(window->tabsMain->count(), 1);
+    QCOMPARE(window->tabsMain->tabText(0), QStringLiteral("untitled.iss"));
+}
+
+void TestMainWindow::startsWithScriptArgument()
+{
+    auto window = startWindow({kScript, QStringLiteral("ignored"), QStringLiteral("ignored too")});
+    TInnoScript* script = window->SelectedScript();
+    QCOMPARE(script->Filename(), kScript);
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - winscpsetup.iss")));
+    QCOMPARE(window->SynEditInno->text(), script->Text());
+    QVERIFY(!script->Changed());
+    QVERIFY(!window->SynEditInno->isUndoAvailable());
+    // The [Code] editor holds the section's body.
+    QVERIFY(window->SynEditPascal->text().startsWith(QStringLiteral("const")) || !window->SynEditPascal->text().isEmpty());
+    QVERIFY(!window->SynEditPascal->text().contains(QStringLiteral("[Code]")));
+    // The script became the most recent file.
+    QCOMPARE(window->SelectedPreferences()->RecentFiles().value(0), kScript);
+    QCOMPARE(window->menuRecent->actions().size(), 1);
+}
+
+void TestMainWindow::reopensLastProject_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("expectedFile");
+    const QString recent = TIniPreferences::JoinRecent({kScript});
+    QTest::newRow("open last, recent script") << "open_last_project=1\r\nrecent_files=" + recent << kScript;
+    QTest::newRow("open last, empty list") << QStringLiteral("open_last_project=1\r\n") << QString();
+    QTest::newRow("not asked to") << "open_last_project=0\r\nrecent_files=" + recent << QString();
+    QTest::newRow("recent file gone") << QStringLiteral("open_last_project=1\r\nrecent_files=/nowhere/gone.iss\r\n")
+                                      << QString();
+}
+
+void TestMainWindow::reopensLastProject()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, expectedFile);
+    writeSettings(settings + QStringLiteral("\r\n"));
+    auto window = startWindow({});
+    QCOMPARE(window->SelectedScript()->Filename(), expectedFile);
+    QVERIFY(!window->SelectedScript()->Changed());
+}
+
+void TestMainWindow::showsStartupSectionOnlyAfterOpening_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<TPageId>("expected");
+    QTest::newRow("script opened") << QStringList{kScript} << QStringLiteral("Files && Directories") << TPageId::pageFiles;
+    QTest::newRow("nothing opened") << QStringList{} << QStringLiteral("Files && Directories") << TPageId::pageScript;
+    QTest::newRow("missing file, second argument ignored")
+        << QStringList{QStringLiteral("/nowhere/x.iss"), QStringLiteral("/compiletest")} << QStringLiteral("Registry")
+        << TPageId::pageScript;
+    QTest::newRow("letter case counts") << QStringList{kScript} << QStringLiteral("registry") << TPageId::pageScript;
+    QTest::newRow("pascal page") << QStringList{kScript} << QStringLiteral("Pascal Scripting") << TPageId::pageCode;
+}
+
+void TestMainWindow::showsStartupSectionOnlyAfterOpening()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, section);
+    QFETCH(TPageId, expected);
+    writeSettings(QStringLiteral("startup_section=") + section + QStringLiteral("\r\n"));
+    auto window = startWindow(arguments);
+    QCOMPARE(window->ActivePage(), expected);
+    QVERIFY(window->NavigationEntry(expected)->IsSelected());
+    QVERIFY(!window->SelectedScript()->Changed());
+}
+
+void TestMainWindow::pageSwitchKeepsChangedFlag_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<bool>("changed");
+    for (const TPageInfo& info : PageTable()) {
+        for (bool changed : {false, true})
+            QTest::newRow(qPrintable(info.pageName + (changed ? " changed" : " unchanged"))) << info.id << changed;
+    }
+}
+
+void TestMainWindow::pageSwitchKeepsChangedFlag()
+{
+    QFETCH(TPageId, page);
+    QFETCH(bool, changed);
+    auto window = startWindow({kScript});
+    TInnoScript* script = window->SelectedScript();
+    const QString before = script->Text();
+    script->SetChanged(changed);
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    QCOMPARE(window->ActivePage(), page);
+    QCOMPARE(script->Changed(), changed);
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
+    QCoreApplication::processEvents();
+    QCOMPARE(script->Changed(), changed);
+    // The editor takes the text when it differs other than in surrounding blanks.
+    QCOMPARE(TrimText(window->SynEditInno->text()), TrimText(script->Text()));
+    if (page != TPageId::pageCode)
+        QCOMPARE(script->Text(), before); // only leaving the [Code] page rewrites its section
+}
+
+void TestMainWindow::scriptTextTravelsBetweenPages()
+{
+    auto window = startWindow({kScript});
+    TInnoScript* script = window->SelectedScript();
+    // Typed on the script page, read on a list page.
+    window->SynEditInno->append(QStringLiteral("[Dirs]\r\nName: \"{app}\\logs\"\r\n"));
+    QVERIFY(script->Changed());
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+    TSectionListView* files = window->PageList(TPageId::pageFiles);
+    QCOMPARE(rowTexts(files, 0).mid(0, 3), (QStringList{"logs", "{app}", "[Folder]"}));
+    // Typed on the [Code] page, back in the document when the page is left.
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
+    window->SynEditPascal->append(QStringLiteral("\r\nprocedure Added; begin end;"));
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
+    QVERIFY(window->SynEditInno->text().contains(QStringLiteral("procedure Added; begin end;")));
+}
+
+void TestMainWindow::listPagesShowColumnsAndRows_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("values");
+    using P = TPageId;
+    QTest::newRow("icons") << P::pageIconsGroups
+                           << QStringList{"/24", "Name/200", "Filename/150", "Working Directory/150", "Flags/300"} << 0
+                           << QStringList{"{autoprograms}\\WinSCP", "{app}\\WinSCP.exe", "", ""};
+    QTest::newRow("registry") << P::pageRegistry
+                              << QStringList{"/24", "Root/100", "Subkey/250", "Value Type/100", "Value Name/100",
+                                             "Value Data/100", "Flags/300"}
+                              << 0 << QStringList{"HKCU", "{#ParentRegistryKey}", "", "", "", "uninsdeletekeyifempty"};
+    QTest::newRow("types, last row") << P::pageTypes << QStringList{"/24", "Name/175", "Description/300", "Flags/150"} << 2
+                                     << QStringList{"custom", "custom", "iscustom"};
+    QTest::newRow("tasks") << P::pageTasks
+                           << QStringList{"/24", "Name/150", "Description/175", "Group Description/130", "Flags/150",
+                                          "Components/200"}
+                           << 5 << QStringList{"searchpath", "{cm:AddSearchPath}", "", "", ""};
+    QTest::newRow("languages") << P::pageLanguages
+                               << QStringList{"/24", "Name/150", "Messages File/150", "License File/150",
+                                              "Inno Before File/150", "Inno After File/150"}
+                               << 0 << QStringList{"{#DefaultLang}", "{#MessagesPath(DefaultLang)}", "", "", ""};
+    QTest::newRow("install actions, delete rows first")
+        << P::pageInstallActions
+        << QStringList{"/24", "Filename/200", "Action/81", "Parameters/150", "Working Dir/100", "Flags/150"} << 0
+        << QStringList{"{app}\\PuTTY\\putty.hlp", "Delete", "files", "", ""};
+    QTest::newRow("uninstall actions, delete rows first")
+        << P::pageUninstallActions
+        << QStringList{"/24", "Filename/200", "Action/81", "Parameters/150", "Working Dir/100", "Flags/150"} << 0
+        << QStringList{"{app}\\WinSCP.ini", "Delete", "files", "", ""};
+    QTest::newRow("files")
+        << P::pageFiles
+        << QStringList{"/24", "Source Filename/140", "Dest Filename/140", "File Type/120", "Source Folder/200",
+                       "Destination Folder/120", "Flags/300"}
+        << 0 << QStringList{"{#ExplorerFileBase} *.bmp", "", "*", "{#ImagesDir}\\", "", "dontcopy"};
+    QTest::newRow("messages, empty") << P::pageMessages << QStringList{"/24", "Name/100", "Language/120", "Message/300"}
+                                     << -1 << QStringList{};
+    QTest::newRow("pre-compile, empty") << P::pagePreCompile << QStringList{"/24", "Name/150", "Parameters/200", "Flags/200"}
+                                        << -1 << QStringList{};
+}
+
+void TestMainWindow::listPagesShowColumnsAndRows()
+{
+    QFETCH(TPageId, page);
+    QFETCH(QStringList, headers);
+    QFETCH(int, row);
+    QFETCH(QStringList, values);
+    auto window = startWindow({kScript});
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    TSectionListView* list = window->ActivePageList();
+    QVERIFY(list);
+    QCOMPARE(list->objectName(), PageInfo(page).listName);
+    QCOMPARE(headerTexts(list), headers);
+    if (row < 0) {
+        QCOMPARE(list->model()->rowCount(), 0);
+        return;
+    }
+    QStringList shown = rowTexts(list, row);
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i] == QLatin1String("*"))
+            shown[i] = values[i]; // the type name depends on the system's file types
+    }
+    QCOMPARE(shown, values);
+    // Every row refers to an entry, in section order.
+    TInnoSectionListItem* previous = nullptr;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        TInnoSectionListItem* entry = list->Rows()->EntryAt(r);
+        QVERIFY(entry);
+        if (previous && previous->SectionName() == entry->SectionName())
+            QVERIFY(entry->Line() > previous->Line());
+        previous = entry;
+    }
+}
+
+void TestMainWindow::filesPageShowsFoldersAndPlainFiles()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("folders.iss"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Dirs]\r\nName: \"{app}\\data\"; Flags: uninsneveruninstall\r\nName: {app}\r\n"
+               "[Files]\r\nSource: readme.txt; DestDir: {app}\r\nSource: setup.ini; DestDir: {app}\r\n");
+    file.close();
+    auto window = startWindow({path});
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+    TSectionListView* list = window->ActivePageList();
+    QCOMPARE(list->model()->rowCount(), 4);
+    QCOMPARE(rowTexts(list, 0), (QStringList{"data", "{app}", "[Folder]", "", "", "uninsneveruninstall"}));
+    QCOMPARE(rowTexts(list, 1).mid(0, 3), (QStringList{"{app}", "{app}", "[Folder]"}));
+    QCOMPARE(rowTexts(list, 2).value(0), QStringLiteral("readme.txt"));
+    QCOMPARE(rowTexts(list, 2).value(4), QStringLiteral("{app}"));
+    // Plain files share the first picture with folders.
+    const QIcon folder = list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon text = list->model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon ini = list->model()->index(3, 0).data(Qt::DecorationRole).value<QIcon>();
+    QCOMPARE(text.cacheKey(), folder.cacheKey());
+    QCOMPARE(ini.cacheKey(), folder.cacheKey());
+}
+
+void TestMainWindow::commandStatesFollowSelection()
+{
+    auto window = startWindow({kScript});
+    TMainActions& a = *window->Actions();
+    QCoreApplication::processEvents();
+    QVERIFY(!a.actSave->isEnabled());
+    QVERIFY(!a.actDeleteItem->isEnabled()); // no list on the script page
+    QVERIFY(!a.actFindInScript->isEnabled());
+    QVERIFY(!a.actCut->isEnabled());
+    window->SynEditInno->setSelection(0, 0, 0, 3);
+    QVERIFY(a.actCut->isEnabled());
+    QVERIFY(a.actFindInScript->isEnabled());
+    QVERIFY(!a.actDeleteItem->isEnabled());
+    QVERIFY(!a.actBlockIndent->isEnabled());
+
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageRegistry));
+    QCoreApplication::processEvents();
+    TSectionListView* list = window->ActivePageList();
+    list->SetFocusedRow(-1);
+    window->UpdateCommandStates();
+    QVERIFY(!a.actFindInScript->isEnabled());
+    QVERIFY(!a.actCut->isEnabled()); // no editor on a list page
+
+    // A click on the third row with rows one and three selected: the caret goes to row one's line.
+    list->selectionModel()->select(list->model()->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QRect third = list->visualRect(list->model()->index(2, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    QVERIFY(a.actFindInScript->isEnabled());
+    QVERIFY(list->Rows()->EntryAt(0)->Selected());
+    QVERIFY(!list->Rows()->EntryAt(1)->Selected());
+    QVERIFY(list->Rows()->EntryAt(2)->Selected());
+    int line = -1;
+    int column = -1;
+    window->SynEditInno->getCursorPosition(&line, &column);
+    QCOMPARE(line, list->Rows()->EntryAt(0)->Line());
+    QCOMPARE(column, 0);
+
+    // Locate line in script shows the focused row's line on the script page.
+    const int focusedLine = list->Rows()->EntryAt(list->FocusedRow())->Line();
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(window->ActivePage(), TPageId::pageScript);
+    window->SynEditInno->getCursorPosition(&line, &column);
+    QCOMPARE(line, focusedLine);
+
+    window->SelectedScript()->SetChanged(true);
+    window->UpdateCommandStates();
+    QVERIFY(a.actSave->isEnabled());
+    // Commands built later stay disabled whatever the rules say.
+    QVERIFY(!a.actEditRegistryEntry->isEnabled());
+    QVERIFY(!a.actCompile->isEnabled());
+}
+
+void TestMainWindow::navigationAndSectionMenu()
+{
+    auto window = startWindow({kScript});
+    QStringList captions;
+    for (QAction* item : window->menuSection->actions())
+        captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(captions, (QStringList{"Inno Script", "Files && Directories", "Icons", "Ini Files", "Registry", "Messages",
+                                    "Custom Messages", "Types", "Components", "Tasks", "Languages", "Install Actions",
+                                    "Uninstall Actions", "Pascal Scripting", "-", "Pre-Compile Actions",
+                                    "Post-Compile Actions"}));
+    const QList<TPageId> expected = {TPageId::pageScript, TPageId::pageFiles, TPageId::pageIconsGroups,
+                                     TPageId::pageIniFiles, TPageId::pageRegistry, TPageId::pageMessages,
+                                     TPageId::pageCustomMessages, TPageId::pageTypes, TPageId::pageComponents,
+                                     TPageId::pageTasks, TPageId::pageLanguages, TPageId::pageInstallActions,
+                                     TPageId::pageUninstallActions, TPageId::pageCode, TPageId::pageScript,
+                                     TPageId::pagePreCompile, TPageId::pagePostCompile};
+    for (int i = captions.size() - 1; i >= 0; --i) {
+        if (captions[i] == QLatin1String("-"))
+            continue;
+        window->menuSection->actions().at(i)->trigger();
+        QCOMPARE(window->ActivePage(), expected[i]);
+        int selected = 0;
+        for (TNavEntry* entry : window->pnlNavBar->Entries())
+            selected += entry->IsSelected() ? 1 : 0;
+        QCOMPARE(selected, 1);
+        QVERIFY(window->NavigationEntry(expected[i])->IsSelected());
+    }
+    // A click on a navigation entry selects its page.
+    TNavEntry* icons = window->NavigationEntry(TPageId::pageIconsGroups);
+    QTest::mouseClick(icons, Qt::LeftButton, {}, icons->rect().center());
+    QCOMPARE(window->ActivePage(), TPageId::pageIconsGroups);
+    QVERIFY(!window->SelectedScript()->Changed());
+}
+
+void TestMainWindow::pageMenuFollowsPage()
+{
+    auto window = startWindow({kScript});
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageRegistry));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->menuDynamic->title(), QStringLiteral("Registry"));
+    QStringList items;
+    for (QAction* item : window->menuDynamic->actions())
+        items.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(items, (QStringList{"Cut", "Copy", "Paste", "-", "Select All", "-", "New Registry Entry", "-",
+                                 "Edit Registry Entry", "Delete Item", "-", "Locate line in script", "-", "Move Up",
+                                 "Move Down"}));
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->menuDynamic->title(), QStringLiteral("Inno Script"));
+    QCOMPARE(window->popupGrid->actions().last()->objectName(), QStringLiteral("actScriptSyntaxHighlighting"));
+    // The custom messages list has no context menu.
+    QCOMPARE(window->PageList(TPageId::pageCustomMessages)->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+void TestMainWindow::layoutIsSavedAndRestored()
+{
+    {
+        auto window = startWindow({});
+        window->resize(1000, 700);
+        window->move(30, 40);
+        window->splitNavBar->setSizes({240, 700});
+        QCoreApplication::processEvents();
+        QVERIFY(window->close());
+    }
+    QVERIFY(QFile::exists(dataFolder() + QStringLiteral("forms.ini")));
+    auto window = startWindow({});
+    QCOMPARE(window->size(), QSize(1000, 700));
+    QCOMPARE(window->splitNavBar->sizes().value(0), 240);
+    // The preferences were written at close too.
+    QVERIFY(QFile::exists(dataFolder() + QStringLiteral("settings.ini")));
+}
+
+void TestMainWindow::closeAsksSaveQuestionOnce_data()
+{
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("unchanged closes without asking") << false << int(TMessageBoxes::Cancel) << true << 0;
+    QTest::newRow("cancel keeps the window") << true << int(TMessageBoxes::Cancel) << false << 1;
+    QTest::newRow("no closes without saving") << true << int(TMessageBoxes::No) << true << 1;
+    QTest::newRow("yes saves and closes") << true << int(TMessageBoxes::Yes) << true << 1;
+}
+
+void TestMainWindow::closeAsksSaveQuestionOnce()
+{
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    QFETCH(int, questions);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("copy.iss"));
+    QVERIFY(QFile::copy(kScript, path));
+    TScriptedMessageBoxes boxes;
+    boxes.answers = {TMessageBoxes::Answer(answer)};
+    auto window = startWindow({path});
+    if (changed)
+        window->SynEditInno->append(QStringLiteral("; edited\r\n"));
+    window->Actions()->actExit->trigger();
+    QCOMPARE(window->isVisible(), !closes);
+    QCOMPARE(boxes.questions.size(), questions);
+    if (questions > 0)
+        QVERIFY(boxes.questions.first().startsWith(QStringLiteral("The current script files have changed...")));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().contains("; edited"), answer == TMessageBoxes::Yes && changed);
+}
+
+void TestMainWindow::screenshots()
+{
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("Set CORVANE_SCREENSHOTS to a folder to take screenshots");
+    auto window = startWindow({kScript});
+    window->resize(1100, 760);
+    for (TPageId page : {TPageId::pageScript, TPageId::pageFiles, TPageId::pageRegistry, TPageId::pageInstallActions}) {
+        window->SelectNavigationEntry(window->NavigationEntry(page));
+        QCoreApplication::processEvents();
+        QVERIFY(window->grab().save(folder + QLatin1Char('/') + PageInfo(page).pageName + QStringLiteral(".png")));
+    }
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
