@@ -4,15 +4,14 @@
 #include "editors/InnoMainWindow.h"
 #include "editors/VersionMenus.h"
 #include "model/InnoScript.h"
+#include "platform/DataFolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardPaths>
 
 namespace {
 
@@ -122,24 +121,22 @@ IPreferencesPort* TfrmInnoBase::Preferences() const
 
 QString TfrmInnoBase::CommonAppData()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
-    return dir + QLatin1Char('/');
+    return platform::CommonAppData();
 }
 
 QString TfrmInnoBase::TempDir()
 {
-    return QDir::tempPath() + QLatin1Char('/');
+    return platform::TempDir();
 }
 
 QString TfrmInnoBase::HighlightInnoFile()
 {
-    return CommonAppData() + QStringLiteral("highlight_inno.ini");
+    return platform::HighlightInnoFile();
 }
 
 QString TfrmInnoBase::HighlightPasFile()
 {
-    return CommonAppData() + QStringLiteral("highlight_pas.ini");
+    return platform::HighlightPasFile();
 }
 
 int TfrmInnoBase::AppBuild()

@@ -13,6 +13,8 @@ public:
     // Throws ECorvaneError when the file cannot be written.
     virtual void SavePreferences(const QString& file) = 0;
 
+    // Fills an empty CompilerDir from Inno Setup's installation (start-up fallback).
+    virtual void FillCompilerDir() = 0;
     virtual QString CompilerDir() const = 0;
     virtual void SetCompilerDir(const QString& dir) = 0;
     virtual QString FontName() const = 0;

@@ -6,11 +6,14 @@
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/WindowLayout.h"
+#include "compile/CompileThread.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
+#include "platform/InnoSetupLocations.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTimer>
@@ -132,8 +135,7 @@ void TfrmMain::FirstShow()
     UpdateCaption();
     FPreferences->LoadPreferences(PreferencesFile());
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
-    if (FPreferences->CompilerDir().isEmpty() && QFileInfo::exists(QStringLiteral(CORVANE_INNOSETUP_DIR)))
-        FPreferences->SetCompilerDir(QStringLiteral(CORVANE_INNOSETUP_DIR));
+    FPreferences->FillCompilerDir(); // after the document took its copy
     // The script page is active from construction on.
     PageControl->setCurrentIndex(int(TPageId::pageScript));
     FActivePage = TPageId::pageScript;
@@ -170,7 +172,18 @@ bool TfrmMain::RunCommandLine()
 
 void TfrmMain::CompileFromCommandLine(bool runSetup)
 {
-    // The compile window comes later; without it the compile mode has nothing to run.
+    // Until the compile window exists the compile runs here, without a window, to its end.
+    FScript->SetInnoSetupDir(FPreferences->CompilerDir());
+    TCompileThread thread(*FScript, platform::GetSignTools());
+    QEventLoop loop;
+    connect(&thread, &TCompileThread::OnProgress, this, [this](const QString& message) {
+        if (message.startsWith(QLatin1String("EXE=")))
+            SetOutputFile({message.mid(4)});
+    });
+    connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
+    thread.start();
+    loop.exec();
+    // Running the produced setup ("/compiletest") comes with the Run Setup command.
     Q_UNUSED(runSetup);
 }
 

@@ -1,6 +1,6 @@
 #include "ScriptedMessageBoxes.h"
 
-#include "mainwindow/IniPreferences.h"
+#include "mainwindow/PreferencesAdapter.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
@@ -38,7 +38,7 @@ void writeSettings(const QString& lines)
 
 std::unique_ptr<TfrmMain> startWindow(const QStringList& arguments)
 {
-    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TIniPreferences>());
+    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TPreferencesAdapter>());
     window->show();
     // Queued requests (start-up section, command states, page menus) run here.
     QCoreApplication::processEvents();
@@ -72,6 +72,7 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
+        QVERIFY(dataFolder().contains(QLatin1String(".qttest"))); // never the user's own folder
         QDir(dataFolder()).removeRecursively();
         QDir().mkpath(dataFolder());
     }
@@ -129,7 +130,7 @@ void TestMainWindow::reopensLastProject_data()
 {
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("expectedFile");
-    const QString recent = TIniPreferences::JoinRecent({kScript});
+    const QString recent = QLatin1Char('"') + kScript + QLatin1Char('"');
     QTest::newRow("open last, recent script") << "open_last_project=1\r\nrecent_files=" + recent << kScript;
     QTest::newRow("open last, empty list") << QStringLiteral("open_last_project=1\r\n") << QString();
     QTest::newRow("not asked to") << "open_last_project=0\r\nrecent_files=" + recent << QString();
