@@ -40,8 +40,6 @@ int TCommandLineCompile::Run(const QString& scriptFile)
     QObject::connect(&log, &TCompileLog::RunFinished, &log, [&log] { log.AppendCompletion(); });
 
     TCompileThread thread(script, signTools);
-    if (!hostCommand.isEmpty())
-        thread.SetHostCommand(hostCommand);
     QEventLoop loop;
     QObject::connect(&thread, &TCompileThread::OnProgress, &log, &TCompileLog::HandleProgress);
     QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);

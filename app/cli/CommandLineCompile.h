@@ -17,7 +17,6 @@ public:
 
     QString compilerDir;
     QStringList signTools;
-    QStringList hostCommand; // empty: the host next to the program
 
     int Run(const QString& scriptFile);
 };

@@ -1,6 +1,10 @@
 // corvane-cli: Corvane's headless command line.
 #include "app/cli/CommandLineCompile.h"
 #include "compile/CompileAbort.h"
+#include "platform/CorvaneError.h"
+#include "platform/IniDocument.h"
+#include "platform/InnoSetupLocations.h"
+#include "preferences/InnoPreferences.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,6 +19,20 @@ void OnInterrupt(int)
 {
     RequestCompileAbort();
     std::signal(SIGINT, SIG_DFL);
+}
+
+// The compiler folder the editor would use: its preferences, else the registered or bundled
+// Inno Setup.
+QString PreferredCompilerDir()
+{
+    TInnoPreferences preferences;
+    try {
+        preferences.LoadFromIni(TIniDocument::FromFileIfExists(TInnoPreferences::DefaultFile()));
+    } catch (const ECorvaneError&) {
+        // An unreadable preferences file leaves the defaults.
+    }
+    preferences.FillCompilerDir();
+    return preferences.CompilerDir();
 }
 
 } // namespace
@@ -37,8 +55,9 @@ int main(int argc, char* argv[])
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption compilerDir(QStringLiteral("compiler-dir"),
-                                         QStringLiteral("The Inno Setup folder that holds ISCmplr.dll."),
-                                         QStringLiteral("DIR"), QStringLiteral(CORVANE_INNOSETUP_DIR));
+                                         QStringLiteral("The Inno Setup folder that holds ISCmplr.dll (default: the "
+                                                        "one in Corvane's preferences, else the installed one)."),
+                                         QStringLiteral("DIR"));
     parser.addOption(compilerDir);
     parser.addPositionalArgument(QStringLiteral("compile"), QStringLiteral("The command."), QStringLiteral("compile"));
     parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile."));
@@ -60,6 +79,7 @@ int main(int argc, char* argv[])
 
     std::signal(SIGINT, OnInterrupt);
     TCommandLineCompile compile;
-    compile.compilerDir = parser.value(compilerDir);
+    compile.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : PreferredCompilerDir();
+    compile.signTools = platform::GetSignTools();
     return compile.Run(args[1]);
 }
