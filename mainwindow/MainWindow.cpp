@@ -12,6 +12,7 @@
 #include "platform/InnoSetupLocations.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -177,6 +178,8 @@ void TfrmMain::CompileFromCommandLine(bool runSetup)
     TCompileThread thread(*FScript, platform::GetSignTools());
     QEventLoop loop;
     connect(&thread, &TCompileThread::OnProgress, this, [this](const QString& message) {
+        // Without the window the log goes to standard error.
+        std::fprintf(stderr, "%s\n", qPrintable(message));
         if (message.startsWith(QLatin1String("EXE=")))
             SetOutputFile({message.mid(4)});
     });
