@@ -2,6 +2,8 @@
 // thread and through corvane-cli.
 #include "CompileRun.h"
 
+#include "compile/CompileAbort.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,6 +77,23 @@ private Q_SLOTS:
                  qPrintable(errors[0]));
         QVERIFY(run.messages.contains("Line: 5"));
         QCOMPARE(run.outcome, Outcome::CompileFailed);
+    }
+
+    void abortStopsTheRealCompiler()
+    {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("payload.txt")), "payload\n"));
+        TCompileSetup setup = Setup();
+        setup.onMessage = [](const QString& msg) {
+            if (msg.startsWith(QLatin1String("Compiling script with ")))
+                RequestCompileAbort();
+        };
+        const QString text = Setup6 + "OutputDir=out\n[Files]\nSource: \"payload.txt\"; DestDir: \"{app}\"\n";
+        const TCompileRun run = CompileText(dir, text, setup);
+        QCOMPARE(run.Count("Compile cancelled."), 1);
+        QCOMPARE(run.messages.last(), QStringLiteral("Compile cancelled."));
+        QVERIFY(run.messages.filter(QRegularExpression("^EXE=")).isEmpty());
+        QCOMPARE(run.outcome, Outcome::Cancelled);
     }
 
     void corpusScriptCompiles()
