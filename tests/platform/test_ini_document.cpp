@@ -1,0 +1,184 @@
+// INI documents (value rules, rewrite layout, files), the comma list form and the version text.
+#include "platform/AppVersion.h"
+#include "platform/CommaText.h"
+#include "platform/CorvaneError.h"
+#include "platform/IniDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIniDocument : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void readsIntegers_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << "12" << 12;
+        QTest::newRow("negative") << "-3" << -3;
+        QTest::newRow("plus sign") << "+7" << 7;
+        QTest::newRow("hexadecimal") << "0x10" << 16;
+        QTest::newRow("hexadecimal capital X, mixed digits") << "0XfF" << 255;
+        QTest::newRow("system colour in hexadecimal is negative") << "0xFF000005" << -16777211;
+        QTest::newRow("prefix without digits") << "0x" << -99;
+        QTest::newRow("hexadecimal beyond 32 bits") << "0x1FFFFFFFF" << -99;
+        QTest::newRow("prefix twice") << "0x0x5" << -99;
+        QTest::newRow("decimal beyond 32 bits") << "2147483648" << -99;
+        QTest::newRow("words") << "yes" << -99;
+        QTest::newRow("empty") << "" << -99;
+        QTest::newRow("a million digits") << QString(1000000, QLatin1Char('9')) << -99;
+    }
+    void readsIntegers()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, expected);
+        const TIniDocument ini = TIniDocument::FromText(QStringLiteral("[s]\nkey=") + value + QLatin1Char('\n'));
+        QCOMPARE(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("KEY"), -99), expected);
+    }
+
+    void readsBooleans_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("defaultValue");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("two is true") << "[s]\nkey=2" << false << true;
+        QTest::newRow("zero is false") << "[s]\nkey=0" << true << false;
+        QTest::newRow("hexadecimal zero is false") << "[s]\nkey=0x0" << true << false;
+        QTest::newRow("yes is not a number: default false") << "[s]\nkey=yes" << false << false;
+        QTest::newRow("true is not a number: default true") << "[s]\nkey=true" << true << true;
+        QTest::newRow("absent key: default") << "[s]\nother=0" << true << true;
+    }
+    void readsBooleans()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, defaultValue);
+        QFETCH(bool, expected);
+        QCOMPARE(TIniDocument::FromText(text).ReadBool(QStringLiteral("s"), QStringLiteral("key"), defaultValue), expected);
+    }
+
+    void rewriteKeepsSectionsAndKeysInPlace()
+    {
+        TIniDocument ini = TIniDocument::FromText(QStringLiteral(
+            "outside=dropped\r\n"
+            "; a comment\r\n"
+            "[Extra]\r\n"
+            "  name  =  spaced value  \r\n"
+            "garbage line without equals\r\n"
+            "\r\n"
+            "[settings]\r\n"
+            "font_size=12\r\n"
+            "FONT_SIZE=13\r\n"
+            "tail=kept\r\n"));
+        ini.SetValue(QStringLiteral("SETTINGS"), QStringLiteral("Font_Size"), QStringLiteral("14"));
+        ini.SetValue(QStringLiteral("settings"), QStringLiteral("new_key"), QStringLiteral("n"));
+        ini.WriteBool(QStringLiteral("proxy"), QStringLiteral("basic_auth"), true);
+        QCOMPARE(ini.ToText(), QStringLiteral(
+            "[Extra]\n"
+            "name=spaced value\n"
+            "\n"
+            "[settings]\n"
+            "font_size=14\n"
+            "FONT_SIZE=13\n"
+            "tail=kept\n"
+            "new_key=n\n"
+            "\n"
+            "[proxy]\n"
+            "basic_auth=1\n"
+            "\n"));
+        QCOMPARE(ini.Value(QStringLiteral("settings"), QStringLiteral("font_size")), QStringLiteral("14"));
+    }
+
+    void filesKeepTheirText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.ini"));
+        TIniDocument ini;
+        ini.SetValue(QStringLiteral("s"), QStringLiteral("path"), QStringLiteral("/home/zoë/中文.iss"));
+        ini.SaveToFile(path);
+        QCOMPARE(TIniDocument::FromFile(path).Value(QStringLiteral("s"), QStringLiteral("path")), QStringLiteral("/home/zoë/中文.iss"));
+
+        // A file written on Windows: ANSI bytes, not valid UTF-8.
+        QFile ansi(dir.filePath(QStringLiteral("ansi.ini")));
+        QVERIFY(ansi.open(QIODevice::WriteOnly));
+        ansi.write("[s]\r\nname=caf\xe9\r\n");
+        ansi.close();
+        QCOMPARE(TIniDocument::FromFile(ansi.fileName()).Value(QStringLiteral("s"), QStringLiteral("name")), QStringLiteral("café"));
+    }
+
+    void badFiles()
+    {
+        QTemporaryDir dir;
+        // Binary bytes and garbage around one good value.
+        QFile binary(dir.filePath(QStringLiteral("binary.ini")));
+        QVERIFY(binary.open(QIODevice::WriteOnly));
+        static const char bytes[] = "\x00\xff\xfe[\x01]\n=\n[s]\n\x00junk\xff\nkey=5\n[";
+        binary.write(bytes, sizeof bytes - 1);
+        binary.close();
+        QCOMPARE(TIniDocument::FromFile(binary.fileName()).ReadInteger(QStringLiteral("s"), QStringLiteral("key"), 0), 5);
+
+        QVERIFY(TIniDocument::FromFileIfExists(dir.filePath(QStringLiteral("missing.ini"))).Sections().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, TIniDocument::FromFileIfExists(dir.path()));
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, TIniDocument().SaveToFile(dir.filePath(QStringLiteral("no/such/folder/a.ini"))));
+    }
+
+    void commaTextReads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty and blank entries are entries")
+            << "a.iss,,\" \",b.iss" << QStringList{"a.iss", "", " ", "b.iss"};
+        QTest::newRow("quoted path with a space is one entry") << "\"/x y/a.iss\"" << QStringList{"/x y/a.iss"};
+        QTest::newRow("unquoted path with a space is two") << "/x y/a.iss" << QStringList{"/x", "y/a.iss"};
+        QTest::newRow("doubled quote") << "\"a\"\"b\",c" << QStringList{"a\"b", "c"};
+        QTest::newRow("text after a closing quote is another entry") << "\"a\"b" << QStringList{"a", "b"};
+        QTest::newRow("unterminated quote takes the rest") << "\"open, end" << QStringList{"open, end"};
+        QTest::newRow("trailing comma") << "a," << QStringList{"a", ""};
+        QTest::newRow("blanks around commas") << "  a \t, b  " << QStringList{"a", "b"};
+        QTest::newRow("empty") << "" << QStringList{};
+    }
+    void commaTextReads()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        QCOMPARE(platform::FromCommaText(text), expected);
+    }
+
+    void commaTextWrites_data()
+    {
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QStringList{"a.iss", "b.iss"} << "a.iss,b.iss";
+        QTest::newRow("space, comma, quote and control character are quoted")
+            << QStringList{"/x y", "a,b", "q\"q", "t\tt"} << "\"/x y\",\"a,b\",\"q\"\"q\",\"t\tt\"";
+        QTest::newRow("empty list") << QStringList{} << "";
+    }
+    void commaTextWrites()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QString, expected);
+        QCOMPARE(platform::ToCommaText(list), expected);
+        QCOMPARE(platform::FromCommaText(expected), list);
+    }
+
+    void versionText_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("build");
+        QTest::newRow("build padded to four digits") << "1.2.0.123" << "1.2.0.0123" << 123;
+        QTest::newRow("no build part") << "0.1.0" << "0.1.0.0000" << 0;
+        QTest::newRow("long build") << "1.2.3.45678" << "1.2.3.45678" << 45678;
+    }
+    void versionText()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, text);
+        QFETCH(int, build);
+        QCOMPARE(TAppVersion::FromString(version).Text(), text);
+        QCOMPARE(TAppVersion::FromString(version).Build, build);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniDocument)
+#include "test_ini_document.moc"

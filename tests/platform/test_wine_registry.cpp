@@ -1,0 +1,206 @@
+// The Wine registry: reading the prefix's registry files, writing through Wine's reg tool, and
+// what the program takes from it (Inno Setup's folder, the code-signing tools).
+#include "platform/InnoSetupLocations.h"
+#include "platform/WindowsPaths.h"
+#include "platform/WineRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::TRegistryRoot;
+
+namespace {
+
+const QString kUninstall6 = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Inno Setup 6_is1");
+const QString kSignTools = QStringLiteral("Software\\Jordan Russell\\Inno Setup\\SignTools");
+
+// The prefix that scripts/test makes once; made here when the test runs on its own.
+QString testPrefix()
+{
+    QString prefix = qEnvironmentVariable("CORVANE_TEST_WINEPREFIX");
+    if (prefix.isEmpty())
+        prefix = QDir::homePath() + QLatin1String("/.cache/corvane/wineprefix-test");
+    if (!QFile::exists(prefix + QLatin1String("/system.reg")))
+        QProcess::execute(QStringLiteral(CORVANE_SOURCE_DIR "/scripts/make-wine-prefix"), {prefix});
+    return prefix;
+}
+
+// A private copy of a prefix for writing: its registry files, and drive links to the original's
+// drive C: (which the reg tool only reads) and to the host's root.
+bool copyPrefix(const QString& from, const QString& to)
+{
+    QDir().mkpath(to + QLatin1String("/dosdevices"));
+    for (const char* name : {"system.reg", "user.reg", "userdef.reg", ".update-timestamp"})
+        if (!QFile::copy(from + QLatin1Char('/') + QLatin1String(name), to + QLatin1Char('/') + QLatin1String(name)))
+            return false;
+    return QFile::link(from + QLatin1String("/drive_c"), to + QLatin1String("/dosdevices/c:"))
+        && QFile::link(QStringLiteral("/"), to + QLatin1String("/dosdevices/z:"));
+}
+
+void writeFile(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text.toUtf8());
+}
+
+QString regHeader(const char* arch)
+{
+    return QStringLiteral("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=%1\n\n").arg(QLatin1String(arch));
+}
+
+} // namespace
+
+class TestWineRegistry : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir FDir;
+
+private Q_SLOTS:
+    void readsRegistryText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("expected");
+        const QString a = QStringLiteral("[Software\\\\A] 1797082149\n#time=1dd8a3cc4e0ceea\n");
+        QTest::newRow("string with escaped backslashes")
+            << a + "\"Path\"=\"C:\\\\Program Files\\\\X\\\\\"\n" << "Software\\A" << "Path" << true << "C:\\Program Files\\X\\";
+        QTest::newRow("key and value names in any case")
+            << a + "\"Path\"=\"v\"\n" << "\\SOFTWARE\\a\\" << "PATH" << true << "v";
+        QTest::newRow("default value") << a + "@=\"chm.file\"\n" << "Software\\A" << "" << true << "chm.file";
+        QTest::newRow("quote, hex, octal and C escapes")
+            << a + "\"V\"=\"a\\\"b\\xe9\\x4e2dz\\101\\n\"\n" << "Software\\A" << "V" << true << "a\"bé中zA\n";
+        QTest::newRow("hex escape followed by a hex digit uses four digits")
+            << a + "\"V\"=\"\\x00e9a\"\n" << "Software\\A" << "V" << true << "éa";
+        QTest::newRow("expandable string") << a + "\"P\"=str(2):\"%ProgramFiles%\\\\Inno\"\n" << "Software\\A" << "P" << true
+                                           << "%ProgramFiles%\\Inno";
+        QTest::newRow("dword in decimal") << a + "\"D\"=dword:0000002a\n" << "Software\\A" << "D" << true << "42";
+        QTest::newRow("hex(2) bytes continued on the next line")
+            << a + "\"H\"=hex(2):43,00,3a,00,\\\n  5c,00,00,00\n" << "Software\\A" << "H" << true << "C:\\";
+        QTest::newRow("binary value is no text") << a + "\"B\"=hex:01,02\n" << "Software\\A" << "B" << true << "";
+        QTest::newRow("escaped bracket in a key name")
+            << "[Software\\\\Odd\\]Name] 1\n\"V\"=\"x\"\n" << "Software\\Odd]Name" << "V" << true << "x";
+        QTest::newRow("values of the next key are not the key's")
+            << a + "\n[Software\\\\A\\\\Sub] 1\n\"V\"=\"sub\"\n" << "Software\\A" << "V" << true << "";
+        QTest::newRow("a longer key name is another key")
+            << "[Software\\\\AB] 1\n\"V\"=\"x\"\n" << "Software\\A" << "V" << false << "";
+        QTest::newRow("truncated value line is skipped, the next line still reads")
+            << a + "\"Bad\"=\"no end\n\"Good\"=\"g\"\n" << "Software\\A" << "Good" << true << "g";
+        QTest::newRow("truncated value line gives no value") << a + "\"Bad\"=\"no end" << "Software\\A" << "Bad" << true << "";
+        QTest::newRow("truncated key header") << "[Software\\\\A" << "Software\\A" << "V" << false << "";
+        QTest::newRow("truncated hex continuation") << a + "\"H\"=hex(2):43,00,\\" << "Software\\A" << "H" << true << "";
+        QTest::newRow("odd escape at line end") << a + "\"V\"=\"x\\" << "Software\\A" << "V" << true << "";
+        QTest::newRow("empty file") << "" << "Software\\A" << "V" << false << "";
+    }
+    void readsRegistryText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        QFETCH(QString, expected);
+        const TWineRegistryKey k = TWineRegistryKey::FromText(text, key);
+        QCOMPARE(k.Exists(), exists);
+        QCOMPARE(k.StringValue(name), expected);
+    }
+
+    // Inno Setup's registration as a 32-bit program sees it, in registry files written by hand.
+    void findsInnoSetupFolder_data()
+    {
+        QTest::addColumn<QString>("systemReg");
+        QTest::addColumn<QString>("userReg");
+        QTest::addColumn<QString>("expected"); // below the prefix's drive C:, or "/" alone
+        const QString uninstall = QStringLiteral("Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\");
+        const QString location = QStringLiteral("\"InstallLocation\"=\"C:\\\\Program Files (x86)\\\\Inno Setup 6\\\\\"\n");
+        QTest::newRow("64-bit prefix: under Wow6432Node")
+            << regHeader("win64") + "[Software\\\\Wow6432Node\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Inno Setup 6_is1] 1\n" + location
+            << "" << "Program Files (x86)/Inno Setup 6/";
+        QTest::newRow("64-bit prefix: the 64-bit view is not a 32-bit program's")
+            << regHeader("win64") + "[" + uninstall + "Inno Setup 6_is1] 1\n" + location << "" << "/";
+        QTest::newRow("32-bit prefix") << regHeader("win32") + "[" + uninstall + "Inno Setup 6_is1] 1\n" + location << ""
+                                       << "Program Files (x86)/Inno Setup 6/";
+        QTest::newRow("installed for the current user only")
+            << regHeader("win64") << "WINE REGISTRY Version 2\n\n[" + uninstall + "Inno Setup 6_is1] 1\n" + location
+            << "Program Files (x86)/Inno Setup 6/";
+        QTest::newRow("Inno Setup 5, no trailing backslash")
+            << regHeader("win32") + "[" + uninstall + "Inno Setup 5_is1] 1\n\"InstallLocation\"=\"c:\\\\IS5\"\n" << ""
+            << "IS5/";
+        QTest::newRow("unknown drive") << regHeader("win32") + "[" + uninstall + "Inno Setup 6_is1] 1\n\"InstallLocation\"=\"Q:\\\\IS\"\n"
+                                       << "" << "/";
+        QTest::newRow("no registration") << regHeader("win32") << "" << "/";
+    }
+    void findsInnoSetupFolder()
+    {
+        QFETCH(QString, systemReg);
+        QFETCH(QString, userReg);
+        QFETCH(QString, expected);
+        const QString prefix = FDir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        writeFile(prefix + QLatin1String("/system.reg"), systemReg);
+        writeFile(prefix + QLatin1String("/user.reg"), userReg);
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        const QString driveC = prefix + QLatin1String("/drive_c/");
+        QCOMPARE(platform::InnoSetupDirFromRegistry(), expected == QLatin1String("/") ? expected : driveC + expected);
+    }
+
+    void missingPrefixHasNoValues()
+    {
+        qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-such-prefix")).toUtf8());
+        QCOMPARE(platform::InnoSetupDirFromRegistry(), QStringLiteral("/"));
+        QCOMPARE(platform::GetSignTools(), QStringList());
+    }
+
+    // Writing through Wine into a private copy of a real prefix, reading the saved files.
+    void signToolsRoundTripThroughWine()
+    {
+        const QString prefix = FDir.filePath(QStringLiteral("signtools"));
+        QVERIFY(copyPrefix(testPrefix(), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        QCOMPARE(platform::GetSignTools(), QStringList());
+
+        const QStringList tools{QStringLiteral("MySign=signtool sign /a $f"),
+                                QStringLiteral("Quoted=\"C:\\Program Files\\sign.exe\" sign \"$f\" café 中"),
+                                QStringLiteral("Third=x")};
+        platform::SetSignTools(tools);
+        QCOMPARE(platform::GetSignTools(), tools);
+
+        // Fewer tools replace all of them: no stale SignTool1 or SignTool2 remains.
+        platform::SetSignTools({QStringLiteral("Only=y")});
+        QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("Only=y")});
+        QVERIFY(!platform::ReadRegistryKey(TRegistryRoot::CurrentUser, kSignTools).HasValue(QStringLiteral("SignTool1")));
+
+        platform::SetSignTools({});
+        QCOMPARE(platform::GetSignTools(), QStringList());
+        QVERIFY(!platform::ReadRegistryKey(TRegistryRoot::CurrentUser, kSignTools).Exists());
+
+        // The list ends at the first missing number.
+        platform::ReplaceRegistryKey(TRegistryRoot::CurrentUser, kSignTools,
+                                     {{QStringLiteral("SignTool0"), QStringLiteral("A=a")},
+                                      {QStringLiteral("SignTool2"), QStringLiteral("C=c")}});
+        QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("A=a")});
+    }
+
+    void innoSetupFolderFromARealPrefix()
+    {
+        const QString prefix = FDir.filePath(QStringLiteral("innosetup"));
+        QVERIFY(copyPrefix(testPrefix(), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        QCOMPARE(platform::InnoSetupDirFromRegistry(), QStringLiteral("/"));
+        const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        QCOMPARE(platform::DefaultCompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
+
+        platform::ReplaceRegistryKey(TRegistryRoot::LocalMachine, kUninstall6,
+                                     {{QStringLiteral("InstallLocation"), QStringLiteral("C:\\Program Files\\Inno Setup 6\\")}});
+        const QString expected = platform::DriveRoot(QLatin1Char('c')) + QLatin1String("/Program Files/Inno Setup 6/");
+        QCOMPARE(platform::InnoSetupDirFromRegistry(), expected);
+        QCOMPARE(platform::DefaultCompilerDir(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWineRegistry)
+#include "test_wine_registry.moc"
