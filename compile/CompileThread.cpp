@@ -78,14 +78,8 @@ void TCompileThread::Execute()
     FUnicode = host.Unicode();
     FOutcome = TOutcome::Cancelled; // until the run gets further
 
-    if (!FPreCompileActions.isEmpty()) {
-        DoProgress(QStringLiteral("Running pre-compile actions..."));
-        if (!RunActions(FPreCompileActions, false))
-            return;
-        DoProgress(QStringLiteral("---"));
-        DoProgress(QStringLiteral("--- end of pre-compile actions ---"));
-        DoProgress(QStringLiteral("---"));
-    }
+    if (!RunActions(FPreCompileActions, false))
+        return;
 
     DoProgress(QStringLiteral("Compile started: ") + FormatCompileTime(QDateTime::currentDateTime()));
     DoProgress(QStringLiteral("---"));
@@ -100,20 +94,18 @@ void TCompileThread::Execute()
     }
 
     // Post-compile actions act on the new setup file; after a failed compile there is none.
-    if (!FFailed && !FPostCompileActions.isEmpty()) {
-        DoProgress(QStringLiteral("Running post-compile actions..."));
-        if (!RunActions(FPostCompileActions, true))
-            return;
-        DoProgress(QStringLiteral("---"));
-        DoProgress(QStringLiteral("--- end of post-compile actions ---"));
-        DoProgress(QStringLiteral("---"));
-    }
+    if (!FFailed && !RunActions(FPostCompileActions, true))
+        return;
     FOutcome = FComplete && !FFailed ? TOutcome::Succeeded : TOutcome::CompileFailed;
     DoProgress(QStringLiteral("FINISHED"));
 }
 
 bool TCompileThread::RunActions(const QList<TCompileAction>& actions, bool post)
 {
+    if (actions.isEmpty())
+        return true;
+    const QString kind = post ? QStringLiteral("post-compile") : QStringLiteral("pre-compile");
+    DoProgress(QStringLiteral("Running %1 actions...").arg(kind));
     TActionRunner runner([this](const QString& text) { DoProgress(text); }, QFileInfo(FFilename).absolutePath());
     for (const TCompileAction& action : actions) {
         if (CompileAbortRequested()) {
@@ -144,6 +136,9 @@ bool TCompileThread::RunActions(const QList<TCompileAction>& actions, bool post)
             return false;
         }
     }
+    DoProgress(QStringLiteral("---"));
+    DoProgress(QStringLiteral("--- end of %1 actions ---").arg(kind));
+    DoProgress(QStringLiteral("---"));
     return true;
 }
 

@@ -55,7 +55,7 @@ protected:
 private:
     void Execute();
     void DoProgress(const QString& msg, int progress = -1, int max = -1);
-    // False when the run must end here.
+    // Runs the actions with their heading and closing lines; false when the run must end here.
     bool RunActions(const QList<TCompileAction>& actions, bool post);
     bool RunCompiler(TCompilerHost& host);
     void ReportCancelled();

@@ -21,16 +21,7 @@ struct Strings {
             return {};
         if (wide)
             return hostutf::Utf8FromUtf16(static_cast<const char16_t*>(p));
-        std::string out;
-        for (const unsigned char* c = static_cast<const unsigned char*>(p); *c; ++c) {
-            if (*c < 0x80) {
-                out += char(*c);
-            } else {
-                out += char(0xC0 | (*c >> 6));
-                out += char(0x80 | (*c & 0x3F));
-            }
-        }
-        return out;
+        return Utf8FromLatin1(static_cast<const char*>(p));
     }
     // Keeps the converted text alive in store and returns a pointer the callback can read.
     const void* Make(const std::string& utf8, std::u16string& wideStore, std::string& narrowStore) const
@@ -39,9 +30,7 @@ struct Strings {
             wideStore = hostutf::Utf16FromUtf8(utf8);
             return wideStore.c_str();
         }
-        narrowStore.clear();
-        for (char16_t c : hostutf::Utf16FromUtf8(utf8))
-            narrowStore += c < 0x100 ? char(c) : '?';
+        narrowStore = Latin1FromUtf8(utf8);
         return narrowStore.c_str();
     }
 };
@@ -158,6 +147,22 @@ private:
 };
 
 } // namespace
+
+std::string Latin1FromUtf8(const std::string& text)
+{
+    std::string out;
+    for (char16_t c : hostutf::Utf16FromUtf8(text))
+        out += c < 0x100 ? char(c) : '?';
+    return out;
+}
+
+std::string Utf8FromLatin1(const char* text)
+{
+    std::u16string wide;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
+        wide += char16_t(*c);
+    return hostutf::Utf8FromUtf16(wide.c_str());
+}
 
 const iscmplr::VersionInfo* ISCMPLR_CALL GetVersion()
 {

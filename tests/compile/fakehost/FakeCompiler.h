@@ -11,7 +11,13 @@
 // Without an error it reports success with "<source folder>Output/mysetup.exe".
 #include "tools/iscmplr-host/CompilerInterface.h"
 
+#include <string>
+
 namespace fakecompiler {
+
+// The fake's "ANSI code page" is Latin-1; characters beyond it become '?'.
+std::string Latin1FromUtf8(const std::string& text);
+std::string Utf8FromLatin1(const char* text);
 
 const iscmplr::VersionInfo* ISCMPLR_CALL GetVersion();
 int32_t ISCMPLR_CALL CompileScriptW(const iscmplr::CompileScriptParams* params);

@@ -2,7 +2,6 @@
 // program. "--ansi" offers only the 8-bit entry point.
 #include "FakeCompiler.h"
 #include "tools/iscmplr-host/HostSession.h"
-#include "tools/iscmplr-host/Utf16.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,21 +43,8 @@ public:
 
     void StartThread(void (*fn)(void*), void* arg) override { std::thread(fn, arg).detach(); }
 
-    std::string AnsiFromUtf8(const std::string& text) override
-    {
-        std::string out;
-        for (char16_t c : hostutf::Utf16FromUtf8(text))
-            out += c < 0x100 ? char(c) : '?';
-        return out;
-    }
-
-    std::string Utf8FromAnsi(const char* text) override
-    {
-        std::u16string wide;
-        for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
-            wide += char16_t(*c);
-        return hostutf::Utf8FromUtf16(wide.c_str());
-    }
+    std::string AnsiFromUtf8(const std::string& text) override { return fakecompiler::Latin1FromUtf8(text); }
+    std::string Utf8FromAnsi(const char* text) override { return fakecompiler::Utf8FromLatin1(text); }
 
 private:
     bool FAnsiOnly;
