@@ -3,23 +3,12 @@
 #include "platform/CorvaneError.h"
 #include "platform/DataFolder.h"
 #include "preferences/InnoPreferences.h"
+#include "tests/platform/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TestDataFolder : public QObject {
     Q_OBJECT
@@ -44,10 +33,10 @@ private Q_SLOTS:
     void firstRunCopiesTheMachineWideFolder()
     {
         // The first machine-wide folder holds no settings, so the second one is the seed.
-        writeFile(machineFolder(1) + QLatin1String("forms.ini"), "[frmMain]\n");
-        writeFile(machineFolder(2) + QLatin1String("settings.ini"), "[settings]\nfont_size=14\n");
-        writeFile(machineFolder(2) + QLatin1String("highlight_inno.ini"), "[Section]\nStyle=1\n");
-        writeFile(machineFolder(2) + QLatin1String("templates/a.iss"), "[Setup]\n");
+        WriteTestFile(machineFolder(1) + QLatin1String("forms.ini"), "[frmMain]\n");
+        WriteTestFile(machineFolder(2) + QLatin1String("settings.ini"), "[settings]\nfont_size=14\n");
+        WriteTestFile(machineFolder(2) + QLatin1String("highlight_inno.ini"), "[Section]\nStyle=1\n");
+        WriteTestFile(machineFolder(2) + QLatin1String("templates/a.iss"), "[Setup]\n");
 
         QCOMPARE(platform::CommonAppData(), userFolder());
         QVERIFY(QFile::exists(userFolder() + QLatin1String("templates/a.iss")));
@@ -75,7 +64,7 @@ private Q_SLOTS:
     void aFolderThatCannotBeMadeIsStillNamed()
     {
         // The data home lies below a plain file.
-        writeFile(FRoot + QLatin1String("/home"), "not a folder");
+        WriteTestFile(FRoot + QLatin1String("/home"), "not a folder");
         QCOMPARE(platform::CommonAppData(), userFolder());
         QVERIFY(!QFileInfo::exists(userFolder()));
 

@@ -3,6 +3,7 @@
 #include "platform/InnoSetupLocations.h"
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
+#include "tests/platform/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,14 +39,6 @@ bool copyPrefix(const QString& from, const QString& to)
             return false;
     return QFile::link(from + QLatin1String("/drive_c"), to + QLatin1String("/dosdevices/c:"))
         && QFile::link(QStringLiteral("/"), to + QLatin1String("/dosdevices/z:"));
-}
-
-void writeFile(const QString& path, const QString& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
 }
 
 QString regHeader(const char* arch)
@@ -141,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, userReg);
         QFETCH(QString, expected);
         const QString prefix = FDir.filePath(QString::fromLatin1(QTest::currentDataTag()));
-        writeFile(prefix + QLatin1String("/system.reg"), systemReg);
-        writeFile(prefix + QLatin1String("/user.reg"), userReg);
+        WriteTestFile(prefix + QLatin1String("/system.reg"), systemReg.toUtf8());
+        WriteTestFile(prefix + QLatin1String("/user.reg"), userReg.toUtf8());
         qputenv("WINEPREFIX", prefix.toUtf8());
         const QString driveC = prefix + QLatin1String("/drive_c/");
         QCOMPARE(platform::InnoSetupDirFromRegistry(), expected == QLatin1String("/") ? expected : driveC + expected);

@@ -4,6 +4,7 @@
 #include "platform/IniDocument.h"
 #include "preferences/InnoPreferences.h"
 #include "preferences/SecretStore.h"
+#include "tests/platform/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,19 +31,6 @@ QVariant valueOf(const TInnoPreferences& p, const QString& name)
         {"ProxyPort", [](const TInnoPreferences& p) { return QVariant(p.ProxyPort()); }},
     };
     return getters.value(name)(p);
-}
-
-QString readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-void writeText(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 } // namespace
@@ -98,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, property);
         QFETCH(QVariant, expected);
         const QString path = FDir.filePath(QStringLiteral("load.ini"));
-        writeText(path, file);
+        WriteTestFile(path, file);
         TInnoPreferences prefs;
         prefs.LoadPreferences(path);
         QCOMPARE(valueOf(prefs, property), expected);
@@ -115,7 +103,7 @@ private Q_SLOTS:
         prefs.AddRecentFile(QStringLiteral("/my scripts/x.iss"));
         prefs.AddRecentFile(QStringLiteral("/c.iss"));
         prefs.SavePreferences(path);
-        QCOMPARE(readText(path), QStringLiteral(
+        QCOMPARE(ReadTestFile(path), QStringLiteral(
             "[settings]\n"
             "compiler_dir=/opt/inno/\n"
             "font_name=Courier New\n"
@@ -151,7 +139,7 @@ private Q_SLOTS:
     void saveKeepsWhatItDoesNotWrite()
     {
         const QString path = FDir.filePath(QStringLiteral("keep.ini"));
-        writeText(path,
+        WriteTestFile(path,
                   "; written by hand\r\n"
                   "stray=line\r\n"
                   "[Extra]\r\n"
@@ -165,7 +153,7 @@ private Q_SLOTS:
         TInnoPreferences prefs;
         prefs.LoadPreferences(path);
         prefs.SavePreferences(path);
-        QCOMPARE(readText(path), QStringLiteral(
+        QCOMPARE(ReadTestFile(path), QStringLiteral(
             "[Extra]\n"
             "mine=kept\n"
             "\n"
@@ -255,7 +243,7 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("No Secret Service (run through scripts/test): ") + error));
 
         const QString old = FDir.filePath(QStringLiteral("old.ini"));
-        writeText(old, "[proxy]\nserver=p\nusername=u\npassword=s3cret\n");
+        WriteTestFile(old, "[proxy]\nserver=p\nusername=u\npassword=s3cret\n");
         TInnoPreferences first;
         first.LoadPreferences(old);
         QCOMPARE(first.ProxyPassword(), QStringLiteral("s3cret"));
@@ -268,8 +256,8 @@ private Q_SLOTS:
 
         // The next save empties the key.
         first.SavePreferences(old);
-        QVERIFY(readText(old).contains(QStringLiteral("password=\n")));
-        QVERIFY(!readText(old).contains(QStringLiteral("s3cret")));
+        QVERIFY(ReadTestFile(old).contains(QStringLiteral("password=\n")));
+        QVERIFY(!ReadTestFile(old).contains(QStringLiteral("s3cret")));
 
         // An import without a password (as every export is) leaves the password alone.
         TIniDocument exported;
