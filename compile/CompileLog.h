@@ -37,6 +37,7 @@ public:
 
 Q_SIGNALS:
     void LinesAdded(const QStringList& lines);
+    // A progress report; a position below 0 leaves the bar's position as it is.
     void ProgressChanged(int position, int maximum);
     void OutputFile(const QString& filename);
     void ErrorReported(int line, int column);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QThread>
+#include <atomic>
 
 class TCompilerHost;
 class TInnoScript;
@@ -69,7 +70,7 @@ private:
     QList<TCompileAction> FPostCompileActions;
     QStringList FHostCommand;
     bool FUnicode = true;
-    bool FCancelled = false;
+    std::atomic<bool> FCancelled{false}; // Cancel() may come from another thread
     bool FComplete = false;
     bool FFailed = false;
     TOutcome FOutcome = TOutcome::CompilerUnavailable;
