@@ -176,8 +176,21 @@ int TScriptLines::indexOfBinding(Binding binding, int hint) const
     return -1;
 }
 
+void TScriptLines::endUpdate()
+{
+    Q_ASSERT(FUpdateDepth > 0);
+    if (FUpdateDepth > 0 && --FUpdateDepth == 0 && FPendingChange) {
+        FPendingChange = false;
+        changed();
+    }
+}
+
 void TScriptLines::changed()
 {
+    if (FUpdateDepth > 0) {
+        FPendingChange = true;
+        return;
+    }
     if (FOnChange)
         FOnChange();
 }

@@ -58,6 +58,11 @@ public:
 
     void setOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
+    // Between beginUpdate and endUpdate changes are gathered into one notification, raised by
+    // endUpdate when anything changed. A section list binds all its lines this way.
+    void beginUpdate() { ++FUpdateDepth; }
+    void endUpdate();
+
     static QStringList splitText(const QString& text);
 
 private:
@@ -71,4 +76,6 @@ private:
 
     std::vector<Line> FLines;
     std::function<void()> FOnChange;
+    int FUpdateDepth = 0;
+    bool FPendingChange = false;
 };

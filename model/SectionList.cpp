@@ -39,6 +39,8 @@ void TInnoSectionList::Refresh()
 
 void TInnoSectionList::LoadEntries(const TCollectedLines& lines)
 {
+    if (FScript)
+        FScript->beginUpdate();
     for (const TCollectedLine& line : lines) {
         if (!IsEntryLine(line.text))
             continue;
@@ -49,6 +51,8 @@ void TInnoSectionList::LoadEntries(const TCollectedLines& lines)
         if (FScript)
             FScript->bind(index, item->Id());
     }
+    if (FScript)
+        FScript->endUpdate();
 }
 
 TInnoSectionListItem* TInnoSectionList::AddItem(int line)

@@ -96,9 +96,17 @@ private Q_SLOTS:
     {
         TInnoScript script;
         QSignalSpy spy(&script, &TInnoScript::OnChange);
-        script.SetText(lines({"[Files]", "Source: a; DestDir: x"}));
+        script.SetText(lines({"[Files]", "Source: a; DestDir: x", "Source: b; DestDir: x"}));
         QCOMPARE(spy.count(), 1);
         QVERIFY(script.Changed());
+        script.SetChanged(false);
+        script.ScriptFiles().Refresh(); // binding the lines is one change, however many entries
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(script.Changed());
+        script.SetChanged(false);
+        script.Types().Refresh(); // nothing to bind: no change
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(!script.Changed());
         script.New();
         QVERIFY(!script.Changed());
         QVERIFY(script.Filename().isEmpty());
