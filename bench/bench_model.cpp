@@ -103,6 +103,17 @@ int main(int argc, char** argv)
                     double(usage.ru_maxrss) / 1024.0);
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--set-common") == 0) {
+        // A fixed amount of work, for instruction counts under callgrind.
+        TInnoScript script;
+        loadAndRefresh(script, GenerateScriptFile(tempDir().path(), std::atoi(argv[2])));
+        TInnoScriptFiles selection(nullptr);
+        for (int i = 0; i < script.ScriptFiles().Count(); ++i)
+            selection.Append(script.ScriptFiles().Items(i));
+        for (int i = 0; i < std::atoi(argv[3]); ++i)
+            selection.SetCommonValue(QStringLiteral("Flags"), i % 2 ? QStringLiteral("a") : QStringLiteral("b c"));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -100,9 +100,9 @@ QString TInnoSectionListItem::AsText() const
         if (v.isEmpty())
             continue;
         result += TrimView(name);
-        result += QLatin1String(": ");
+        result += QStringView(u": ");
         result += v;
-        result += QLatin1String("; ");
+        result += QStringView(u"; ");
     }
     return result;
 }
@@ -157,9 +157,11 @@ QString TInnoSectionListItem::ParameterNameAt(int i) const
 int TInnoSectionListItem::IndexOfValue(const QString& name) const
 {
     EnsureParsed();
-    for (size_t i = 0; i < FValues.size(); ++i)
-        if (FValues[i].first.compare(name, Qt::CaseInsensitive) == 0)
+    for (size_t i = 0; i < FValues.size(); ++i) {
+        const QString& n = FValues[i].first;
+        if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
+    }
     return -1;
 }
 
