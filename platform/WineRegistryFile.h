@@ -16,10 +16,10 @@ public:
     static TWineRegistryKey FromText(const QString& text, const QString& keyPath);
 
     bool Exists() const { return FExists; }
+    // Values as text: strings (also when stored as hex(1) or hex(2) bytes) as they are, a DWORD
+    // in decimal; values of other types count as absent. The empty name is the key's default
+    // value ("@").
     bool HasValue(const QString& name) const;
-    // The value as text: strings (also when stored as hex(1) or hex(2) bytes) as they are, a
-    // DWORD in decimal; empty for other types and missing values. The empty name is the key's
-    // default value ("@").
     QString StringValue(const QString& name) const;
 
 private:
