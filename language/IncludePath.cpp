@@ -22,17 +22,38 @@ QString withoutTrailingSeparator(QString path)
     return path;
 }
 
+// Preprocessor string literals ("...") become Pascal ones ('...'); an apostrophe inside one is
+// doubled so that a path such as /home/o'neil/x.iss stays one literal.
+QString toPascalLiterals(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    bool inLiteral = false;
+    for (QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            inLiteral = !inLiteral;
+            result += QLatin1Char('\'');
+        } else if (c == QLatin1Char('\'') && inLiteral) {
+            result += QLatin1String("''");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 QString EvaluateIncludesPath(const QString& path, const TIncludeContext& context, QStringList* diagnostics)
 {
     QStringList log;
     const QString source = sourcePath(context);
-    // A preprocessor string literal becomes a Pascal one; the two path references are text.
+    // The two path references are text; they are put in before the literals are converted so
+    // that an apostrophe in a folder name is doubled like any other.
     QString a = path;
-    a.replace(QLatin1Char('"'), QLatin1Char('\''));
     a.replace(QLatin1String("{#compilerpath}"), withoutTrailingSeparator(context.CompilerDir), Qt::CaseInsensitive);
     a.replace(QLatin1String("{#sourcepath}"), withoutTrailingSeparator(source), Qt::CaseInsensitive);
+    a = toPascalLiterals(a);
     const QString program = QLatin1String("program Evaluate; \nbegin \nEvaluateIncludes(") + a
         + QLatin1String("); \nend. ");
 

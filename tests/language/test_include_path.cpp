@@ -41,6 +41,7 @@ private Q_SLOTS:
         QTest::newRow("compilerpath reference") << "\"{#CompilerPath}/Default.isl\"" << "%Default.isl";
         QTest::newRow("CompilerPath as stored") << "CompilerPath + \"ISPP.chm\"" << "%ISPP.chm";
         QTest::newRow("doubled single quote") << "'it''s.iss'" << "@/it's.iss";
+        QTest::newRow("apostrophe inside a double-quoted path") << "\"@/o'neil/it's.iss\"" << "@/o'neil/it's.iss";
         QTest::newRow("Windows path with a drive letter becomes a host path")
             << "'C:\\inc\\' + 'a.iss'" << QDir::cleanPath(FDir.filePath(QStringLiteral("prefix/drive_c/inc/a.iss")));
         QTest::newRow("relative Windows path is below the script's folder") << "'sub\\b.iss'" << "@/sub/b.iss";
