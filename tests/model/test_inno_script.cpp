@@ -1,20 +1,9 @@
 // The script document: finding sections, bindings, and the text operations.
 #include "model/InnoScript.h"
+#include "ScriptLinesText.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
-namespace {
-
-QString lines(std::initializer_list<const char*> l)
-{
-    QString s;
-    for (const char* line : l)
-        s += QString::fromUtf8(line) + QLatin1String("\r\n");
-    return s;
-}
-
-} // namespace
 
 class TestInnoScript : public QObject {
     Q_OBJECT

@@ -1,22 +1,11 @@
 // The program's own sections: the import of old "[_Corvane]" settings, the settings values, and
 // the compile actions' flag words.
 #include "model/InnoScript.h"
+#include "ScriptLinesText.h"
 #include "model/LegacySettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QString lines(std::initializer_list<const char*> l)
-{
-    QString s;
-    for (const char* line : l)
-        s += QString::fromUtf8(line) + QLatin1String("\r\n");
-    return s;
-}
-
-} // namespace
 
 class TestLegacySettings : public QObject {
     Q_OBJECT
