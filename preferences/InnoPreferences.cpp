@@ -139,6 +139,7 @@ void TInnoPreferences::AddRecentFile(const QString& file)
 
 void TInnoPreferences::FillCompilerDir()
 {
-    if (FCompilerDir.isEmpty())
+    // A lone separator is what an earlier start saved when no Inno Setup was found; look again.
+    if (FCompilerDir.isEmpty() || FCompilerDir == QLatin1String("/") || FCompilerDir == QLatin1String("\\"))
         FCompilerDir = platform::DefaultCompilerDir();
 }

@@ -35,8 +35,9 @@ public:
 
     // Records a script as the most recent one: at most 10, newest first, no duplicates.
     void AddRecentFile(const QString& file);
-    // At start-up: an empty compiler folder becomes the registered Inno Setup, else the copy the
-    // program's own setup installed, else "/" alone.
+    // At start-up: an empty compiler folder (or the lone separator saved when none was found)
+    // becomes the registered Inno Setup, else the copy the program's own setup installed, else
+    // "/" alone.
     void FillCompilerDir();
 
     QString CompilerDir() const { return FCompilerDir; }

@@ -229,6 +229,10 @@ private Q_SLOTS:
         const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
         QCOMPARE(prefs.CompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
 
+        prefs.SetCompilerDir(QStringLiteral("/")); // saved by a start that found nothing
+        prefs.FillCompilerDir();
+        QCOMPARE(prefs.CompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
+
         prefs.SetCompilerDir(QStringLiteral("/mine/"));
         prefs.FillCompilerDir();
         QCOMPARE(prefs.CompilerDir(), QStringLiteral("/mine/"));
