@@ -226,12 +226,14 @@ private Q_SLOTS:
         prefs.LoadPreferences(FDir.filePath(QStringLiteral("none.ini")));
         QVERIFY(prefs.CompilerDir().isEmpty());
         prefs.FillCompilerDir();
+        // scripts/setup installs the bundled copy; the build names its folder with a separator.
         const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
-        QCOMPARE(prefs.CompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
+        QVERIFY2(QFile::exists(bundled + QLatin1String("ISCmplr.dll")), qPrintable(bundled));
+        QCOMPARE(prefs.CompilerDir(), bundled);
 
         prefs.SetCompilerDir(QStringLiteral("/")); // saved by a start that found nothing
         prefs.FillCompilerDir();
-        QCOMPARE(prefs.CompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
+        QCOMPARE(prefs.CompilerDir(), bundled);
 
         prefs.SetCompilerDir(QStringLiteral("/mine/"));
         prefs.FillCompilerDir();
