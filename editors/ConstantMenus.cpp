@@ -1,5 +1,7 @@
 #include "editors/ConstantMenus.h"
 
+#include "editors/ConstantMenuStyle.h"
+
 #include <QMenu>
 
 namespace {
@@ -102,11 +104,11 @@ QMenu* NewConstantMenu(const TConstantGroup& group, QWidget* parent)
     auto* menu = new QMenu(group.caption, parent);
     menu->setObjectName(group.objectName);
     menu->setMinimumWidth(group.menuWidth);
+    TConstantMenuStyle::Install(menu, group.descriptionColumn);
     for (const TConstantItem& item : group.items) {
-        QString shown = item.constant;
-        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
-        auto* action = menu->addAction(shown + QLatin1Char('\t') + item.description);
-        // The design caption, from which the inserted constant is taken.
+        QString shown = item.Caption();
+        auto* action = menu->addAction(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+        // The caption as written, from which the inserted constant is taken.
         action->setData(item.Caption());
     }
     return menu;

@@ -28,6 +28,6 @@ const QList<TConstantGroup>& ConstantGroups();
 // The constant a caption inserts: the caption up to its first space, every "&" removed.
 QString ConstantOfCaption(const QString& caption);
 
-
-// Sub-menu for one group, items captioned constant<TAB>description so that descriptions line up.
+// Sub-menu for one group: each item captioned with the constant, a space and the description,
+// drawn in two columns (the description at the group's offset).
 QMenu* NewConstantMenu(const TConstantGroup& group, QWidget* parent);

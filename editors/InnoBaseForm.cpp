@@ -2,6 +2,7 @@
 
 #include "editors/ConstantMenus.h"
 #include "editors/InnoMainWindow.h"
+#include "editors/MenuTarget.h"
 #include "editors/VersionMenus.h"
 #include "model/InnoScript.h"
 #include "platform/DataFolder.h"
@@ -47,15 +48,15 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form)
     SelectAll1 = addEditAction(QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
 
     QObject::connect(EditUndo1, &QAction::triggered, form, [this] {
-        if (QLineEdit* edit = editOf(MenuTarget()))
+        if (QLineEdit* edit = editOf(EditTarget()))
             edit->undo();
     });
     QObject::connect(EditCopy1, &QAction::triggered, form, [this] {
-        if (QLineEdit* edit = editOf(MenuTarget()); edit && edit->hasSelectedText())
+        if (QLineEdit* edit = editOf(EditTarget()); edit && edit->hasSelectedText())
             QApplication::clipboard()->setText(edit->selectedText());
     });
     QObject::connect(EditDelete1, &QAction::triggered, form, [this] {
-        if (QLineEdit* edit = editOf(MenuTarget()))
+        if (QLineEdit* edit = editOf(EditTarget()))
             edit->del();
     });
     QObject::connect(EditCut1, &QAction::triggered, form, [this] {
@@ -63,11 +64,11 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form)
         EditDelete1->trigger();
     });
     QObject::connect(EditPaste1, &QAction::triggered, form, [this] {
-        if (QLineEdit* edit = editOf(MenuTarget()))
+        if (QLineEdit* edit = editOf(EditTarget()))
             edit->insert(QApplication::clipboard()->text());
     });
     QObject::connect(SelectAll1, &QAction::triggered, form, [this] {
-        if (QLineEdit* edit = editOf(MenuTarget()))
+        if (QLineEdit* edit = editOf(EditTarget()))
             edit->selectAll();
     });
 
@@ -87,13 +88,13 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form)
         QMenu* sub = NewConstantMenu(group, popupEditWithDirs);
         popupEditWithDirs->addMenu(sub);
         QObject::connect(sub, &QMenu::triggered, form, [this](QAction* item) {
-            InsertIntoField(MenuTarget(), ConstantOfCaption(item->data().toString()));
+            InsertIntoField(EditTarget(), ConstantOfCaption(item->data().toString()));
         });
     }
     Setupdirectories = popupEditWithDirs->addMenu(QStringLiteral("Setup directories"));
     Setupdirectories->setObjectName(QStringLiteral("Setupdirectories"));
     QObject::connect(Setupdirectories, &QMenu::triggered, form, [this](QAction* item) {
-        InsertIntoField(MenuTarget(), item->data().toString());
+        InsertIntoField(EditTarget(), item->data().toString());
     });
     QObject::connect(popupEditWithDirs, &QMenu::aboutToShow, form, [this] { EnableEditItems(); });
 
@@ -188,7 +189,7 @@ void TfrmInnoBase::AttachEditMenu(QWidget* field)
 
 void TfrmInnoBase::PopupEditMenuFor(QWidget* field, const QPoint& globalPos)
 {
-    FMenuTarget = field;
+    SetMenuTarget(popupEditWithDirs, field);
     popupEditWithDirs->popup(globalPos);
 }
 
@@ -223,7 +224,7 @@ void TfrmInnoBase::PopupVersionMenu(bool nt, QWidget* button)
 
 void TfrmInnoBase::EnableEditItems()
 {
-    QLineEdit* edit = editOf(MenuTarget());
+    QLineEdit* edit = editOf(EditTarget());
     const bool selected = edit && edit->hasSelectedText();
     EditCut1->setEnabled(selected);
     EditCopy1->setEnabled(selected);
@@ -232,7 +233,8 @@ void TfrmInnoBase::EnableEditItems()
     PopulateSetupDirs(Setupdirectories);
 }
 
-QWidget* TfrmInnoBase::MenuTarget() const
+QWidget* TfrmInnoBase::EditTarget() const
 {
-    return FMenuTarget ? FMenuTarget.data() : QApplication::focusWidget();
+    QWidget* target = MenuTarget(popupEditWithDirs);
+    return target ? target : QApplication::focusWidget();
 }

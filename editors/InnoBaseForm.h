@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPointer>
+#include <QPoint>
 #include <QString>
 
 class IPreferencesPort;
@@ -66,8 +66,8 @@ protected:
 
 private:
     void EnableEditItems();
-    QWidget* MenuTarget() const;
+    // The field the edit menu was opened for, else the focused widget.
+    QWidget* EditTarget() const;
 
     QWidget* FForm;
-    QPointer<QWidget> FMenuTarget;
 };
