@@ -5,6 +5,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
+#include "mainwindow/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
 #include "compile/CompileThread.h"
 #include "model/InnoScript.h"
@@ -176,6 +177,8 @@ void TfrmMain::CompileFromCommandLine(bool runSetup)
     // Until the compile window exists the compile runs here, without a window, to its end.
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
     TCompileThread thread(*FScript, platform::GetSignTools());
+    if (!FHostCommand.isEmpty())
+        thread.SetHostCommand(FHostCommand);
     QEventLoop loop;
     connect(&thread, &TCompileThread::OnProgress, this, [this](const QString& message) {
         // Without the window the log goes to standard error.
@@ -186,8 +189,20 @@ void TfrmMain::CompileFromCommandLine(bool runSetup)
     connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
     thread.start();
     loop.exec();
-    // Running the produced setup ("/compiletest") comes with the Run Setup command.
-    Q_UNUSED(runSetup);
+    // Whatever the outcome: a failed compile leaves no file, and the user learns so.
+    if (runSetup)
+        RunSetup();
+}
+
+void TfrmMain::RunSetup()
+{
+    if (!FOutputExeFilename.isEmpty() && QFileInfo(FOutputExeFilename).isFile()) {
+        ShellOpen(FOutputExeFilename);
+        return;
+    }
+    TMessageBoxes::Current().Information(this, QStringLiteral("The following setup file could not be found...\r\n\r\n")
+                                                   + FOutputExeFilename
+                                                   + QStringLiteral("\r\n\r\nPlease re-compile your script."));
 }
 
 void TfrmMain::PostShowStartupSection()

@@ -45,6 +45,8 @@ public:
     void PostFocusEditor(QWidget* editor) override;
     void SetOutputFile(const QStringList& lines) override;
     void PostShowStartupSection();
+    // The compiler host to start ("program", "arguments"...); the one next to Corvane when empty.
+    void SetHostCommand(const QStringList& command) { FHostCommand = command; }
 
     // Start-up and lifecycle
     void UpdateCaption();
@@ -125,6 +127,8 @@ private:
     void FirstShow();
     bool RunCommandLine();
     void CompileFromCommandLine(bool runSetup);
+    // Starts the setup program of the last compile, or says that there is none.
+    void RunSetup();
     void ShowStartupSection();
     void TimerTick();
 
@@ -154,6 +158,7 @@ private:
     bool FSearchFromCaret = true;
     std::unique_ptr<IPreferencesPort> FPreferences;
     QString FOutputExeFilename;
+    QStringList FHostCommand;
     QPoint FDoubleClickPoint{-1, -1};
     TFileImages FIconIndexes;
     QList<TNavEntry*> FBevelButtons;

@@ -1,4 +1,5 @@
 #include "ScriptedMessageBoxes.h"
+#include "WindowFixture.h"
 
 #include "mainwindow/PreferencesAdapter.h"
 #include "mainwindow/MainActions.h"
@@ -24,35 +25,10 @@ namespace {
 
 const QString kScript = QStringLiteral(CORVANE_TEST_DATA "/winscpsetup.iss");
 
-QString dataFolder()
-{
-    return TfrmInnoBase::CommonAppData();
-}
-
-void writeSettings(const QString& lines)
-{
-    QFile file(dataFolder() + QStringLiteral("settings.ini"));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(("[settings]\r\n" + lines).toUtf8());
-}
-
-std::unique_ptr<TfrmMain> startWindow(const QStringList& arguments)
-{
-    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TPreferencesAdapter>());
-    window->show();
-    // Queued requests (start-up section, command states, page menus) run here.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return window;
-}
-
-QStringList rowTexts(TSectionListView* list, int row)
-{
-    QStringList texts;
-    for (int column = 1; column < list->model()->columnCount(); ++column)
-        texts.append(list->model()->index(row, column).data().toString());
-    return texts;
-}
+using fixture::DataFolder;
+using fixture::RowTexts;
+using fixture::StartWindow;
+using fixture::WriteSettings;
 
 QStringList headerTexts(TSectionListView* list)
 {
@@ -70,12 +46,7 @@ class TestMainWindow : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-    void init()
-    {
-        QVERIFY(dataFolder().contains(QLatin1String(".qttest"))); // never the user's own folder
-        QDir(dataFolder()).removeRecursively();
-        QDir().mkpath(dataFolder());
-    }
+    void init() { fixture::ClearDataFolder(); }
 
     void startsEmptyWithoutArguments();
     void startsWithScriptArgument();
@@ -100,7 +71,7 @@ private Q_SLOTS:
 
 void TestMainWindow::startsEmptyWithoutArguments()
 {
-    auto window = startWindow({});
+    auto window = StartWindow({});
     QCOMPARE(window->windowTitle(), QStringLiteral("Corvane ") + TfrmMain::VersionText() + QStringLiteral(" - untitled.iss"));
     QVERIFY(TfrmMain::VersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d{4}$"))));
     QCOMPARE(window->ActivePage(), TPageId::pageScript);
@@ -111,7 +82,7 @@ void TestMainWindow::startsEmptyWithoutArguments()
 
 void TestMainWindow::startsWithScriptArgument()
 {
-    auto window = startWindow({kScript, QStringLiteral("ignored"), QStringLiteral("ignored too")});
+    auto window = StartWindow({kScript, QStringLiteral("ignored"), QStringLiteral("ignored too")});
     TInnoScript* script = window->SelectedScript();
     QCOMPARE(script->Filename(), kScript);
     QVERIFY(window->windowTitle().endsWith(QStringLiteral(" - winscpsetup.iss")));
@@ -142,8 +113,8 @@ void TestMainWindow::reopensLastProject()
 {
     QFETCH(QString, settings);
     QFETCH(QString, expectedFile);
-    writeSettings(settings + QStringLiteral("\r\n"));
-    auto window = startWindow({});
+    WriteSettings(settings + QStringLiteral("\r\n"));
+    auto window = StartWindow({});
     QCOMPARE(window->SelectedScript()->Filename(), expectedFile);
     QVERIFY(!window->SelectedScript()->Changed());
 }
@@ -167,8 +138,8 @@ void TestMainWindow::showsStartupSectionOnlyAfterOpening()
     QFETCH(QStringList, arguments);
     QFETCH(QString, section);
     QFETCH(TPageId, expected);
-    writeSettings(QStringLiteral("startup_section=") + section + QStringLiteral("\r\n"));
-    auto window = startWindow(arguments);
+    WriteSettings(QStringLiteral("startup_section=") + section + QStringLiteral("\r\n"));
+    auto window = StartWindow(arguments);
     QCOMPARE(window->ActivePage(), expected);
     QVERIFY(window->NavigationEntry(expected)->IsSelected());
     QVERIFY(!window->SelectedScript()->Changed());
@@ -188,7 +159,7 @@ void TestMainWindow::pageSwitchKeepsChangedFlag()
 {
     QFETCH(TPageId, page);
     QFETCH(bool, changed);
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     TInnoScript* script = window->SelectedScript();
     const QString before = script->Text();
     script->SetChanged(changed);
@@ -206,14 +177,14 @@ void TestMainWindow::pageSwitchKeepsChangedFlag()
 
 void TestMainWindow::scriptTextTravelsBetweenPages()
 {
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     TInnoScript* script = window->SelectedScript();
     // Typed on the script page, read on a list page.
     window->SynEditInno->append(QStringLiteral("[Dirs]\r\nName: \"{app}\\logs\"\r\n"));
     QVERIFY(script->Changed());
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
     TSectionListView* files = window->PageList(TPageId::pageFiles);
-    QCOMPARE(rowTexts(files, 0).mid(0, 3), (QStringList{"logs", "{app}", "[Folder]"}));
+    QCOMPARE(RowTexts(files, 0).mid(0, 3), (QStringList{"logs", "{app}", "[Folder]"}));
     // Typed on the [Code] page, back in the document when the page is left.
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
     window->SynEditPascal->append(QStringLiteral("\r\nprocedure Added; begin end;"));
@@ -270,7 +241,7 @@ void TestMainWindow::listPagesShowColumnsAndRows()
     QFETCH(QStringList, headers);
     QFETCH(int, row);
     QFETCH(QStringList, values);
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     window->SelectNavigationEntry(window->NavigationEntry(page));
     TSectionListView* list = window->ActivePageList();
     QVERIFY(list);
@@ -280,7 +251,7 @@ void TestMainWindow::listPagesShowColumnsAndRows()
         QCOMPARE(list->model()->rowCount(), 0);
         return;
     }
-    QStringList shown = rowTexts(list, row);
+    QStringList shown = RowTexts(list, row);
     for (int i = 0; i < values.size(); ++i) {
         if (values[i] == QLatin1String("*"))
             shown[i] = values[i]; // the type name depends on the system's file types
@@ -306,14 +277,14 @@ void TestMainWindow::filesPageShowsFoldersAndPlainFiles()
     file.write("[Dirs]\r\nName: \"{app}\\data\"; Flags: uninsneveruninstall\r\nName: {app}\r\n"
                "[Files]\r\nSource: readme.txt; DestDir: {app}\r\nSource: setup.ini; DestDir: {app}\r\n");
     file.close();
-    auto window = startWindow({path});
+    auto window = StartWindow({path});
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
     TSectionListView* list = window->ActivePageList();
     QCOMPARE(list->model()->rowCount(), 4);
-    QCOMPARE(rowTexts(list, 0), (QStringList{"data", "{app}", "[Folder]", "", "", "uninsneveruninstall"}));
-    QCOMPARE(rowTexts(list, 1).mid(0, 3), (QStringList{"{app}", "{app}", "[Folder]"}));
-    QCOMPARE(rowTexts(list, 2).value(0), QStringLiteral("readme.txt"));
-    QCOMPARE(rowTexts(list, 2).value(4), QStringLiteral("{app}"));
+    QCOMPARE(RowTexts(list, 0), (QStringList{"data", "{app}", "[Folder]", "", "", "uninsneveruninstall"}));
+    QCOMPARE(RowTexts(list, 1).mid(0, 3), (QStringList{"{app}", "{app}", "[Folder]"}));
+    QCOMPARE(RowTexts(list, 2).value(0), QStringLiteral("readme.txt"));
+    QCOMPARE(RowTexts(list, 2).value(4), QStringLiteral("{app}"));
     // Plain files share the first picture with folders.
     const QIcon folder = list->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
     const QIcon text = list->model()->index(2, 0).data(Qt::DecorationRole).value<QIcon>();
@@ -324,7 +295,7 @@ void TestMainWindow::filesPageShowsFoldersAndPlainFiles()
 
 void TestMainWindow::commandStatesFollowSelection()
 {
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     TMainActions& a = *window->Actions();
     QCoreApplication::processEvents();
     QVERIFY(!a.actSave->isEnabled());
@@ -376,7 +347,7 @@ void TestMainWindow::commandStatesFollowSelection()
 
 void TestMainWindow::navigationAndSectionMenu()
 {
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     QStringList captions;
     for (QAction* item : window->menuSection->actions())
         captions.append(item->isSeparator() ? QStringLiteral("-") : item->text());
@@ -410,7 +381,7 @@ void TestMainWindow::navigationAndSectionMenu()
 
 void TestMainWindow::pageMenuFollowsPage()
 {
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageRegistry));
     QCoreApplication::processEvents();
     QCOMPARE(window->menuDynamic->title(), QStringLiteral("Registry"));
@@ -431,19 +402,19 @@ void TestMainWindow::pageMenuFollowsPage()
 void TestMainWindow::layoutIsSavedAndRestored()
 {
     {
-        auto window = startWindow({});
+        auto window = StartWindow({});
         window->resize(1000, 700);
         window->move(30, 40);
         window->splitNavBar->setSizes({240, 700});
         QCoreApplication::processEvents();
         QVERIFY(window->close());
     }
-    QVERIFY(QFile::exists(dataFolder() + QStringLiteral("forms.ini")));
-    auto window = startWindow({});
+    QVERIFY(QFile::exists(DataFolder() + QStringLiteral("forms.ini")));
+    auto window = StartWindow({});
     QCOMPARE(window->size(), QSize(1000, 700));
     QCOMPARE(window->splitNavBar->sizes().value(0), 240);
     // The preferences were written at close too.
-    QVERIFY(QFile::exists(dataFolder() + QStringLiteral("settings.ini")));
+    QVERIFY(QFile::exists(DataFolder() + QStringLiteral("settings.ini")));
 }
 
 void TestMainWindow::closeAsksSaveQuestionOnce_data()
@@ -469,7 +440,7 @@ void TestMainWindow::closeAsksSaveQuestionOnce()
     QVERIFY(QFile::copy(kScript, path));
     TScriptedMessageBoxes boxes;
     boxes.answers = {TMessageBoxes::Answer(answer)};
-    auto window = startWindow({path});
+    auto window = StartWindow({path});
     if (changed)
         window->SynEditInno->append(QStringLiteral("; edited\r\n"));
     window->Actions()->actExit->trigger();
@@ -487,7 +458,7 @@ void TestMainWindow::screenshots()
     const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOTS");
     if (folder.isEmpty())
         QSKIP("Set CORVANE_SCREENSHOTS to a folder to take screenshots");
-    auto window = startWindow({kScript});
+    auto window = StartWindow({kScript});
     window->resize(1100, 760);
     for (TPageId page : {TPageId::pageScript, TPageId::pageFiles, TPageId::pageRegistry, TPageId::pageInstallActions}) {
         window->SelectNavigationEntry(window->NavigationEntry(page));

@@ -1,0 +1,89 @@
+// The unattended compile modes of the command line, with the fake compiler host.
+#include "ScriptedMessageBoxes.h"
+#include "WindowFixture.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ShellOpen.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCompileMode : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The compiler folder needs only a file of that name; the fake host compiles.
+        QVERIFY(fixture::WriteFile(FCompilerDir.filePath(QStringLiteral("ISCmplr.dll")), QByteArray()));
+    }
+    void init()
+    {
+        fixture::ClearDataFolder();
+        fixture::WriteSettings(QStringLiteral("compiler_dir=") + FCompilerDir.path() + QStringLiteral("/\r\n"));
+    }
+    void cleanup() { SetShellOpener({}); }
+
+    void compileTestRunsTheSetup_data();
+    void compileTestRunsTheSetup();
+
+private:
+    QTemporaryDir FCompilerDir;
+};
+
+void TestCompileMode::compileTestRunsTheSetup_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("scriptTail");
+    QTest::addColumn<bool>("setupExists");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("reportsMissing");
+    QTest::newRow("compiled, setup started") << "/compiletest" << "" << true << true << false;
+    QTest::newRow("letter case ignored") << "/CompileTest" << "" << true << true << false;
+    QTest::newRow("compile failed: no setup file") << "/compiletest" << ";fake: error 2 |Unknown directive" << false
+                                                  << false << true;
+    QTest::newRow("reported setup file missing") << "/compiletest" << "" << false << false << true;
+    QTest::newRow("plain compile starts nothing") << "/compile" << "" << true << false << false;
+}
+
+void TestCompileMode::compileTestRunsTheSetup()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, scriptTail);
+    QFETCH(bool, setupExists);
+    QFETCH(bool, opened);
+    QFETCH(bool, reportsMissing);
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("compile me.iss"));
+    QVERIFY(fixture::WriteFile(script, ("[Setup]\r\nAppName=Test\r\nAppVersion=1\r\n" + scriptTail + "\r\n").toUtf8()));
+    const QString setup = dir.filePath(QStringLiteral("Output/mysetup.exe"));
+    if (setupExists)
+        QVERIFY(fixture::WriteFile(setup, "not run"));
+
+    TScriptedMessageBoxes boxes;
+    QStringList started;
+    bool visibleWhenStarted = false;
+    TfrmMain* window = nullptr;
+    SetShellOpener([&](const QString& file) {
+        started.append(file);
+        visibleWhenStarted = window && window->isVisible();
+        return true;
+    });
+    auto owner = fixture::StartWindow({script, mode}, [&](TfrmMain& w) {
+        window = &w;
+        w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)});
+    });
+    QCOMPARE(started, opened ? QStringList{setup} : QStringList{});
+    if (opened)
+        QVERIFY(visibleWhenStarted); // "/compiletest" keeps the window at its size
+    const QString missing = QStringLiteral("The following setup file could not be found...\r\n\r\n")
+                            + (scriptTail.isEmpty() ? setup : QString())
+                            + QStringLiteral("\r\n\r\nPlease re-compile your script.");
+    QCOMPARE(boxes.shown, reportsMissing ? QStringList{missing} : QStringList{});
+}
+
+QTEST_MAIN(TestCompileMode)
+#include "test_compile_mode.moc"
