@@ -3,6 +3,7 @@
 #include "editors/ConstantMenus.h"
 #include "editors/InnoMainWindow.h"
 #include "editors/MenuTarget.h"
+#include "editors/MessageBoxes.h"
 #include "editors/VersionMenus.h"
 #include "model/InnoScript.h"
 #include "platform/DataFolder.h"
@@ -96,7 +97,7 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form)
     QObject::connect(Setupdirectories, &QMenu::triggered, form, [this](QAction* item) {
         InsertIntoField(EditTarget(), item->data().toString());
     });
-    QObject::connect(popupEditWithDirs, &QMenu::aboutToShow, form, [this] { EnableEditItems(); });
+    QObject::connect(popupEditWithDirs, &QMenu::aboutToShow, form, [this, form] { RunGuarded(form, [this] { EnableEditItems(); }); });
 
     popupWindows = new QMenu(form);
     popupWindows->setObjectName(QStringLiteral("popupWindows"));

@@ -2,6 +2,7 @@
 
 #include "editors/KvLookupMenu.h"
 #include "editors/MenuTarget.h"
+#include "editors/MessageBoxes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -36,7 +37,7 @@ TKvLookupCombo::TKvLookupCombo(QWidget* parent)
     SetAllowInput(false);
     FButton = addAction(dropDownIcon(this), QLineEdit::TrailingPosition);
     FButton->setObjectName(QStringLiteral("DropDownButton"));
-    connect(FButton, &QAction::triggered, this, [this] { DropDown(); });
+    connect(FButton, &QAction::triggered, this, [this] { RunGuarded(this, [this] { DropDown(); }); });
     connect(FMenu, &TKvLookupMenu::triggered, this, [this](QAction* item) { ItemChosen(item); });
     connect(this, &QLineEdit::textChanged, this, &TKvLookupCombo::OnChange);
     ApplyEnabledColour();

@@ -1,5 +1,7 @@
 #include "editors/KvLookupMenu.h"
 
+#include "editors/MessageBoxes.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QPainter>
@@ -231,7 +233,9 @@ void TKvLookupMenu::Activate(int index)
     // A handler may rebuild the menu, deleting the action.
     QPointer<QAction> action = FItems[index].action;
     hide();
-    Q_EMIT triggered(action);
-    if (action)
-        action->trigger();
+    RunGuarded(parentWidget(), [&] {
+        Q_EMIT triggered(action);
+        if (action)
+            action->trigger();
+    });
 }

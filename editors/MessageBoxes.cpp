@@ -1,5 +1,7 @@
 #include "editors/MessageBoxes.h"
 
+#include "platform/CorvaneError.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -16,6 +18,17 @@ TMessageBoxes& TMessageBoxes::Current()
 void TMessageBoxes::Install(TMessageBoxes* boxes)
 {
     installed = boxes;
+}
+
+void RunGuarded(QWidget* parent, const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(parent, e.message());
+    } catch (const std::exception& e) {
+        TMessageBoxes::Current().Error(parent, QString::fromLocal8Bit(e.what()));
+    }
 }
 
 TMessageBoxes::Answer TQtMessageBoxes::Question(QWidget* parent, const QString& text, Buttons buttons)

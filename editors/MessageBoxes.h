@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -28,3 +29,7 @@ public:
     void Information(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
 };
+
+// The boundary of a command run from an event handler: an error the command raises is shown to
+// the user in an error box instead of leaving the handler.
+void RunGuarded(QWidget* parent, const std::function<void()>& command);

@@ -37,13 +37,7 @@ void IInnoMainWindow::Register(IInnoMainWindow* window)
 
 void TfrmMain::Guarded(const std::function<void()>& command)
 {
-    try {
-        command();
-    } catch (const ECorvaneError& e) {
-        TMessageBoxes::Current().Error(this, e.message());
-    } catch (const std::exception& e) {
-        TMessageBoxes::Current().Error(this, QString::fromLocal8Bit(e.what()));
-    }
+    RunGuarded(this, command);
 }
 
 TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPort> preferences, QWidget* parent)

@@ -1,6 +1,8 @@
 #include "editors/KvLookupCombo.h"
 #include "editors/KvLookupMenu.h"
 #include "editors/MenuTarget.h"
+#include "platform/CorvaneError.h"
+#include "../mainwindow/ScriptedMessageBoxes.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void selectFirstIfBlank_data();
     void selectFirstIfBlank();
     void allowInput();
+    void errorsOfHandlersAreReported();
     void screenshot();
 };
 
@@ -365,6 +368,23 @@ void TestLookupCombo::allowInput()
     combo.setEnabled(false);
     QCOMPARE(combo.palette().color(QPalette::Disabled, QPalette::Base),
              combo.palette().color(QPalette::Active, QPalette::Button));
+}
+
+// A handler that fails (say, refilling from a broken script) is reported, never thrown out of
+// the mouse event.
+void TestLookupCombo::errorsOfHandlersAreReported()
+{
+    TScriptedMessageBoxes boxes;
+    TKvLookupCombo combo;
+    combo.show();
+    combo.AddItem(QStringLiteral("one"));
+    connect(&combo, &TKvLookupCombo::OnItemSelected, &combo, [] { throw ECorvaneError(QStringLiteral("selection failed")); });
+    combo.DropDown();
+    clickItem(combo, 0);
+    QCOMPARE(combo.text(), QStringLiteral("one"));
+    connect(&combo, &TKvLookupCombo::OnDropDown, &combo, [] { throw ECorvaneError(QStringLiteral("refill failed")); });
+    combo.actions().first()->trigger(); // the drop-down button
+    QCOMPARE(boxes.shown, (QStringList{"selection failed", "refill failed"}));
 }
 
 void TestLookupCombo::screenshot()
