@@ -1,5 +1,7 @@
 #include "editors/InnoBaseForm.h"
 
+#include "platform/AppVersion.h"
+
 #include "editors/ConstantMenus.h"
 #include "editors/InnoMainWindow.h"
 #include "editors/MenuTarget.h"
@@ -143,7 +145,7 @@ QString TfrmInnoBase::HighlightPasFile()
 
 int TfrmInnoBase::AppBuild()
 {
-    return QStringLiteral(CORVANE_VERSION).section(QLatin1Char('.'), 3, 3).toInt();
+    return platform::AppBuild();
 }
 
 void TfrmInnoBase::PopulateSetupDirs(QMenu* menu)

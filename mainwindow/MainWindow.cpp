@@ -7,8 +7,10 @@
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
-#include "compile/CompileThread.h"
+#include "compile/CompileLog.h"
+#include "compile/CompileToEnd.h"
 #include "model/InnoScript.h"
+#include "platform/AppVersion.h"
 #include "platform/CorvaneError.h"
 #include "platform/InnoSetupLocations.h"
 
@@ -95,9 +97,7 @@ TfrmMain::~TfrmMain()
 
 QString TfrmMain::VersionText()
 {
-    const QStringList parts = QStringLiteral(CORVANE_VERSION).split(QLatin1Char('.'));
-    const auto part = [&parts](int i) { return parts.value(i, QStringLiteral("0")).toInt(); };
-    return QStringLiteral("%1.%2.%3.%4").arg(part(0)).arg(part(1)).arg(part(2)).arg(part(3), 4, 10, QLatin1Char('0'));
+    return platform::AppVersionText();
 }
 
 void TfrmMain::UpdateCaption()
@@ -129,7 +129,12 @@ void TfrmMain::FirstShow()
 {
     FormShow();
     UpdateCaption();
-    FPreferences->LoadPreferences(PreferencesFile());
+    try {
+        FPreferences->LoadPreferences(PreferencesFile());
+    } catch (const ECorvaneError& e) {
+        // An unreadable settings file leaves the defaults; start-up goes on.
+        TMessageBoxes::Current().Error(this, e.message());
+    }
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
     FPreferences->FillCompilerDir(); // after the document took its copy
     // The script page is active from construction on.
@@ -168,21 +173,19 @@ bool TfrmMain::RunCommandLine()
 
 void TfrmMain::CompileFromCommandLine(bool runSetup)
 {
-    // Until the compile window exists the compile runs here, without a window, to its end.
+    // Until the compile window exists the compile runs here, without a window, to its end; the
+    // log goes to standard error as the window would show it.
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
-    TCompileThread thread(*FScript, platform::GetSignTools());
-    if (!FHostCommand.isEmpty())
-        thread.SetHostCommand(FHostCommand);
-    QEventLoop loop;
-    connect(&thread, &TCompileThread::OnProgress, this, [this](const QString& message) {
-        // Without the window the log goes to standard error.
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        if (message.startsWith(QLatin1String("EXE=")))
-            SetOutputFile({message.mid(4)});
+    TCompileLog log;
+    connect(&log, &TCompileLog::LinesAdded, this, [](const QStringList& lines) {
+        for (const QString& line : lines)
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     });
-    connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread.start();
-    loop.exec();
+    connect(&log, &TCompileLog::OutputFile, this, [this](const QString& file) { SetOutputFile({file}); });
+    CompileToEnd(*FScript, platform::GetSignTools(), log, FHostCommand);
+    const QString logError = log.WriteLogFile(*FScript);
+    if (!logError.isEmpty())
+        std::fprintf(stderr, "%s\n", logError.toUtf8().constData());
     // Whatever the outcome: a failed compile leaves no file, and the user learns so.
     if (runSetup)
         RunSetup();

@@ -4,6 +4,7 @@
 #include "editors/PreferencesPort.h"
 #include "mainwindow/MainActions.h"
 #include "model/InnoScript.h"
+#include "model/LegacySettings.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -47,6 +48,12 @@ void TfrmMain::LoadScriptFile(const QString& path)
     FPreferences->AddRecentFile(path);
     RebuildFileTabs(-1);
     RebuildRecentMenu();
+    if (ImportLegacySettings(*FScript)) {
+        RefreshScriptText();
+        RefreshPage(FActivePage);
+        TMessageBoxes::Current().Information(
+            this, QStringLiteral("Imported [_Corvane] settings into the [Corvane_Settings] script section"));
+    }
     FRebuildSections = true;
     FRebuildFunctions = true;
     UpdateCommandStates();

@@ -1,11 +1,10 @@
 #include "app/cli/CommandLineCompile.h"
 
 #include "compile/CompileLog.h"
-#include "compile/CompileThread.h"
+#include "compile/CompileToEnd.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <cstdio>
 
@@ -36,21 +35,13 @@ int TCommandLineCompile::Run(const QString& scriptFile)
         for (const QString& line : lines)
             Print(stdout, line);
     });
-    // The window waits a second before the completion block; a command line has no reason to.
-    QObject::connect(&log, &TCompileLog::RunFinished, &log, [&log] { log.AppendCompletion(); });
-
-    TCompileThread thread(script, signTools);
-    QEventLoop loop;
-    QObject::connect(&thread, &TCompileThread::OnProgress, &log, &TCompileLog::HandleProgress);
-    QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit);
-    thread.start();
-    loop.exec();
+    const TCompileThread::TOutcome outcome = CompileToEnd(script, signTools, log);
 
     const QString logError = log.WriteLogFile(script);
     if (!logError.isEmpty())
         Print(stderr, QString(logError).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
-    switch (thread.Outcome()) {
+    switch (outcome) {
     case TCompileThread::TOutcome::Succeeded: return Succeeded;
     case TCompileThread::TOutcome::CompileFailed: return CompileFailed;
     case TCompileThread::TOutcome::Cancelled: return Cancelled;

@@ -50,6 +50,8 @@ private Q_SLOTS:
 
     void startsEmptyWithoutArguments();
     void startsWithScriptArgument();
+    void importsOldSettingsOnceWhenOpening();
+    void unreadableSettingsFileDoesNotStopStartUp();
     void reopensLastProject_data();
     void reopensLastProject();
     void showsStartupSectionOnlyAfterOpening_data();
@@ -95,6 +97,38 @@ void TestMainWindow::startsWithScriptArgument()
     // The script became the most recent file.
     QCOMPARE(window->SelectedPreferences()->RecentFiles().value(0), kScript);
     QCOMPARE(window->menuRecent->actions().size(), 1);
+}
+
+void TestMainWindow::importsOldSettingsOnceWhenOpening()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.iss"));
+    QVERIFY(fixture::WriteFile(path, "[Setup]\r\nAppName=x\r\n\r\n[_Corvane]\r\nLogFileAppend=0\r\nLogFile=c:\\build.log\r\n"));
+    TScriptedMessageBoxes boxes;
+    {
+        auto window = StartWindow({path});
+        QCOMPARE(boxes.shown, QStringList{QStringLiteral("Imported [_Corvane] settings into the [Corvane_Settings] script section")});
+        TInnoScript* script = window->SelectedScript();
+        QVERIFY(script->Changed()); // the user decides whether to keep it
+        QCOMPARE(script->GetSettingsValue(QStringLiteral("LogFileOverwrite")), QStringLiteral("true"));
+        QVERIFY(window->SynEditInno->text().contains(QStringLiteral("[Corvane_Settings]")));
+        script->Save();
+    }
+    boxes.shown.clear();
+    auto again = StartWindow({path});
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(!again->SelectedScript()->Changed());
+}
+
+void TestMainWindow::unreadableSettingsFileDoesNotStopStartUp()
+{
+    QVERIFY(QDir().mkpath(DataFolder() + QStringLiteral("/settings.ini/not a file")));
+    TScriptedMessageBoxes boxes;
+    auto window = StartWindow({kScript});
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.shown.first().contains(QStringLiteral("settings.ini")));
+    QCOMPARE(window->SelectedScript()->Filename(), kScript);
+    QVERIFY(!window->SelectedPreferences()->CompilerDir().isEmpty());
 }
 
 void TestMainWindow::reopensLastProject_data()
