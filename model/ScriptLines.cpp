@@ -63,33 +63,33 @@ void TScriptLines::setLines(const QStringList& lines)
     FLines.reserve(size_t(lines.size()));
     for (const QString& l : lines)
         FLines.emplace_back(l);
-    changed();
+    restructured();
 }
 
 void TScriptLines::clear()
 {
     FLines.clear();
-    changed();
+    restructured();
 }
 
 void TScriptLines::append(const QString& line)
 {
     FLines.emplace_back(line);
-    changed();
+    restructured();
 }
 
 void TScriptLines::insert(int index, const QString& line)
 {
     Q_ASSERT(index >= 0 && index <= count());
     FLines.insert(FLines.begin() + index, Line(line));
-    changed();
+    restructured();
 }
 
 void TScriptLines::removeAt(int index)
 {
     Q_ASSERT(index >= 0 && index < count());
     FLines.erase(FLines.begin() + index);
-    changed();
+    restructured();
 }
 
 void TScriptLines::insertLines(int index, const QStringList& lines)
@@ -102,7 +102,7 @@ void TScriptLines::insertLines(int index, const QStringList& lines)
     for (const QString& l : lines)
         added.emplace_back(l);
     FLines.insert(FLines.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    changed();
+    restructured();
 }
 
 void TScriptLines::removeLines(QList<int> indexes)
@@ -122,14 +122,19 @@ void TScriptLines::removeLines(QList<int> indexes)
         kept.push_back(std::move(FLines[size_t(i)]));
     }
     FLines = std::move(kept);
-    changed();
+    restructured();
 }
 
 void TScriptLines::replace(int index, const QString& line)
 {
     Q_ASSERT(index >= 0 && index < count());
-    FLines[size_t(index)].text = line;
-    FLines[size_t(index)].header = IsSectionHeader(line);
+    Line& l = FLines[size_t(index)];
+    l.text = line;
+    const bool header = IsSectionHeader(line);
+    if (header != l.header) {
+        l.header = header;
+        FHeaderIndexesValid = false;
+    }
     changed();
 }
 
@@ -137,7 +142,7 @@ void TScriptLines::exchange(int a, int b)
 {
     Q_ASSERT(a >= 0 && a < count() && b >= 0 && b < count());
     std::swap(FLines[size_t(a)], FLines[size_t(b)]);
-    changed();
+    restructured();
 }
 
 void TScriptLines::bind(int index, Binding binding)
@@ -155,7 +160,7 @@ int TScriptLines::removeBound(const QSet<Binding>& bindings)
     std::erase_if(FLines, [&](const Line& l) { return l.binding != 0 && bindings.contains(l.binding); });
     const int removed = int(oldSize - FLines.size());
     if (removed > 0)
-        changed();
+        restructured();
     return removed;
 }
 
@@ -183,6 +188,24 @@ void TScriptLines::endUpdate()
         FPendingChange = false;
         changed();
     }
+}
+
+void TScriptLines::restructured()
+{
+    FHeaderIndexesValid = false;
+    changed();
+}
+
+const std::vector<int>& TScriptLines::headerIndexes() const
+{
+    if (!FHeaderIndexesValid) {
+        FHeaderIndexes.clear();
+        for (int i = 0; i < count(); ++i)
+            if (FLines[size_t(i)].header)
+                FHeaderIndexes.push_back(i);
+        FHeaderIndexesValid = true;
+    }
+    return FHeaderIndexes;
 }
 
 void TScriptLines::changed()

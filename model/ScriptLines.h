@@ -25,6 +25,9 @@ public:
     // Whether the line is a section header (its trimmed text begins with "["); kept beside the
     // text so that finding a section does not have to read every line.
     bool isHeaderAt(int index) const { return FLines[size_t(index)].header; }
+    // Indexes of the header lines, in order; kept until the lines are restructured, so that
+    // finding a section costs the size of the section, not of the whole text.
+    const std::vector<int>& headerIndexes() const;
     Binding bindingAt(int index) const { return FLines[size_t(index)].binding; }
 
     // Lines joined with CR LF, a break after every line (the last one included).
@@ -73,9 +76,13 @@ private:
         bool header = false;
     };
     void changed();
+    // A change that may add, remove or move header lines.
+    void restructured();
 
     std::vector<Line> FLines;
     std::function<void()> FOnChange;
+    mutable std::vector<int> FHeaderIndexes;
+    mutable bool FHeaderIndexesValid = false;
     int FUpdateDepth = 0;
     bool FPendingChange = false;
 };

@@ -26,23 +26,12 @@ QStringView trimView(QStringView s)
     return s.first(e);
 }
 
-bool isHeader(const TScriptLines& lines, int i)
-{
-    return lines.isHeaderAt(i);
-}
-
-bool isHeader(const QStringList& lines, int i)
-{
-    return IsSectionHeader(lines.at(i));
-}
-
-template <typename Lines>
-int collect(const QString& section, const Lines& lines, int count, TCollectedLines& target)
+int collect(const QString& section, const QStringList& lines, int count, TCollectedLines& target)
 {
     bool inside = false;
     int result = -1;
     for (int i = 0; i < count; ++i) {
-        if (isHeader(lines, i)) {
+        if (IsSectionHeader(lines.at(i))) {
             inside = trimLeftView(lines.at(i)).startsWith(section, Qt::CaseInsensitive);
             if (inside && result == -1)
                 result = i;
@@ -98,7 +87,20 @@ QStringView TrimView(QStringView s)
 
 int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target)
 {
-    return collect(section, lines, lines.count(), target);
+    // The same walk as over a plain list, jumping from header to header.
+    const std::vector<int>& headers = lines.headerIndexes();
+    int result = -1;
+    for (size_t h = 0; h < headers.size(); ++h) {
+        const int header = headers[h];
+        if (!trimLeftView(lines.at(header)).startsWith(section, Qt::CaseInsensitive))
+            continue;
+        if (result == -1)
+            result = header;
+        const int end = h + 1 < headers.size() ? headers[h + 1] : lines.count();
+        for (int i = header + 1; i < end; ++i)
+            target.append({lines.at(i), i + 1});
+    }
+    return result;
 }
 
 int CollectSection(const QString& section, const QStringList& lines, TCollectedLines& target)
