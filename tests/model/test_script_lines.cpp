@@ -1,4 +1,7 @@
 #include "model/ScriptLines.h"
+#include "model/ScriptText.h"
+
+#include <QRandomGenerator>
 
 #include <QTest>
 
@@ -22,6 +25,45 @@ private Q_SLOTS:
         TScriptLines l;
         l.setText(text);
         QCOMPARE(l.toStringList(), lines);
+    }
+
+    // Sections are found through an index of header lines kept beside the text; whatever the
+    // edits, it must find what a plain walk over the same lines finds.
+    void headerIndexFollowsEveryEdit()
+    {
+        const QStringList samples{"[Files]", "  [files] ; c", "[Run]", "Source: a", "; [Files]", "", "Filename: x",
+                                  "[Setup]", "AppName=x"};
+        QRandomGenerator random(20261212);
+        TScriptLines lines;
+        lines.setText(QStringLiteral("[Setup]\nAppName=x\n[Files]\nSource: a\n[Run]\nFilename: b\n[Files]\nSource: c\n"));
+        for (int step = 0; step < 2000; ++step) {
+            const QString sample = samples[random.bounded(int(samples.size()))];
+            const int n = lines.count();
+            const int at = n > 0 ? random.bounded(n) : 0;
+            switch (random.bounded(7)) {
+            case 0: lines.insert(n > 0 ? random.bounded(n + 1) : 0, sample); break;
+            case 1: if (n > 0) lines.replace(at, sample); break;
+            case 2: if (n > 0) lines.removeAt(at); break;
+            case 3: if (n > 1) lines.exchange(at, random.bounded(n)); break;
+            case 4: lines.insertLines(n > 0 ? random.bounded(n + 1) : 0, {sample, QStringLiteral("[Run]")}); break;
+            case 5: if (n > 2) lines.removeLines({at, random.bounded(n)}); break;
+            case 6:
+                if (n > 0) {
+                    lines.bind(at, quint64(step + 1));
+                    lines.removeBound({quint64(step + 1)});
+                }
+                break;
+            }
+            for (const char* section : {"[Files]", "[Run]", "[Setup]", "[Code]"}) {
+                TCollectedLines indexed, walked;
+                const int a = CollectSection(QString::fromLatin1(section), lines, indexed);
+                const int b = CollectSection(QString::fromLatin1(section), lines.toStringList(), walked);
+                QCOMPARE(a, b);
+                QCOMPARE(indexed.size(), walked.size());
+                for (qsizetype i = 0; i < indexed.size(); ++i)
+                    QCOMPARE(indexed[i].lineNumber, walked[i].lineNumber);
+            }
+        }
     }
 };
 
