@@ -82,6 +82,8 @@ public:
     void RefreshScriptText();
     void RefreshCodeText();
     void CommitCodeText();
+    // Copies the script editor's text into the document when they may differ.
+    void CommitScriptText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
 
@@ -153,6 +155,8 @@ private:
     std::unique_ptr<TMainActions> FActions;
     std::unique_ptr<TInnoScript> FScript;
     int FUpdating = 0;
+    // The document's text revision the script editor shows; equal means editor and text agree.
+    quint64 FEditorRevision = 0;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
     bool FSearchFromCaret = true;

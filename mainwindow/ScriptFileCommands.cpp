@@ -107,8 +107,8 @@ bool TfrmMain::QuerySaveChanges()
 void TfrmMain::WriteScriptFile(const QString& fileName)
 {
     CommitCodeText();
-    if (FActivePage == TPageId::pageScript && FScript->Text() != SynEditInno->text())
-        FScript->SetText(SynEditInno->text());
+    if (FActivePage == TPageId::pageScript)
+        CommitScriptText();
     FScript->SaveToFile(fileName);
 }
 

@@ -61,11 +61,8 @@ void TfrmMain::ShowPage(TPageId page)
     const bool changed = FScript->Changed();
     if (FActivePage == TPageId::pageCode && page != TPageId::pageCode)
         FScript->ReplaceSection(QStringLiteral("[code]"), TScriptLines::splitText(SynEditPascal->text()));
-    if (FActivePage == TPageId::pageScript && page != TPageId::pageScript) {
-        const QString text = SynEditInno->text();
-        if (FScript->Text() != text)
-            FScript->SetText(text);
-    }
+    if (FActivePage == TPageId::pageScript && page != TPageId::pageScript)
+        CommitScriptText();
     FActivePage = page;
     PageControl->setCurrentIndex(int(page));
     if (page == TPageId::pageScript)

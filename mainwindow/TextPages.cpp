@@ -15,6 +15,22 @@ QsciScintilla* TfrmMain::ActiveSynEdit() const
     return nullptr;
 }
 
+namespace {
+
+// Bytes without leading and trailing characters up to the space, as TrimText does for text.
+QByteArrayView TrimmedBytes(QByteArrayView bytes)
+{
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
+        --end;
+    return bytes.sliced(begin, end - begin);
+}
+
+} // namespace
+
 void TfrmMain::RefreshScriptText()
 {
     BeginUpdate();
@@ -22,11 +38,23 @@ void TfrmMain::RefreshScriptText()
     int column = 0;
     SynEditInno->getCursorPosition(&line, &column);
     const int top = SynEditInno->firstVisibleLine();
-    const QString text = FScript->Text();
-    if (TrimText(SynEditInno->text()) != TrimText(text)) {
-        SynEditInno->setText(text);
-        FRebuildSections = true;
-        FRebuildFunctions = true;
+    if (FEditorRevision != FScript->TextRevision()) {
+        // Compared in the editor's own UTF-8 bytes, read in place: a large script is not copied
+        // out of the editor just to learn that it is unchanged.
+        const QByteArray text = FScript->Text().toUtf8();
+        const auto* bytes = reinterpret_cast<const char*>(SynEditInno->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+        const auto length = qsizetype(SynEditInno->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+        if (TrimmedBytes(QByteArrayView(bytes, length)) != TrimmedBytes(text)) {
+            // What setText does, without converting the text a second time.
+            const bool readOnly = SynEditInno->isReadOnly();
+            SynEditInno->setReadOnly(false);
+            SynEditInno->SendScintilla(QsciScintilla::SCI_SETTEXT, text.constData());
+            SynEditInno->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+            SynEditInno->setReadOnly(readOnly);
+            FRebuildSections = true;
+            FRebuildFunctions = true;
+        }
+        FEditorRevision = FScript->TextRevision();
     }
     SynEditInno->setCursorPosition(line, column);
     SynEditInno->setFirstVisibleLine(top);
@@ -60,11 +88,24 @@ void TfrmMain::CommitCodeText()
     FScript->SetChanged(changed);
 }
 
+void TfrmMain::CommitScriptText()
+{
+    // Every edit already reached the document; only a text changed behind the editor's back needs
+    // the comparison.
+    if (FEditorRevision == FScript->TextRevision())
+        return;
+    const QString text = SynEditInno->text();
+    if (FScript->Text() != text)
+        FScript->SetText(text);
+    FEditorRevision = FScript->TextRevision();
+}
+
 void TfrmMain::ScriptEditorChanged()
 {
     if (FUpdating > 0)
         return;
     FScript->SetText(SynEditInno->text());
+    FEditorRevision = FScript->TextRevision();
     UpdateUndoRedoStates();
     UpdateCommandStates();
     FRebuildSections = true;

@@ -199,11 +199,15 @@ int TInnoScript::SectionIndexOfLine(int lineNum) const
 
 QString TInnoScript::GetScriptValue(const QString& name) const
 {
+    // The text before the first "=" equals the name: the line begins with the name and "=".
+    // Tested without searching each line for "=", since the window asks on every state update.
+    const qsizetype n = name.size();
+    if (name.contains(QLatin1Char('=')))
+        return {};
     for (int i = 0; i < FScript.count(); ++i) {
         const QString& l = FScript.at(i);
-        const qsizetype eq = l.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(l).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return TrimText(l.mid(eq + 1));
+        if (l.size() > n && l[n] == QLatin1Char('=') && QStringView(l).first(n).compare(name, Qt::CaseInsensitive) == 0)
+            return TrimText(l.mid(n + 1));
     }
     return {};
 }

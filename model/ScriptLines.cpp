@@ -135,7 +135,7 @@ void TScriptLines::replace(int index, const QString& line)
         l.header = header;
         FHeaderIndexesValid = false;
     }
-    changed();
+    textChanged();
 }
 
 void TScriptLines::exchange(int a, int b)
@@ -193,6 +193,12 @@ void TScriptLines::endUpdate()
 void TScriptLines::restructured()
 {
     FHeaderIndexesValid = false;
+    textChanged();
+}
+
+void TScriptLines::textChanged()
+{
+    ++FTextRevision;
     changed();
 }
 

@@ -59,6 +59,10 @@ public:
     // entry had last) and widens from there, so entries whose lines did not move are found at once.
     int indexOfBinding(Binding binding, int hint = -1) const;
 
+    // Grows with every change of the text (not of the bindings): a view that remembers the
+    // revision it shows knows without comparing texts whether it is still up to date.
+    quint64 textRevision() const { return FTextRevision; }
+
     void setOnChange(std::function<void()> onChange) { FOnChange = std::move(onChange); }
 
     // Between beginUpdate and endUpdate changes are gathered into one notification, raised by
@@ -76,6 +80,7 @@ private:
         bool header = false;
     };
     void changed();
+    void textChanged();
     // A change that may add, remove or move header lines.
     void restructured();
 
@@ -83,6 +88,7 @@ private:
     std::function<void()> FOnChange;
     mutable std::vector<int> FHeaderIndexes;
     mutable bool FHeaderIndexesValid = false;
+    quint64 FTextRevision = 0;
     int FUpdateDepth = 0;
     bool FPendingChange = false;
 };
