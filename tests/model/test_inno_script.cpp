@@ -89,12 +89,16 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         QVERIFY(script.Changed());
         script.SetChanged(false);
+        const quint64 revision = script.TextRevision();
         script.ScriptFiles().Refresh(); // binding the lines is one change, however many entries
         QCOMPARE(spy.count(), 2);
         QVERIFY(script.Changed());
+        QCOMPARE(script.TextRevision(), revision); // but not a change of the text
+        script.ScriptFiles().Items(0)->SetDestDir(QStringLiteral("y"));
+        QVERIFY(script.TextRevision() != revision);
         script.SetChanged(false);
         script.Types().Refresh(); // nothing to bind: no change
-        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.count(), 3);
         QVERIFY(!script.Changed());
         script.New();
         QVERIFY(!script.Changed());
