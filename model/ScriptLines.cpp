@@ -9,23 +9,35 @@ TScriptLines::Line::Line(QString t, Binding b)
 {
 }
 
-QStringList TScriptLines::splitText(const QString& text)
+namespace {
+
+// Calls add(line) for every line of the text: breaks at CR LF, CR and LF; a final break makes no
+// empty line.
+template <typename Add>
+void splitLines(const QString& text, Add add)
 {
-    QStringList lines;
     const qsizetype n = text.size();
     const QChar* data = text.constData();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = data[i];
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(QString(data + start, i - start));
+            add(QString(data + start, i - start));
             if (c == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.append(QString(data + start, n - start));
+        add(QString(data + start, n - start));
+}
+
+} // namespace
+
+QStringList TScriptLines::splitText(const QString& text)
+{
+    QStringList lines;
+    splitLines(text, [&lines](QString line) { lines.append(std::move(line)); });
     return lines;
 }
 
@@ -54,7 +66,10 @@ QStringList TScriptLines::toStringList() const
 
 void TScriptLines::setText(const QString& text)
 {
-    setLines(splitText(text));
+    // Split straight into the line list: a large script is not held twice on the way.
+    FLines.clear();
+    splitLines(text, [this](QString line) { FLines.emplace_back(std::move(line)); });
+    restructured();
 }
 
 void TScriptLines::setLines(const QStringList& lines)

@@ -85,9 +85,10 @@ QStringView TrimView(QStringView s)
     return trimView(s);
 }
 
-int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target)
+int ForEachSectionLine(const QString& section, const TScriptLines& lines,
+                       const std::function<void(int, const QString&)>& visit)
 {
-    // The same walk as over a plain list, jumping from header to header.
+    // The walk of a plain list, jumping from header to header.
     const std::vector<int>& headers = lines.headerIndexes();
     int result = -1;
     for (size_t h = 0; h < headers.size(); ++h) {
@@ -98,9 +99,14 @@ int CollectSection(const QString& section, const TScriptLines& lines, TCollected
             result = header;
         const int end = h + 1 < headers.size() ? headers[h + 1] : lines.count();
         for (int i = header + 1; i < end; ++i)
-            target.append({lines.at(i), i + 1});
+            visit(i, lines.at(i));
     }
     return result;
+}
+
+int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target)
+{
+    return ForEachSectionLine(section, lines, [&target](int i, const QString& line) { target.append({line, i + 1}); });
 }
 
 int CollectSection(const QString& section, const QStringList& lines, TCollectedLines& target)

@@ -32,27 +32,20 @@ int TInnoSectionList::SectionStrings(const QString& section, TCollectedLines& st
 void TInnoSectionList::Refresh()
 {
     Clear();
-    TCollectedLines collected;
-    FStartLine = SectionStrings(SectionName(), collected);
-    LoadEntries(collected);
-}
-
-void TInnoSectionList::LoadEntries(const TCollectedLines& lines)
-{
-    if (FScript)
-        FScript->beginUpdate();
-    for (const TCollectedLine& line : lines) {
-        if (!IsEntryLine(line.text))
-            continue;
-        const int index = line.lineNumber - 1;
+    FStartLine = -1;
+    if (!FScript)
+        return;
+    // Binding every entry line is one change of the document.
+    FScript->beginUpdate();
+    FStartLine = ForEachSectionLine(SectionName(), *FScript, [this](int index, const QString& line) {
+        if (!IsEntryLine(line))
+            return;
         TInnoSectionListItem* item = AddItem(index);
-        item->SetAsText(line.text);
+        item->SetAsText(line);
         item->SetLineHint(index);
-        if (FScript)
-            FScript->bind(index, item->Id());
-    }
-    if (FScript)
-        FScript->endUpdate();
+        FScript->bind(index, item->Id());
+    });
+    FScript->endUpdate();
 }
 
 TInnoSectionListItem* TInnoSectionList::AddItem(int line)

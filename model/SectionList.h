@@ -59,9 +59,6 @@ public:
     void SetCommonValue(const QString& name, const QString& value);
     void PopulateStrings(QStringList& strings, const QString& name, bool unique) const;
 
-protected:
-    virtual void LoadEntries(const TCollectedLines& lines);
-
 private:
     TScriptLines* FScript;
     int FStartLine = -1;
