@@ -68,9 +68,13 @@ TIniDocument TIniDocument::FromText(const QString& text)
             current = &doc.FSections.last();
             continue;
         }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!current || eq < 0)
+        if (!current)
             continue;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            current->plainLines.append({current->entries.size(), line});
+            continue;
+        }
         current->entries.append({trimLow(line.left(eq)), trimLow(line.mid(eq + 1))});
     }
     return doc;
@@ -174,8 +178,13 @@ QString TIniDocument::ToText() const
     QString text;
     for (const Section& s : FSections) {
         text += QLatin1Char('[') + s.name + QLatin1String("]\n");
-        for (const Entry& e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
+        qsizetype plain = 0;
+        for (qsizetype i = 0; i <= s.entries.size(); ++i) {
+            for (; plain < s.plainLines.size() && s.plainLines[plain].before <= i; ++plain)
+                text += s.plainLines[plain].text + QLatin1Char('\n');
+            if (i < s.entries.size())
+                text += s.entries[i].key + QLatin1Char('=') + s.entries[i].value + QLatin1Char('\n');
+        }
         text += QLatin1Char('\n');
     }
     return text;

@@ -6,18 +6,26 @@
 
 // An INI text held in memory: sections in file order, each with its key=value lines in order.
 // Section names in square brackets, names matched without regard to case; the first section or
-// key of a name counts. Reading drops comment lines (";"), blank lines, lines outside any section
-// and lines without "="; spaces around the first "=" go. Writing puts one blank line after each
-// section, so a loaded and saved file keeps every section and key in its place.
+// key of a name counts. Reading drops comment lines (";"), blank lines and lines outside any
+// section; spaces around the first "=" go. A line without "=" inside a section is no key, but it
+// stays in its place. Writing puts one blank line after each section, so a loaded and saved file
+// keeps every section, key and such line in its place.
 class TIniDocument {
 public:
     struct Entry {
         QString key;
         QString value;
     };
+    // A line without "=", written before the entry of index `before` (at the section's end when
+    // no such entry exists, so that keys added later follow it).
+    struct PlainLine {
+        qsizetype before;
+        QString text;
+    };
     struct Section {
         QString name;
         QList<Entry> entries;
+        QList<PlainLine> plainLines;
     };
 
     static TIniDocument FromText(const QString& text);

@@ -69,17 +69,24 @@ private Q_SLOTS:
             "[settings]\r\n"
             "font_size=12\r\n"
             "FONT_SIZE=13\r\n"
+            "  loose words \r\n"
             "tail=kept\r\n"));
         ini.SetValue(QStringLiteral("SETTINGS"), QStringLiteral("Font_Size"), QStringLiteral("14"));
         ini.SetValue(QStringLiteral("settings"), QStringLiteral("new_key"), QStringLiteral("n"));
         ini.WriteBool(QStringLiteral("proxy"), QStringLiteral("basic_auth"), true);
+        ini.SetValue(QStringLiteral("Extra"), QStringLiteral("added"), QStringLiteral("a"));
+        // A line without "=" is no key, yet it stays where it was, before keys added later.
+        QVERIFY(!ini.HasKey(QStringLiteral("Extra"), QStringLiteral("garbage line without equals")));
         QCOMPARE(ini.ToText(), QStringLiteral(
             "[Extra]\n"
             "name=spaced value\n"
+            "garbage line without equals\n"
+            "added=a\n"
             "\n"
             "[settings]\n"
             "font_size=14\n"
             "FONT_SIZE=13\n"
+            "loose words\n"
             "tail=kept\n"
             "new_key=n\n"
             "\n"
