@@ -117,9 +117,10 @@ private:
     int FCol = 1;
 };
 
+// Scripts write Windows paths, so a trailing backslash counts as a separator as well.
 QString withTrailingSeparator(const QString& path)
 {
-    return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('/');
 }
 
 // Reads the program with one token of look-ahead, evaluating each call as it is read: the

@@ -72,12 +72,25 @@ private Q_SLOTS:
         QCOMPARE(ResolveIncludePath(argument, context), expected);
     }
 
+    void evaluationItself_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("SetupSetting does not read [Setup], it adds a separator")
+            << "SetupSetting(\"AppName\")" << "AppName/";
+        QTest::newRow("AddBackslash keeps a trailing slash") << "AddBackslash('/x/')" << "/x/";
+        QTest::newRow("AddBackslash keeps a trailing backslash") << "AddBackslash('C:\\inc\\')" << "C:\\inc\\";
+    }
     void evaluationItself()
     {
+        QFETCH(QString, argument);
+        QFETCH(QString, expected);
         const TIncludeContext context{FScriptDir + QLatin1String("/main.iss"), FCompiler};
-        // SetupSetting does not read [Setup]: it adds a separator like AddBackslash.
-        QCOMPARE(EvaluateIncludesPath(QStringLiteral("SetupSetting(\"AppName\")"), context), QStringLiteral("AppName/"));
-        QCOMPARE(EvaluateIncludesPath(QStringLiteral("AddBackslash('/x/')"), context), QStringLiteral("/x/"));
+        QCOMPARE(EvaluateIncludesPath(argument, context), expected);
+    }
+
+    void sourcePathWithoutFileName()
+    {
         // Without a file name SourcePath is the current folder.
         QCOMPARE(EvaluateIncludesPath(QStringLiteral("SourcePath"), TIncludeContext{}), QDir::currentPath() + QLatin1Char('/'));
     }
