@@ -41,7 +41,7 @@ void TfrmMain::RefreshScriptText()
     if (FEditorRevision != FScript->TextRevision()) {
         // Compared in the editor's own UTF-8 bytes, read in place: a large script is not copied
         // out of the editor just to learn that it is unchanged.
-        const QByteArray text = FScript->Text().toUtf8();
+        const QByteArray text = FScript->TextUtf8();
         const auto* bytes = reinterpret_cast<const char*>(SynEditInno->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
         const auto length = qsizetype(SynEditInno->SendScintilla(QsciScintilla::SCI_GETLENGTH));
         if (TrimmedBytes(QByteArrayView(bytes, length)) != TrimmedBytes(text)) {

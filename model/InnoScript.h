@@ -42,6 +42,7 @@ public:
     TScriptLines& Script() { return FScript; }
     const TScriptLines& Script() const { return FScript; }
     QString Text() const { return FScript.text(); }
+    QByteArray TextUtf8() const { return FScript.toUtf8(); }
     quint64 TextRevision() const { return FScript.textRevision(); }
     // Whole-text replacement (the text editor); drops every binding.
     void SetText(const QString& text) { FScript.setText(text); }

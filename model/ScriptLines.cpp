@@ -2,6 +2,8 @@
 
 #include "model/ScriptText.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 
 TScriptLines::Line::Line(QString t, Binding b)
@@ -52,6 +54,23 @@ QString TScriptLines::text() const
         result += l.text;
         result += QLatin1String("\r\n");
     }
+    return result;
+}
+
+QByteArray TScriptLines::toUtf8() const
+{
+    qsizetype chars = 0;
+    for (const Line& l : FLines)
+        chars += l.text.size() + 2;
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray result(encoder.requiredSpace(chars), Qt::Uninitialized);
+    char* out = result.data();
+    for (const Line& l : FLines) {
+        out = encoder.appendToBuffer(out, l.text);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    result.truncate(out - result.constData());
     return result;
 }
 

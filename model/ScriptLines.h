@@ -32,6 +32,8 @@ public:
 
     // Lines joined with CR LF, a break after every line (the last one included).
     QString text() const;
+    // The same text encoded as UTF-8, in one pass (for editors that hold UTF-8).
+    QByteArray toUtf8() const;
     QStringList toStringList() const;
 
     // Whole-text replacement: splits at CR LF, CR and LF; a final break makes no empty line.

@@ -17,6 +17,7 @@ private Q_SLOTS:
         QTest::newRow("final break makes no empty line") << "a\n" << QStringList{"a"};
         QTest::newRow("blank last line kept") << "a\n\n" << QStringList{"a", ""};
         QTest::newRow("empty") << "" << QStringList{};
+        QTest::newRow("beyond latin-1") << "\u0416\r\n\U0001F600" << QStringList{"\u0416", "\U0001F600"};
     }
     void splitsAtEveryLineBreak()
     {
@@ -25,6 +26,7 @@ private Q_SLOTS:
         TScriptLines l;
         l.setText(text);
         QCOMPARE(l.toStringList(), lines);
+        QCOMPARE(l.toUtf8(), l.text().toUtf8());
     }
 
     // Sections are found through an index of header lines kept beside the text; whatever the
