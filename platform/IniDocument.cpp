@@ -64,7 +64,7 @@ TIniDocument TIniDocument::FromText(const QString& text)
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            doc.FSections.append({trimLow(line.mid(1, line.size() - 2)), {}});
+            doc.FSections.append({trimLow(line.mid(1, line.size() - 2)), {}, {}});
             current = &doc.FSections.last();
             continue;
         }
@@ -153,7 +153,7 @@ void TIniDocument::SetValue(const QString& section, const QString& key, const QS
 {
     auto* s = const_cast<Section*>(FindSection(section));
     if (!s) {
-        FSections.append({section, {}});
+        FSections.append({section, {}, {}});
         s = &FSections.last();
     }
     auto* e = const_cast<Entry*>(FindEntry(section, key));
