@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/CommandKeys.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/SectionListView.h"
 
@@ -51,7 +52,9 @@ void TfrmMain::ConnectCommands()
         UpdateCommandStates();
     });
 
+    auto* keys = new TCommandKeysFirst(this);
     for (QsciScintilla* editor : {SynEditInno, SynEditPascal}) {
+        keys->Watch(editor);
         connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
             UpdateCommandStates();
             popupGrid->popup(editor->mapToGlobal(pos));

@@ -9,6 +9,7 @@
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void listPagesShowColumnsAndRows();
     void filesPageShowsFoldersAndPlainFiles();
     void commandStatesFollowSelection();
+    void enabledCommandKeysComeBeforeEditorKeys_data();
+    void enabledCommandKeysComeBeforeEditorKeys();
     void navigationAndSectionMenu();
     void pageMenuFollowsPage();
     void layoutIsSavedAndRestored();
@@ -377,6 +380,36 @@ void TestMainWindow::commandStatesFollowSelection()
     // Commands built later stay disabled whatever the rules say.
     QVERIFY(!a.actEditRegistryEntry->isEnabled());
     QVERIFY(!a.actCompile->isEnabled());
+}
+
+void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("selectText");
+    QTest::addColumn<int>("removed");
+    // Locate line in script is enabled by the selection and does nothing on the script page.
+    QTest::newRow("Ctrl+L with text selected keeps the text") << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << true << 0;
+    // Delete Item is disabled on the text pages: the editor deletes a character.
+    QTest::newRow("Del deletes a character") << QKeyCombination(Qt::Key_Delete) << false << 1;
+}
+
+void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, selectText);
+    QFETCH(int, removed);
+    auto window = StartWindow({kScript});
+    QApplication::setActiveWindow(window.get());
+    window->SynEditInno->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->SynEditInno));
+    window->SynEditInno->setCursorPosition(1, 0);
+    if (selectText)
+        window->SynEditInno->setSelection(1, 0, 1, 3);
+    const int length = window->SynEditInno->length();
+    QTest::keyClick(window->SynEditInno, key.key(), key.keyboardModifiers());
+    QCOMPARE(window->ActivePage(), TPageId::pageScript);
+    QCOMPARE(window->SynEditInno->length(), length - removed);
 }
 
 void TestMainWindow::navigationAndSectionMenu()
