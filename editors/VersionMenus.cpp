@@ -1,7 +1,5 @@
 #include "editors/VersionMenus.h"
 
-#include "platform/IniDocument.h"
-
 #include <QMenu>
 
 QString WindowsVersionsText()
@@ -52,15 +50,22 @@ QString WindowsNTVersionsText()
 void BuildVersionMenu(QMenu* menu, const QString& iniText)
 {
     menu->clear();
-    const TIniDocument ini = TIniDocument::FromText(iniText);
-    for (const TIniDocument::Section& section : ini.Sections()) {
-        QMenu* sub = menu->addMenu(section.name);
-        for (const TIniDocument::Entry& entry : section.entries) {
-            QString caption = entry.key;
-            QAction* item = sub->addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
-            item->setData(entry.value);
-            item->setToolTip(entry.value);
-            item->setStatusTip(entry.value);
+    // Read by hand rather than as an INI file, whose reader trims the names: some captions end
+    // in a blank.
+    QMenu* sub = nullptr;
+    for (const QString& line : iniText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            sub = menu->addMenu(line.mid(1, line.size() - 2));
+            continue;
         }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!sub || eq <= 0)
+            continue;
+        QString caption = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        QAction* item = sub->addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setData(value);
+        item->setToolTip(value);
+        item->setStatusTip(value);
     }
 }

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void editItemsFollowSelectionAndClipboard();
     void pasteIntoLookupComboOnce();
     void constantMenusDrawDescriptionColumn();
+    void versionMenusListTheVersions_data();
+    void versionMenusListTheVersions();
 };
 
 void TestBaseForm::constantReplacesTheWholeText_data()
@@ -304,6 +306,46 @@ void TestBaseForm::constantMenusDrawDescriptionColumn()
         QVERIFY2(*hi - *lo <= 5, qPrintable(QStringLiteral("%1: %2..%3").arg(QLatin1String(name)).arg(*lo).arg(*hi)));
         QVERIFY(menu->width() >= 350);
     }
+}
+
+void TestBaseForm::versionMenusListTheVersions_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("subMenus");
+    QTest::addColumn<QString>("subMenu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("version");
+    const QStringList windows{"Windows 95", "Windows 98", "Windows ME"};
+    const QStringList nt{"Windows NT 4.0", "Windows 2000", "Windows XP", "Windows Vista", "Windows 7",
+                         "Windows Server 2003", "Windows Server 2008"};
+    QTest::newRow("ampersand shown once") << "popupWindows" << windows << "Windows 95" << "Windows 95 OSR 2 & OSR 2.1" << "4.0.1111";
+    QTest::newRow("Me") << "popupWindows" << windows << "Windows ME" << "Windows Me" << "4.90.3000";
+    QTest::newRow("NT service pack") << "popupWindowsNT" << nt << "Windows NT 4.0" << "Windows NT 4.0 SP6" << "4.0.1381sp6";
+    QTest::newRow("2000 service pack") << "popupWindowsNT" << nt << "Windows 2000" << "Windows 2000 SP 3" << "5.0.2195sp3";
+    QTest::newRow("XP SP 1") << "popupWindowsNT" << nt << "Windows XP" << "Windows XP SP 1" << "5.1.2600sp1";
+    QTest::newRow("caption ending in a blank") << "popupWindowsNT" << nt << "Windows XP"
+                                               << "Windows XP 64-Bit Edition Version 2003 (Itanium) " << "5.2.3790";
+    QTest::newRow("server") << "popupWindowsNT" << nt << "Windows Server 2008" << "Windows Server 2008 R2" << "6.1.7600";
+}
+
+void TestBaseForm::versionMenusListTheVersions()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, subMenus);
+    QFETCH(QString, subMenu);
+    QFETCH(QString, item);
+    QFETCH(QString, version);
+    TFakeMainWindow main;
+    TForm form;
+    QMenu* versions = menu == QLatin1String("popupWindows") ? form.popupWindows : form.popupWindowsNT;
+    QCOMPARE(versions->objectName(), menu);
+    QCOMPARE(captionsOf(versions), subMenus);
+    QMenu* sub = versions->actions().at(subMenus.indexOf(subMenu))->menu();
+    QVERIFY(sub);
+    QString caption = item;
+    QAction* chosen = itemOf(sub, caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+    QVERIFY2(chosen, qPrintable(captionsOf(sub).join(QLatin1Char('|'))));
+    QCOMPARE(chosen->toolTip(), version);
 }
 
 QTEST_MAIN(TestBaseForm)
