@@ -9,6 +9,7 @@
 #include "editors/VersionMenus.h"
 #include "model/InnoScript.h"
 #include "platform/DataFolder.h"
+#include "platform/InnoSetupLocations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -146,6 +147,21 @@ QString TfrmInnoBase::HighlightPasFile()
 int TfrmInnoBase::AppBuild()
 {
     return platform::AppBuild();
+}
+
+QString TfrmInnoBase::InnoSetupDirFromRegistry()
+{
+    return platform::InnoSetupDirFromRegistry();
+}
+
+QStringList TfrmInnoBase::GetSignTools()
+{
+    return platform::GetSignTools();
+}
+
+void TfrmInnoBase::SetSignTools(const QStringList& tools)
+{
+    platform::SetSignTools(tools);
 }
 
 void TfrmInnoBase::PopulateSetupDirs(QMenu* menu)

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class IPreferencesPort;
 class QAction;
@@ -31,6 +32,10 @@ public:
     static QString HighlightInnoFile();
     static QString HighlightPasFile();
     static int AppBuild();
+    // Inno Setup's install folder as registered; Inno Setup's list of code-signing tools.
+    static QString InnoSetupDirFromRegistry();
+    static QStringList GetSignTools();
+    static void SetSignTools(const QStringList& tools);
 
     // Clears the menu and adds one item per [Dirs] entry (Name without quotes).
     void PopulateSetupDirs(QMenu* menu);
