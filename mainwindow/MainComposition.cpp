@@ -229,6 +229,11 @@ QWidget* TfrmMain::BuildListBody(TPageId page)
     }
     connect(list, &TSectionListView::MousePressed, this, [this, list](const QPoint& pos) { ListMousePressed(list, pos); });
     connect(list, &TSectionListView::Clicked, this, [this, list] { Guarded([&] { ListClicked(list); }); });
+    // A double click runs the page's Edit command.
+    connect(list, &QAbstractItemView::doubleClicked, this, [this, page] {
+        if (QAction* edit = PageNewEdit(page).second)
+            edit->trigger();
+    });
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateCommandStates(); });
     return list;
 }

@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void commandStatesFollowSelection();
     void enabledCommandKeysComeBeforeEditorKeys_data();
     void enabledCommandKeysComeBeforeEditorKeys();
+    void doubleClickRunsThePageEditCommand_data();
+    void doubleClickRunsThePageEditCommand();
     void navigationAndSectionMenu();
     void pageMenuFollowsPage();
     void layoutIsSavedAndRestored();
@@ -410,6 +413,37 @@ void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys()
     QTest::keyClick(window->SynEditInno, key.key(), key.keyboardModifiers());
     QCOMPARE(window->ActivePage(), TPageId::pageScript);
     QCOMPARE(window->SynEditInno->length(), length - removed);
+}
+
+void TestMainWindow::doubleClickRunsThePageEditCommand_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("registry") << TPageId::pageRegistry << "actEditRegistryEntry";
+    QTest::newRow("install actions") << TPageId::pageInstallActions << "actEditInstallAction";
+    QTest::newRow("uninstall actions") << TPageId::pageUninstallActions << "actEditUninstallDelete";
+    QTest::newRow("languages") << TPageId::pageLanguages << "actLanguageEdit";
+}
+
+void TestMainWindow::doubleClickRunsThePageEditCommand()
+{
+    QFETCH(TPageId, page);
+    QFETCH(QString, command);
+    auto window = StartWindow({kScript});
+    TMainActions& a = *window->Actions();
+    QAction* edit = window->findChild<QAction*>(command);
+    QVERIFY(edit);
+    a.Landed.insert(edit); // as when the command's behaviour exists
+    edit->setEnabled(true);
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    QCoreApplication::processEvents();
+    TSectionListView* list = window->ActivePageList();
+    QVERIFY(list->model()->rowCount() > 0);
+    QSignalSpy triggered(edit, &QAction::triggered);
+    const QPoint row = list->visualRect(list->model()->index(0, 1)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+    QCOMPARE(triggered.size(), 1);
 }
 
 void TestMainWindow::navigationAndSectionMenu()
