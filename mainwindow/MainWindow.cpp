@@ -56,6 +56,9 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPor
     BuildMenus();
     BuildStatusBar();
     ConnectCommands();
+    // Hints disappear after five seconds.
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setToolTipDuration(5000);
     resize(908, 758);
     // 2.-4. Icon cache, rebuild flags (set above), then the document; preferences were handed in.
     FScript = std::make_unique<TInnoScript>();

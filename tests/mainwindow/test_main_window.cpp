@@ -19,6 +19,8 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TPageId)
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void enabledCommandKeysComeBeforeEditorKeys();
     void doubleClickRunsThePageEditCommand_data();
     void doubleClickRunsThePageEditCommand();
+    void mainToolbarButtons();
     void navigationAndSectionMenu();
     void pageMenuFollowsPage();
     void layoutIsSavedAndRestored();
@@ -444,6 +447,31 @@ void TestMainWindow::doubleClickRunsThePageEditCommand()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(triggered.size(), 1);
+}
+
+void TestMainWindow::mainToolbarButtons()
+{
+    auto window = StartWindow({});
+    auto* toolbar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar->height(), 48);
+    QStringList captions;
+    for (QAction* item : toolbar->actions()) {
+        if (item->isSeparator()) {
+            captions.append(QStringLiteral("-"));
+            continue;
+        }
+        auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(item));
+        QVERIFY(button);
+        captions.append(button->defaultAction()->text());
+        QCOMPARE(button->height(), 44);
+        QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QCOMPARE(button->toolTipDuration(), 5000); // hints disappear after five seconds
+    }
+    QCOMPARE(captions, (QStringList{"New", "-", "Open", "-", "Save", "-", "&Wizard", "-", "Compile", "-", "Settings"}));
+    auto* settings = window->findChild<QToolButton*>(QStringLiteral("tb_actSettings"));
+    QVERIFY(settings && settings->menu());
+    QCOMPARE(settings->menu()->actions().size(), 13);
 }
 
 void TestMainWindow::navigationAndSectionMenu()
