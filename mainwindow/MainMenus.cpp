@@ -94,6 +94,8 @@ void TfrmMain::RebuildPageMenus()
     const TPageId page = FActivePage;
     for (QMenu* menu : {popupGrid, menuDynamic}) {
         menu->clear();
+        // clear() leaves the sub-menus of the last rebuild behind as children of the menu.
+        qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
         addItems(menu, {a.actCut, a.actCopy, a.actPaste, nullptr, a.actSelectAll, nullptr});
         if (page == TPageId::pageScript) {
             addItems(menu, {a.actGotoLine, nullptr, a.actInsertGuid, nullptr, a.actOpenIncludeFile, nullptr,

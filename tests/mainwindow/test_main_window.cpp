@@ -526,6 +526,13 @@ void TestMainWindow::pageMenuFollowsPage()
     QCOMPARE(window->popupGrid->actions().last()->objectName(), QStringLiteral("actScriptSyntaxHighlighting"));
     // The custom messages list has no context menu.
     QCOMPARE(window->PageList(TPageId::pageCustomMessages)->contextMenuPolicy(), Qt::NoContextMenu);
+    // Rebuilding keeps only the current page's sub-menus.
+    for (int i = 0; i < 5; ++i) {
+        window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
+        window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(window->menuDynamic->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 }
 
 void TestMainWindow::layoutIsSavedAndRestored()
