@@ -61,10 +61,16 @@ QString TInnoScriptFile::FileType() const
 
 void TInnoScriptFile::ConvertFilePath(bool absolute, const QString& scriptDir)
 {
-    const QString previous = QDir::currentPath();
+    // The current folder is the script's folder for the duration, and is given back also when
+    // rewriting the line raises an error.
+    struct CurrentFolder {
+        QString previous = QDir::currentPath();
+        ~CurrentFolder() { QDir::setCurrent(previous); }
+    } restore;
     QDir::setCurrent(scriptDir);
     const QString source = Source();
-    const QString host = platform::HostPathFromWindows(source, scriptDir);
+    // An empty Source names no file: there is nothing to expand or to make relative.
+    const QString host = source.isEmpty() ? QString() : platform::HostPathFromWindows(source, scriptDir);
     if (!host.isEmpty()) {
         if (absolute) {
             SetIndexedParameter(1, platform::WindowsPathFromHost(host));
@@ -73,7 +79,6 @@ void TInnoScriptFile::ConvertFilePath(bool absolute, const QString& scriptDir)
             SetIndexedParameter(1, relative.replace(QLatin1Char('/'), QLatin1Char('\\')));
         }
     }
-    QDir::setCurrent(previous);
 }
 
 bool TInnoScriptDir::IsEntryLine(const QString& line)
@@ -133,7 +138,8 @@ bool TInnoScriptFiles::Verify(const QStringList& defines, QStringList& unknownFi
             s.replace(QLatin1String("{#") + define.left(eq) + QLatin1Char('}'), define.mid(eq + 1));
         }
         s.remove(QLatin1Char('"'));
-        const QString host = platform::HostPathFromWindows(s, base);
+        // An empty Source matches no file (taken as a path it would name the current folder).
+        const QString host = s.isEmpty() ? QString() : platform::HostPathFromWindows(s, base);
         if (host.isEmpty() || !matchesPattern(host))
             unknownFiles.append(s);
     }

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <stdexcept>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -187,14 +189,14 @@ private Q_SLOTS:
         const QString iss = dir.filePath(QStringLiteral("setup.iss"));
         writeFile(iss, "#define Dir \"files\"\r\n[Files]\r\nSource: \"{#Dir}\\*.dll\"; DestDir: {app}\r\n"
                        "Source: files\\a.txt; DestDir: {app}\r\nSource: files\\missing.txt; DestDir: {app}\r\n"
-                       "Source: files\\*.none; DestDir: {app}\r\n");
+                       "Source: files\\*.none; DestDir: {app}\r\nSource: \"\"; DestDir: {app}\r\n");
         script.LoadFromFile(iss);
         const QString absolute = platform::WindowsPathFromHost(dir.filePath(QStringLiteral("files/a.txt")));
         script.Script().append(QStringLiteral("Source: \"%1\"; DestDir: {app}").arg(absolute));
         script.ScriptFiles().Refresh();
         QStringList unknown;
         QVERIFY(!script.ScriptFiles().Verify(script.ISPP_Defines(), unknown));
-        QCOMPARE(unknown, (QStringList{"files\\missing.txt", "files\\*.none"}));
+        QCOMPARE(unknown, (QStringList{"files\\missing.txt", "files\\*.none", ""})); // an empty Source names no file
     }
 
     void convertFilePath()
@@ -212,6 +214,34 @@ private Q_SLOTS:
         file.SetSource(QStringLiteral("..\\other\\c.txt"));
         file.ConvertFilePath(true, scriptDir + QStringLiteral("/sub"));
         QCOMPARE(file.Source(), platform::WindowsPathFromHost(scriptDir + QStringLiteral("/other/c.txt")));
+        QCOMPARE(QDir::currentPath(), previous);
+    }
+
+    void convertFilePathLeavesEmptySource_data()
+    {
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("to a full path") << true;
+        QTest::newRow("to a relative path") << false;
+    }
+    void convertFilePathLeavesEmptySource()
+    {
+        QFETCH(bool, absolute);
+        QTemporaryDir dir;
+        TInnoScriptFile file;
+        file.SetAsText(QStringLiteral("Source: \"\"; DestDir: {app}"));
+        file.ConvertFilePath(absolute, dir.path());
+        QCOMPARE(file.AsText(), QStringLiteral("Source: \"\"; DestDir: {app}; "));
+    }
+
+    void convertFilePathRestoresFolderAfterError()
+    {
+        QTemporaryDir dir;
+        QDir::setCurrent(QDir::tempPath());
+        const QString previous = QDir::currentPath();
+        TInnoScriptFile file;
+        file.SetSource(QStringLiteral("a.txt"));
+        file.SetOnChange([](TInnoSectionListItem*) { throw std::runtime_error("line cannot be written"); });
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, file.ConvertFilePath(true, dir.path()));
         QCOMPARE(QDir::currentPath(), previous);
     }
 
