@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,28 @@ QString namePart(const QString& path)
     return path.mid(cut + 1);
 }
 
+// A file name pattern as Windows reads it: "*" any run of characters, "?" any one, every other
+// character itself (brackets too), letter case ignored; a final ".*" also matches a name without
+// any extension, so "*.*" matches every name.
+QRegularExpression windowsWildcard(const QString& pattern)
+{
+    const bool dotStar = pattern.endsWith(QLatin1String(".*"));
+    const QString body = dotStar ? pattern.chopped(2) : pattern;
+    QString re;
+    for (const QChar c : body) {
+        if (c == QLatin1Char('*'))
+            re += QLatin1String(".*");
+        else if (c == QLatin1Char('?'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(c));
+    }
+    if (dotStar)
+        re += QLatin1String("(?:\\..*)?");
+    return QRegularExpression(QRegularExpression::anchoredPattern(re),
+                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+}
+
 // Does any file or folder match the (host) path taken as a wildcard pattern?
 bool matchesPattern(const QString& hostPath)
 {
@@ -25,8 +50,9 @@ bool matchesPattern(const QString& hostPath)
     const QString pattern = info.fileName();
     if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
         return false;
-    const QDir dir = info.dir();
-    return !dir.entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+    const QRegularExpression re = windowsWildcard(pattern);
+    const QStringList names = info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return std::any_of(names.begin(), names.end(), [&re](const QString& name) { return re.match(name).hasMatch(); });
 }
 
 } // namespace

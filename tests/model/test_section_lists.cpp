@@ -199,6 +199,42 @@ private Q_SLOTS:
         QCOMPARE(unknown, (QStringList{"files\\missing.txt", "files\\*.none", ""})); // an empty Source names no file
     }
 
+    // Source patterns are matched the way Windows matches them, since the compiler runs there.
+    void verifyMatchesWindowsWildcards_data()
+    {
+        QTest::addColumn<QStringList>("entries"); // names in the folder "d"; a final "/" makes a folder
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("*.* matches a name without extension") << QStringList{"LICENSE"} << "d\\*.*" << true;
+        QTest::newRow("*.* matches a sub-folder") << QStringList{"x86/"} << "d\\*.*" << true;
+        QTest::newRow("name.* matches the bare name") << QStringList{"readme"} << "d\\readme.*" << true;
+        QTest::newRow("letter case is ignored") << QStringList{"A.DLL"} << "d\\*.dll" << true;
+        QTest::newRow("question mark is one character") << QStringList{"ab.txt"} << "d\\a?.txt" << true;
+        QTest::newRow("other extension misses") << QStringList{"a.txt"} << "d\\*.dll" << false;
+        QTest::newRow("brackets are no character set") << QStringList{"a1.txt"} << "d\\a[12]*" << false;
+        QTest::newRow("brackets stand for themselves") << QStringList{"a[1].txt"} << "d\\a[1]*" << true;
+    }
+    void verifyMatchesWindowsWildcards()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, source);
+        QFETCH(bool, known);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("d"));
+        for (const QString& name : entries) {
+            if (name.endsWith(QLatin1Char('/')))
+                QDir(dir.path()).mkpath(QStringLiteral("d/") + name);
+            else
+                writeFile(dir.filePath(QStringLiteral("d/") + name), "x");
+        }
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Files]\r\nSource: \"%1\"; DestDir: {app}\r\n").arg(source));
+        script.ScriptFiles().Refresh();
+        QDir::setCurrent(dir.path());
+        QStringList unknown;
+        QCOMPARE(script.ScriptFiles().Verify({}, unknown), known);
+    }
+
     void convertFilePath()
     {
         QTemporaryDir dir;
