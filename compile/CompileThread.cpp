@@ -147,7 +147,7 @@ bool TCompileThread::RunCompiler(TCompilerHost& host)
     QStringList options;
     for (const QString& tool : FSignTools)
         options.append(QStringLiteral("SignTool-") + tool);
-    host.Compile(QFileInfo(FFilename).absolutePath(), options, FScript);
+    host.Compile(QFileInfo(FFilename).absolutePath(), options, FScript, FCancelled);
 
     TCompilerHost::Event event;
     for (;;) {
@@ -164,6 +164,10 @@ bool TCompileThread::RunCompiler(TCompilerHost& host)
             return false;
         }
         const QString& keyword = event.keyword;
+        // With the UTF-16 library a cancelled run hears nothing more from the compiler; the 8-bit
+        // variant goes on reporting.
+        if (FUnicode && FCancelled && keyword != QLatin1String(hostprotocol::EvDone))
+            continue;
         if (keyword == QLatin1String(hostprotocol::EvStatus)) {
             DoProgress(event.Field(0));
         } else if (keyword == QLatin1String(hostprotocol::EvIdle)) {

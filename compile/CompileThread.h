@@ -45,6 +45,9 @@ public:
 
     // The compiler host to start: program and arguments. Defaults to the one next to Corvane.
     void SetHostCommand(const QStringList& command) { FHostCommand = command; }
+    // Ends the run without post-compile actions or "FINISHED"; the running action still ends on
+    // its own. With the UTF-16 library the compiler then gets no more script lines and nothing more
+    // it reports is sent; the 8-bit library goes on reporting.
     void Cancel() { FCancelled = true; }
 
 Q_SIGNALS:

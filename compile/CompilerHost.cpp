@@ -93,8 +93,10 @@ bool TCompilerHost::Load(const QString& compilerDir)
     return false;
 }
 
-void TCompilerHost::Compile(const QString& sourceFolder, const QStringList& options, const QStringList& lines)
+void TCompilerHost::Compile(const QString& sourceFolder, const QStringList& options, const QStringList& lines,
+                            const std::atomic<bool>& cancelled)
 {
+    FCancelled = &cancelled;
     QString source = CompilerPath(sourceFolder);
     const QChar delimiter = FUnderWine ? QLatin1Char('\\') : QDir::separator();
     if (!source.endsWith(delimiter))
@@ -104,6 +106,10 @@ void TCompilerHost::Compile(const QString& sourceFolder, const QStringList& opti
         batch += hostprotocol::FormatLine(hostprotocol::CmdOption, {Utf8(option)});
     for (const QString& line : lines)
         batch += hostprotocol::FormatLine(hostprotocol::CmdLine, {Utf8(line)});
+    if (cancelled) {
+        batch += hostprotocol::FormatLine(hostprotocol::CmdCancel);
+        FCancelSent = true;
+    }
     batch += hostprotocol::FormatLine(hostprotocol::CmdCompile);
     FProcess.write(batch.data(), qint64(batch.size()));
 }
@@ -137,6 +143,10 @@ TCompilerHost::Read TCompilerHost::WaitForLine(QByteArray& line, bool loading)
         }
         if (FProcess.state() == QProcess::NotRunning) {
             return Read::Ended;
+        }
+        if (!loading && !FCancelSent && FCancelled && *FCancelled) {
+            Send(hostprotocol::CmdCancel);
+            FCancelSent = true;
         }
         if (CompileAbortRequested()) {
             // While loading nothing is worth waiting for; while compiling the host is told and

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <atomic>
+
 // Corvane's end of the compiler host (tools/iscmplr-host/HostProtocol.h): starts the host program
 // (under Wine when it is a Windows program on Linux), loads the compiler, sends the script and
 // reads the relayed callbacks. Used on the compile thread only; every wait gives up on an abort
@@ -27,7 +29,9 @@ public:
     QString Version() const { return FVersion; }
 
     // Sends the source folder (a host path), the options and the lines, and starts the compiler.
-    void Compile(const QString& sourceFolder, const QStringList& options, const QStringList& lines);
+    // Once cancelled is set (before or during the compile) the host is told CANCEL.
+    void Compile(const QString& sourceFolder, const QStringList& options, const QStringList& lines,
+                 const std::atomic<bool>& cancelled);
     // The next relayed callback. Forwards an abort request to the host once; a host that has not
     // ended 10 seconds after it is ended by force.
     Read Next(Event& event);
@@ -49,6 +53,8 @@ private:
     QString FTitle;
     QString FVersion;
     QString FError;
+    const std::atomic<bool>* FCancelled = nullptr;
+    bool FCancelSent = false;
     bool FAbortSent = false;
     qint64 FAbortSentAt = 0;
 };

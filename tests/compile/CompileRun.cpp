@@ -21,6 +21,8 @@ TCompileRun CompileFile(const QString& scriptFile, const TCompileSetup& setup)
             run.messages.append(msg);
             if (setup.onMessage)
                 setup.onMessage(msg);
+            if (!setup.cancelOn.isEmpty() && msg.startsWith(setup.cancelOn))
+                thread.Cancel();
         } else {
             run.progress.append({progress, max});
         }

@@ -28,6 +28,8 @@ struct TCompileSetup {
     QStringList signTools;
     // Called on the user-interface thread for every text message, e.g. to request an abort.
     std::function<void(const QString&)> onMessage;
+    // The thread's Cancel() is called when a text message that begins with this arrives.
+    QString cancelOn;
 };
 
 // Writes text as "<dir>/script.iss" and compiles it.

@@ -135,6 +135,38 @@ private Q_SLOTS:
         QCOMPARE(run.outcome, Outcome::Cancelled);
     }
 
+    void cancelSilencesOnlyTheUtf16Compiler_data()
+    {
+        QTest::addColumn<bool>("ansi");
+        QTest::addColumn<QStringList>("compilerLines");
+        QTest::newRow("UTF-16 library: nothing from the compiler") << false << QStringList{};
+        QTest::newRow("8-bit library: the compiler goes on reporting")
+            << true << QStringList{"Fake compiler: read 7 lines", "EXE=" + OutputFile(), "***"};
+    }
+    void cancelSilencesOnlyTheUtf16Compiler()
+    {
+        QFETCH(bool, ansi);
+        QFETCH(QStringList, compilerLines);
+        // The thread is cancelled while its pre-compile action runs; the action ends on its own.
+        QTemporaryDir tools;
+        const QString slow = tools.filePath(QStringLiteral("slow.sh"));
+        QFile script(slow);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nsleep 1\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        TCompileSetup setup = Setup(ansi);
+        setup.cancelOn = "  " + slow;
+        const QString text = Header + "[Corvane_PreCompile]\nName: \"" + slow + "\"\n"
+                             "[Corvane_PostCompile]\nName: \"" + Tool("print_args.sh") + "\"\n";
+        const TCompileRun run = CompileText(FDir, text, setup);
+        const QStringList compiling = run.From("--- end of pre-compile actions ---");
+        QVERIFY2(compiling.value(2).startsWith(QLatin1String("Compile started: ")), qPrintable(run.messages.join('\n')));
+        QCOMPARE(compiling.mid(3), QStringList({"---", "Compiling script with Fake Setup 9.8.7", "---"}) + compilerLines);
+        QVERIFY(run.cancelled);
+        QCOMPARE(run.outcome, Outcome::Cancelled);
+    }
+
     void abortStopsAnActionThatNeverEnds()
     {
         TCompileSetup setup = Setup();

@@ -15,6 +15,9 @@
 //   LINE <text>        the next script line; in order, repeatable
 //   COMPILE            call the compiler with what was sent
 //   ABORT              after COMPILE: answer the next callback with "stop"
+//   CANCEL             the run was cancelled on Corvane's side: with the UTF-16 library every
+//                      later callback is answered at once and gives no script line; may come
+//                      before or after COMPILE
 // The end of the input before COMPILE ends the host; after COMPILE it counts as ABORT.
 //
 // Host -> Corvane (standard output):
@@ -38,6 +41,7 @@ inline constexpr char CmdOption[] = "OPTION";
 inline constexpr char CmdLine[] = "LINE";
 inline constexpr char CmdCompile[] = "COMPILE";
 inline constexpr char CmdAbort[] = "ABORT";
+inline constexpr char CmdCancel[] = "CANCEL";
 
 inline constexpr char EvLoaded[] = "LOADED";
 inline constexpr char EvLoadError[] = "LOADERROR";

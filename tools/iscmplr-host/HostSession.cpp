@@ -21,6 +21,8 @@ int HostSession::Run()
             FOptions.push_back(field);
         } else if (keyword == CmdLine) {
             FLines.push_back(field);
+        } else if (keyword == CmdCancel) {
+            FCancelled = true;
         } else if (keyword == CmdCompile) {
             Compile();
             return 0;
@@ -105,8 +107,11 @@ void HostSession::WatchForAbort(void* self)
     auto* session = static_cast<HostSession*>(self);
     std::string line;
     while (session->ReadLine(line)) {
-        if (ParseLine(line)[0] == CmdAbort)
+        const std::string keyword = ParseLine(line)[0];
+        if (keyword == CmdAbort)
             break;
+        if (keyword == CmdCancel)
+            session->FCancelled = true;
     }
     // ABORT, or Corvane went away: either way the compile must stop.
     session->FAbort = true;
@@ -128,8 +133,9 @@ int32_t ISCMPLR_CALL HostSession::Callback(int32_t code, iscmplr::CallbackData* 
 
 int32_t HostSession::OnCallback(int32_t code, iscmplr::CallbackData* data)
 {
-    // With the UTF-16 library a cancelled run answers nothing more, so the compiler's own failure
-    // report after "stop" is not relayed; the 8-bit variant has no such guard.
+    // With the UTF-16 library a cancelled run (ABORT answered, or CANCEL) answers nothing more and
+    // gives no more lines, so the compiler's own failure report after "stop" is not relayed; the
+    // 8-bit variant has no such guard.
     if (FUnicode && FCancelled) {
         if (code == iscmplr::ReadScript)
             data->ReadScript.LineRead = nullptr;

@@ -50,7 +50,7 @@ private:
     HostPlatform& FPlatform;
     HostPlatform::Library FLibrary;
     bool FUnicode = true;
-    bool FCancelled = false;
+    std::atomic<bool> FCancelled{false}; // also set by CANCEL, on the watching thread
     std::atomic<bool> FAbort{false};
     std::string FInput;
     std::string FSource;
