@@ -47,11 +47,12 @@ bool matchesPattern(const QString& hostPath)
     const QFileInfo info(hostPath);
     if (info.exists())
         return true;
-    const QString pattern = info.fileName();
-    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?')))
+    // The compiler runs under Wine, which ignores letter case: so does the check.
+    const QString folder = platform::FindPathIgnoringCase(info.absolutePath());
+    if (folder.isEmpty())
         return false;
-    const QRegularExpression re = windowsWildcard(pattern);
-    const QStringList names = info.dir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QRegularExpression re = windowsWildcard(info.fileName());
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(names.begin(), names.end(), [&re](const QString& name) { return re.match(name).hasMatch(); });
 }
 

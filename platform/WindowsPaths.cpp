@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -118,6 +120,30 @@ QString WindowsPathFromHost(const QString& hostPath)
 QChar DriveOfHostPath(const QString& hostPath)
 {
     return WindowsPathFromHost(hostPath).at(0).toUpper();
+}
+
+QString FindPathIgnoringCase(const QString& hostPath)
+{
+    const QString path = QDir::cleanPath(hostPath);
+    if (QFileInfo::exists(path))
+        return path;
+    if (!QDir::isAbsolutePath(path))
+        return {};
+    QString found = QDir::rootPath();
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QString exact = QDir(found).filePath(part);
+        if (QFileInfo::exists(exact)) {
+            found = exact;
+            continue;
+        }
+        const QStringList names = QDir(found).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto match = std::find_if(names.begin(), names.end(),
+                                        [&part](const QString& name) { return name.compare(part, Qt::CaseInsensitive) == 0; });
+        if (match == names.end())
+            return {};
+        found = QDir(found).filePath(*match);
+    }
+    return found;
 }
 
 } // namespace platform

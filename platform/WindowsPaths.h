@@ -28,4 +28,9 @@ QString WindowsPathFromHost(const QString& hostPath);
 // The drive letter (upper case) under which the compiler sees a host path.
 QChar DriveOfHostPath(const QString& hostPath);
 
+// Windows, and Wine for the compiler, ignore letter case in file names; a host file system may
+// not. Returns the existing host path that matches the given absolute path without regard to case
+// (the path itself when it exists as written), or an empty string when there is none.
+QString FindPathIgnoringCase(const QString& hostPath);
+
 } // namespace platform

@@ -213,6 +213,9 @@ private Q_SLOTS:
         QTest::newRow("other extension misses") << QStringList{"a.txt"} << "d\\*.dll" << false;
         QTest::newRow("brackets are no character set") << QStringList{"a1.txt"} << "d\\a[12]*" << false;
         QTest::newRow("brackets stand for themselves") << QStringList{"a[1].txt"} << "d\\a[1]*" << true;
+        QTest::newRow("letter case of a plain name") << QStringList{"Readme.TXT"} << "d\\readme.txt" << true;
+        QTest::newRow("letter case of the folders") << QStringList{"Sub/"} << "D\\SUB" << true;
+        QTest::newRow("a plain name still must exist") << QStringList{"Readme.TXT"} << "d\\readme.doc" << false;
     }
     void verifyMatchesWindowsWildcards()
     {
