@@ -188,7 +188,7 @@ void TfrmMain::CompileFromCommandLine(bool runSetup)
     CompileToEnd(*FScript, platform::GetSignTools(), log, FHostCommand);
     const QString logError = log.WriteLogFile(*FScript);
     if (!logError.isEmpty())
-        std::fprintf(stderr, "%s\n", logError.toUtf8().constData());
+        std::fprintf(stderr, "%s\n", QString(logError).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8().constData());
     // Whatever the outcome: a failed compile leaves no file, and the user learns so.
     if (runSetup)
         RunSetup();
