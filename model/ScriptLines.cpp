@@ -91,15 +91,6 @@ void TScriptLines::setText(const QString& text)
     restructured();
 }
 
-void TScriptLines::setLines(const QStringList& lines)
-{
-    FLines.clear();
-    FLines.reserve(size_t(lines.size()));
-    for (const QString& l : lines)
-        FLines.emplace_back(l);
-    restructured();
-}
-
 void TScriptLines::clear()
 {
     FLines.clear();

@@ -39,7 +39,6 @@ public:
     // Whole-text replacement: splits at CR LF, CR and LF; a final break makes no empty line.
     // Drops every binding; one notification.
     void setText(const QString& text);
-    void setLines(const QStringList& lines);
     void clear();
 
     void append(const QString& line);

@@ -54,14 +54,6 @@ QString TrimText(const QString& s)
     return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
 }
 
-QString TrimLeftText(const QString& s)
-{
-    qsizetype b = 0;
-    while (b < s.size() && isTrimmable(s[b]))
-        ++b;
-    return b == 0 ? s : s.mid(b);
-}
-
 QString TrimRightText(const QString& s)
 {
     qsizetype e = s.size();

@@ -14,7 +14,6 @@ class TScriptLines;
 
 // Trimming removes leading and trailing characters whose code is at most that of the space.
 QString TrimText(const QString& s);
-QString TrimLeftText(const QString& s);
 QString TrimRightText(const QString& s);
 QStringView TrimView(QStringView s);
 
