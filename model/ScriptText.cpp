@@ -26,22 +26,6 @@ QStringView trimView(QStringView s)
     return s.first(e);
 }
 
-int collect(const QString& section, const QStringList& lines, int count, TCollectedLines& target)
-{
-    bool inside = false;
-    int result = -1;
-    for (int i = 0; i < count; ++i) {
-        if (IsSectionHeader(lines.at(i))) {
-            inside = trimLeftView(lines.at(i)).startsWith(section, Qt::CaseInsensitive);
-            if (inside && result == -1)
-                result = i;
-        } else if (inside) {
-            target.append({lines.at(i), i + 1});
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 QString TrimText(const QString& s)
@@ -101,10 +85,6 @@ int CollectSection(const QString& section, const TScriptLines& lines, TCollected
     return ForEachSectionLine(section, lines, [&target](int i, const QString& line) { target.append({line, i + 1}); });
 }
 
-int CollectSection(const QString& section, const QStringList& lines, TCollectedLines& target)
-{
-    return collect(section, lines, int(lines.size()), target);
-}
 
 void RemoveBlankLines(QStringList& lines, bool leadingOnly)
 {

@@ -34,7 +34,6 @@ int CollectSection(const QString& section, const TScriptLines& lines, TCollected
 // The same walk without copying: calls visit(index, line) for each body line, 0-based index.
 int ForEachSectionLine(const QString& section, const TScriptLines& lines,
                        const std::function<void(int, const QString&)>& visit);
-int CollectSection(const QString& section, const QStringList& lines, TCollectedLines& target);
 
 // Removes blank lines: only those at the top when leadingOnly, otherwise all.
 void RemoveBlankLines(QStringList& lines, bool leadingOnly);

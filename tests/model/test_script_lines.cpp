@@ -5,6 +5,28 @@
 
 #include <QTest>
 
+namespace {
+
+// The plain walk over every line: headers switch "inside" on and off, body lines are collected.
+int walkSection(const QString& section, const QStringList& lines, QList<int>& lineNumbers)
+{
+    bool inside = false;
+    int first = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (t.startsWith(QLatin1Char('['))) {
+            inside = t.startsWith(section, Qt::CaseInsensitive);
+            if (inside && first == -1)
+                first = i;
+        } else if (inside) {
+            lineNumbers.append(i + 1);
+        }
+    }
+    return first;
+}
+
+} // namespace
+
 class TestScriptLines : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -57,13 +79,15 @@ private Q_SLOTS:
                 break;
             }
             for (const char* section : {"[Files]", "[Run]", "[Setup]", "[Code]"}) {
-                TCollectedLines indexed, walked;
+                TCollectedLines indexed;
+                QList<int> walked;
                 const int a = CollectSection(QString::fromLatin1(section), lines, indexed);
-                const int b = CollectSection(QString::fromLatin1(section), lines.toStringList(), walked);
+                const int b = walkSection(QString::fromLatin1(section), lines.toStringList(), walked);
                 QCOMPARE(a, b);
-                QCOMPARE(indexed.size(), walked.size());
-                for (qsizetype i = 0; i < indexed.size(); ++i)
-                    QCOMPARE(indexed[i].lineNumber, walked[i].lineNumber);
+                QList<int> found;
+                for (const TCollectedLine& l : indexed)
+                    found.append(l.lineNumber);
+                QCOMPARE(found, walked);
             }
         }
     }
