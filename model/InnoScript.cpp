@@ -69,15 +69,7 @@ void TInnoScript::New()
 void TInnoScript::LoadFromFile(const QString& fileName)
 {
     const QFileInfo info(fileName);
-    if (info.isDir())
-        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(fileName));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ECorvaneError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    file.close();
+    const QByteArray bytes = platform::ReadFileBytes(fileName);
 
     QString text;
     TTextFormat format;

@@ -91,9 +91,7 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
     return {};
 }
 
-namespace {
-
-QByteArray readFileBytes(const QString& path)
+QByteArray ReadFileBytes(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -107,11 +105,9 @@ QByteArray readFileBytes(const QString& path)
     return bytes;
 }
 
-} // namespace
-
 QString ReadTextFile(const QString& path, TTextFormat* format)
 {
-    const QByteArray bytes = readFileBytes(path);
+    const QByteArray bytes = ReadFileBytes(path);
     QString text;
     TTextFormat f;
     DecodeTextFile(bytes, text, f);
@@ -122,7 +118,7 @@ QString ReadTextFile(const QString& path, TTextFormat* format)
 
 QString ReadTextFileUtf8OrAnsi(const QString& path)
 {
-    const QByteArray bytes = readFileBytes(path);
+    const QByteArray bytes = ReadFileBytes(path);
     QString text;
     TTextFormat format;
     DecodeTextFile(bytes, text, format);

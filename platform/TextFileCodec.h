@@ -27,6 +27,8 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
 
 // Reads a whole text file; throws ECorvaneError with a message for the user when it cannot.
 QString ReadTextFile(const QString& path, TTextFormat* format = nullptr);
+// The whole file; throws ECorvaneError with a message for the user when it cannot be read.
+QByteArray ReadFileBytes(const QString& path);
 
 // Like ReadTextFile, but a file without a mark is read as UTF-8 when its bytes are valid UTF-8
 // (files written on Linux), else in the ANSI code page. For the program's own INI files.
