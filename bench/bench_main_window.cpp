@@ -2,7 +2,7 @@
 // and refresh of the same script; and switching between the script page and the Files page.
 #include "ScriptGenerator.h"
 
-#include "mainwindow/PreferencesAdapter.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
@@ -50,7 +50,7 @@ void BM_ModelLoadAndRefresh(benchmark::State& state)
 void BM_OpenToFilesPagePainted(benchmark::State& state)
 {
     const QString path = scriptOf(int(state.range(0)));
-    TfrmMain window({}, std::make_unique<TPreferencesAdapter>());
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_OpenToFilesPagePainted(benchmark::State& state)
 void BM_SwitchScriptAndFilesPage(benchmark::State& state)
 {
     const QString path = scriptOf(int(state.range(0)));
-    TfrmMain window({}, std::make_unique<TPreferencesAdapter>());
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
     window.LoadScriptFile(path);
     QCoreApplication::processEvents();

@@ -118,7 +118,7 @@ TInnoScript* TfrmInnoBase::Script() const
     return main ? main->SelectedScript() : nullptr;
 }
 
-IPreferencesPort* TfrmInnoBase::Preferences() const
+TInnoPreferences* TfrmInnoBase::Preferences() const
 {
     IInnoMainWindow* main = IInnoMainWindow::Instance();
     return main ? main->SelectedPreferences() : nullptr;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class IPreferencesPort;
+class TInnoPreferences;
 class QAction;
 class QComboBox;
 class QMenu;
@@ -24,7 +24,7 @@ public:
 
     // Asked of the main window on every read; nullptr when there is none.
     TInnoScript* Script() const;
-    IPreferencesPort* Preferences() const;
+    TInnoPreferences* Preferences() const;
 
     // Shared lookups.
     static QString CommonAppData();

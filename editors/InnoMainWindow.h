@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class IPreferencesPort;
+class TInnoPreferences;
 class QWidget;
 class TInnoScript;
 
@@ -14,7 +14,7 @@ public:
     virtual ~IInnoMainWindow() = default;
 
     virtual TInnoScript* SelectedScript() = 0;
-    virtual IPreferencesPort* SelectedPreferences() = 0;
+    virtual TInnoPreferences* SelectedPreferences() = 0;
     // Queued: re-evaluate the command states.
     virtual void PostCommandStates() = 0;
     // Queued: select the script page and put the caret on a 1-based line and a column.

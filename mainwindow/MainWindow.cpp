@@ -1,7 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "editors/MessageBoxes.h"
-#include "editors/PreferencesPort.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
@@ -42,7 +42,7 @@ void TfrmMain::Guarded(const std::function<void()>& command)
     RunGuarded(this, command);
 }
 
-TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPort> preferences, QWidget* parent)
+TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreferences> preferences, QWidget* parent)
     : QMainWindow(parent)
     , TfrmInnoBase(this)
     , FArguments(arguments)

@@ -34,12 +34,12 @@ class TfrmMain final : public QMainWindow, public TfrmInnoBase, public IInnoMain
     Q_OBJECT
 public:
     // arguments: the command line without the program name. preferences: the store to use.
-    TfrmMain(const QStringList& arguments, std::unique_ptr<IPreferencesPort> preferences, QWidget* parent = nullptr);
+    TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreferences> preferences, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Requests of the other windows.
     TInnoScript* SelectedScript() override { return FScript.get(); }
-    IPreferencesPort* SelectedPreferences() override { return FPreferences.get(); }
+    TInnoPreferences* SelectedPreferences() override { return FPreferences.get(); }
     void PostCommandStates() override;
     void PostGotoScriptPosition(int line, int column) override;
     void PostFocusEditor(QWidget* editor) override;
@@ -160,7 +160,7 @@ private:
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
     bool FSearchFromCaret = true;
-    std::unique_ptr<IPreferencesPort> FPreferences;
+    std::unique_ptr<TInnoPreferences> FPreferences;
     QString FOutputExeFilename;
     QStringList FHostCommand;
     QPoint FDoubleClickPoint{-1, -1};

@@ -1,7 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "editors/MessageBoxes.h"
-#include "editors/PreferencesPort.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/MainActions.h"
 #include "model/InnoScript.h"
 #include "model/LegacySettings.h"

@@ -1,6 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
-#include "editors/PreferencesPort.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"

@@ -19,7 +19,7 @@ public:
     TFakeMainWindow() { Register(this); }
     ~TFakeMainWindow() override { Register(nullptr); }
     TInnoScript* SelectedScript() override { return &script; }
-    IPreferencesPort* SelectedPreferences() override { return nullptr; }
+    TInnoPreferences* SelectedPreferences() override { return nullptr; }
     void PostCommandStates() override {}
     void PostGotoScriptPosition(int, int) override {}
     void PostFocusEditor(QWidget*) override {}

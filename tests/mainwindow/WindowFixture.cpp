@@ -2,7 +2,7 @@
 
 #include "editors/InnoBaseForm.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/PreferencesAdapter.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/SectionListView.h"
 
 #include <QCoreApplication>
@@ -33,7 +33,7 @@ void WriteSettings(const QString& lines)
 
 std::unique_ptr<TfrmMain> StartWindow(const QStringList& arguments, const std::function<void(TfrmMain&)>& configure)
 {
-    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TPreferencesAdapter>());
+    auto window = std::make_unique<TfrmMain>(arguments, std::make_unique<TInnoPreferences>());
     if (configure)
         configure(*window);
     window->show();

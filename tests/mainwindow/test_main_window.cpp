@@ -1,7 +1,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
-#include "mainwindow/PreferencesAdapter.h"
+#include "preferences/InnoPreferences.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
