@@ -5,45 +5,201 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QStringList>
+#include <QtEndian>
 
 namespace platform {
+namespace {
 
-bool DecodeTextFile(const QByteArray& bytes, QString& text, TTextFormat& format)
+constexpr char16_t kFirstKeptByte = 0xDC80; // U+DC00 + byte, for the bytes 0x80..0xFF
+
+// The length of the well-formed UTF-8 sequence at p (lead byte 0x80 or above), 0 when there is none.
+int validUtf8Length(const unsigned char* p, const unsigned char* end, char32_t& codePoint)
 {
-    QStringDecoder::Encoding qtEncoding;
-    qsizetype markSize = 0;
+    const unsigned char lead = *p;
+    int length;
+    char32_t lowest;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p < length)
+        return 0;
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (p[i] & 0x3F);
+    }
+    if (codePoint < lowest || codePoint > 0x10FFFF || QChar::isSurrogate(codePoint))
+        return 0;
+    return length;
+}
+
+// Decodes UTF-8 keeping every byte: one that is not part of a well-formed sequence becomes the
+// lone surrogate U+DC00 + byte. Valid UTF-8 never decodes to a lone surrogate, so encodeUtf8 can
+// tell these apart and write the byte back.
+QString decodeUtf8(QByteArrayView bytes, bool& valid, bool& ascii)
+{
+    valid = true;
+    ascii = true;
+    QString text(bytes.size(), Qt::Uninitialized); // never more UTF-16 units than bytes
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const start = out;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        ascii = false;
+        char32_t codePoint;
+        const int length = validUtf8Length(p, end, codePoint);
+        if (length == 0) {
+            valid = false;
+            *out++ = char16_t(0xDC00 + *p++);
+            continue;
+        }
+        p += length;
+        if (codePoint > 0xFFFF) {
+            *out++ = QChar::highSurrogate(codePoint);
+            *out++ = QChar::lowSurrogate(codePoint);
+        } else {
+            *out++ = char16_t(codePoint);
+        }
+    }
+    text.truncate(out - start);
+    return text;
+}
+
+void appendUtf8(QByteArray& bytes, char32_t c)
+{
+    if (c < 0x80) {
+        bytes += char(c);
+    } else if (c < 0x800) {
+        bytes += char(0xC0 | (c >> 6));
+        bytes += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        bytes += char(0xE0 | (c >> 12));
+        bytes += char(0x80 | ((c >> 6) & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    } else {
+        bytes += char(0xF0 | (c >> 18));
+        bytes += char(0x80 | ((c >> 12) & 0x3F));
+        bytes += char(0x80 | ((c >> 6) & 0x3F));
+        bytes += char(0x80 | (c & 0x3F));
+    }
+}
+
+// Encodes UTF-8, writing the bytes decodeUtf8 kept back as they were. Another lone surrogate has
+// no UTF-8 form and becomes '?', as in the ANSI code page.
+QByteArray encodeUtf8(QStringView text, bool& lossless)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() + text.size() / 4);
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            bytes += char(c);
+        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            appendUtf8(bytes, QChar::surrogateToUcs4(c, p[1]));
+            ++p;
+        } else if (c >= kFirstKeptByte && c <= 0xDCFF) {
+            bytes += char(c - 0xDC00);
+        } else if (QChar::isSurrogate(c)) {
+            bytes += '?';
+            lossless = false;
+        } else {
+            appendUtf8(bytes, c);
+        }
+    }
+    return bytes;
+}
+
+// Decodes UTF-16 code units as they are, unpaired surrogates included (the file is written back
+// unchanged); an odd final byte has no unit and is dropped.
+QString decodeUtf16(QByteArrayView body, bool bigEndian)
+{
+    const qsizetype units = body.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    if (bigEndian)
+        qFromBigEndian<char16_t>(body.data(), units, text.data());
+    else
+        qFromLittleEndian<char16_t>(body.data(), units, text.data());
+    return text;
+}
+
+QByteArray encodeUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(2 + text.size() * 2, Qt::Uninitialized);
+    bytes[0] = bigEndian ? '\xFE' : '\xFF';
+    bytes[1] = bigEndian ? '\xFF' : '\xFE';
+    if (bigEndian)
+        qToBigEndian<char16_t>(text.utf16(), text.size(), bytes.data() + 2);
+    else
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), bytes.data() + 2);
+    return bytes;
+}
+
+QString utf16Problem(bool brokenCharacter, bool oddFinalByte)
+{
+    QStringList damage;
+    if (brokenCharacter)
+        damage += QStringLiteral("it holds broken characters (unpaired surrogates), which are kept as they are");
+    if (oddFinalByte)
+        damage += QStringLiteral("it ends in an odd byte, which saving will drop");
+    return QStringLiteral("The file is marked as UTF-16 but is damaged: %1.").arg(damage.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+bool DecodeTextFile(const QByteArray& bytes, QString& text, TTextFormat& format, QString* problem)
+{
+    QString trouble;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         format.encoding = TTextFormat::Utf8Bom;
-        qtEncoding = QStringDecoder::Utf8;
-        markSize = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        format.encoding = TTextFormat::Utf16LE;
-        qtEncoding = QStringDecoder::Utf16LE;
-        markSize = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        format.encoding = TTextFormat::Utf16BE;
-        qtEncoding = QStringDecoder::Utf16BE;
-        markSize = 2;
+        bool valid, ascii;
+        text = decodeUtf8(QByteArrayView(bytes).sliced(3), valid, ascii);
+        if (!valid)
+            trouble = QStringLiteral("The file is marked as UTF-8 but holds bytes that are not valid UTF-8; "
+                                     "they are kept as they are.");
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool bigEndian = bytes[0] == '\xFE';
+        format.encoding = bigEndian ? TTextFormat::Utf16BE : TTextFormat::Utf16LE;
+        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+        text = decodeUtf16(body, bigEndian);
+        const bool brokenCharacter = !QStringView(text).isValidUtf16();
+        const bool oddFinalByte = body.size() % 2 != 0;
+        if (brokenCharacter || oddFinalByte)
+            trouble = utf16Problem(brokenCharacter, oddFinalByte);
     } else {
-        format.encoding = TTextFormat::Ansi;
-        text = DecodeAnsi(bytes);
-        format.lineBreak = DetectLineBreak(text);
-        return true;
+        bool valid, ascii;
+        text = decodeUtf8(bytes, valid, ascii);
+        if (valid && !ascii) {
+            format.encoding = TTextFormat::Utf8;
+        } else {
+            format.encoding = TTextFormat::Ansi;
+            if (!ascii)
+                text = DecodeAnsi(bytes);
+        }
     }
-    QByteArrayView body = QByteArrayView(bytes).sliced(markSize);
-    bool ok = true;
-    if (format.encoding != TTextFormat::Utf8Bom && body.size() % 2 != 0) {
-        body.chop(1); // a truncated last code unit cannot be decoded
-        ok = false;
-    }
-    QStringDecoder decoder(qtEncoding, QStringDecoder::Flag::Stateless);
-    text = decoder.decode(body);
-    if (decoder.hasError())
-        ok = false;
     format.lineBreak = DetectLineBreak(text);
-    return ok;
+    if (problem)
+        *problem = trouble;
+    return trouble.isEmpty();
 }
 
 QString DetectLineBreak(const QString& text)
@@ -65,30 +221,35 @@ QString DetectLineBreak(const QString& text)
             }
         }
     }
-    if (lf > 0 && crlf == 0 && cr == 0)
+    if (lf > crlf && lf > cr)
         return QStringLiteral("\n");
-    if (cr > 0 && crlf == 0 && lf == 0)
+    if (cr > crlf && cr > lf)
         return QStringLiteral("\r");
     return QStringLiteral("\r\n");
 }
 
 QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, bool* lossless)
 {
-    if (lossless)
-        *lossless = true;
+    bool allEncoded = true;
+    QByteArray bytes;
     switch (encoding) {
     case TTextFormat::Ansi:
-        return EncodeAnsi(text, lossless);
+        bytes = EncodeAnsi(text, &allEncoded);
+        break;
     case TTextFormat::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        bytes = QByteArray("\xEF\xBB\xBF") + encodeUtf8(text, allEncoded);
+        break;
+    case TTextFormat::Utf8:
+        bytes = encodeUtf8(text, allEncoded);
+        break;
     case TTextFormat::Utf16LE:
-    case TTextFormat::Utf16BE: {
-        QStringEncoder encoder(encoding == TTextFormat::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
-                               QStringEncoder::Flag::WriteBom);
-        return encoder.encode(text);
+    case TTextFormat::Utf16BE:
+        bytes = encodeUtf16(text, encoding == TTextFormat::Utf16BE);
+        break;
     }
-    }
-    return {};
+    if (lossless)
+        *lossless = allEncoded;
+    return bytes;
 }
 
 QByteArray ReadFileBytes(const QString& path)
@@ -118,17 +279,7 @@ QString ReadTextFile(const QString& path, TTextFormat* format)
 
 QString ReadTextFileUtf8OrAnsi(const QString& path)
 {
-    const QByteArray bytes = ReadFileBytes(path);
-    QString text;
-    TTextFormat format;
-    DecodeTextFile(bytes, text, format);
-    if (format.encoding == TTextFormat::Ansi) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString asUtf8 = utf8.decode(bytes);
-        if (!utf8.hasError())
-            return asUtf8;
-    }
-    return text;
+    return ReadTextFile(path); // a file without a mark is read as UTF-8 when it is valid UTF-8
 }
 
 } // namespace platform

@@ -3,26 +3,32 @@
 #include <QByteArray>
 #include <QString>
 
-// How a text file was stored: its encoding (a byte-order mark names UTF-8 or UTF-16, no mark
-// means the ANSI code page) and its line break. Saving in the same format writes a file that was
-// loaded without change back byte for byte.
+// How a text file was stored: its encoding and its line break. A byte-order mark names UTF-8 or
+// UTF-16; without a mark the file is UTF-8 when its bytes are valid UTF-8 with at least one
+// non-ASCII byte (as Inno Setup's compiler reads it), else it is in the ANSI code page. Saving in
+// the same format writes a file that was loaded without change back byte for byte.
 struct TTextFormat {
-    enum Encoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+    enum Encoding { Ansi, Utf8Bom, Utf16LE, Utf16BE, Utf8 }; // Utf8: UTF-8 without a mark
     Encoding encoding = Ansi;
     QString lineBreak = QStringLiteral("\r\n");
 };
 
 namespace platform {
 
-// Decodes file bytes. Returns false when the bytes are not valid in the encoding their mark
-// names; text then holds a lenient decoding.
-bool DecodeTextFile(const QByteArray& bytes, QString& text, TTextFormat& format);
+// Decodes file bytes; a second mark after the first stays in the text as U+FEFF. Returns true
+// when the bytes decode cleanly. Otherwise text still holds the whole file and *problem (when
+// given) a sentence for the user naming what is wrong and what saving will do:
+// - UTF-8 with a mark: each byte that is not valid UTF-8 becomes the lone surrogate
+//   U+DC00 + byte, which encoding as UTF-8 writes back as that byte;
+// - UTF-16: unpaired surrogates stay in the text as they are; an odd final byte is dropped.
+bool DecodeTextFile(const QByteArray& bytes, QString& text, TTextFormat& format, QString* problem = nullptr);
 
-// The line break used throughout: CR LF, or LF (or CR) alone when every break of the text is so.
+// The line break most breaks of the text use: CR LF, LF or CR; CR LF on a tie or without breaks.
 QString DetectLineBreak(const QString& text);
 
-// Encodes text in the format (mark included). For Ansi, *lossless tells whether every
-// character had an ANSI form.
+// Encodes text in the format (mark included). The UTF-8 forms write the kept invalid bytes
+// (U+DC80..U+DCFF) back as raw bytes. *lossless tells whether every character had a form in the
+// encoding; one without becomes '?'.
 QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, bool* lossless = nullptr);
 
 // Reads a whole text file; throws ECorvaneError with a message for the user when it cannot.
@@ -30,8 +36,8 @@ QString ReadTextFile(const QString& path, TTextFormat* format = nullptr);
 // The whole file; throws ECorvaneError with a message for the user when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
 
-// Like ReadTextFile, but a file without a mark is read as UTF-8 when its bytes are valid UTF-8
-// (files written on Linux), else in the ANSI code page. For the program's own INI files.
+// Reads a whole text file like ReadTextFile. For the program's own INI files, which may have
+// been written on Linux as UTF-8 without a mark.
 QString ReadTextFileUtf8OrAnsi(const QString& path);
 
 } // namespace platform
