@@ -4,6 +4,7 @@
 #include "model/ScriptText.h"
 
 #include <atomic>
+#include <unordered_map>
 
 namespace {
 
@@ -42,6 +43,86 @@ QString internName(QStringView name)
     return name.toString();
 }
 
+// Pairs stored by the rule of TInnoSectionListItem::StoreValue while a line is parsed. Once a
+// line has more than a few pairs, names are found through a hash instead of a scan, so a line of
+// many names parses in linear time. The hash folds letter case as QString's case-insensitive
+// comparison does, and equality is that comparison, so the same pair is found as by a scan.
+class ParsedPairs {
+public:
+    void store(QString name, QString value)
+    {
+        const qsizetype i = indexOf(name);
+        if (value.isEmpty()) {
+            if (i >= 0)
+                remove(i);
+        } else if (i >= 0) {
+            FPairs[size_t(i)] = {std::move(name), std::move(value)};
+        } else {
+            if (FIndexed)
+                FIndex.emplace(name, FPairs.size());
+            FPairs.emplace_back(std::move(name), std::move(value));
+        }
+    }
+
+    // The pairs in order, without the removed ones.
+    std::vector<std::pair<QString, QString>> take()
+    {
+        std::erase_if(FPairs, [](const auto& pair) { return pair.second.isEmpty(); });
+        return std::move(FPairs);
+    }
+
+private:
+    static constexpr size_t kScanLimit = 16;
+
+    static bool sameName(const QString& a, const QString& b)
+    {
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    }
+    struct NameHash {
+        size_t operator()(const QString& name) const noexcept
+        {
+            // Surrogates count alike: a character outside the BMP folds to one outside it.
+            size_t h = size_t(name.size());
+            for (QChar c : name)
+                h = h * 31 + (c.isSurrogate() ? 0xD800u : c.toCaseFolded().unicode());
+            return h;
+        }
+    };
+    struct NameEqual {
+        bool operator()(const QString& a, const QString& b) const { return sameName(a, b); }
+    };
+
+    qsizetype indexOf(const QString& name)
+    {
+        if (!FIndexed && FPairs.size() > kScanLimit) {
+            for (size_t i = 0; i < FPairs.size(); ++i)
+                if (!FPairs[i].second.isEmpty())
+                    FIndex.emplace(FPairs[i].first, i);
+            FIndexed = true;
+        }
+        if (FIndexed) {
+            const auto found = FIndex.find(name);
+            return found == FIndex.end() ? -1 : qsizetype(found->second);
+        }
+        for (size_t i = 0; i < FPairs.size(); ++i)
+            if (!FPairs[i].second.isEmpty() && sameName(FPairs[i].first, name))
+                return qsizetype(i);
+        return -1;
+    }
+
+    // A removed pair keeps its slot with an empty value (no stored value is empty) until take().
+    void remove(qsizetype i)
+    {
+        if (FIndexed)
+            FIndex.erase(FPairs[size_t(i)].first);
+        FPairs[size_t(i)] = {};
+    }
+
+    std::vector<std::pair<QString, QString>> FPairs;
+    std::unordered_map<QString, size_t, NameHash, NameEqual> FIndex;
+    bool FIndexed = false;
+};
+
 } // namespace
 
 QString ParameterNames(int index)
@@ -54,12 +135,22 @@ QString ParameterNames(int index)
 
 QString UnquoteValue(const QString& text)
 {
-    QString v = text;
+    QStringView v(text);
     if (v.startsWith(QLatin1Char('"')))
-        v.remove(0, 1);
+        v = v.sliced(1);
     if (v.endsWith(QLatin1Char('"')))
         v.chop(1);
-    return v.replace(QLatin1String("\"\""), QLatin1String("\""));
+    if (!v.contains(QStringView(u"\"\"")))
+        return v.size() == text.size() ? text : v.toString();
+    // One pass: QString::replace moves the tail for each match, which is quadratic on long runs.
+    QString result;
+    result.reserve(v.size());
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        result += v[i];
+        if (v[i] == QLatin1Char('"') && i + 1 < v.size() && v[i + 1] == QLatin1Char('"'))
+            ++i;
+    }
+    return result;
 }
 
 void SplitDelimited(const QString& text, QStringList& list, QChar delimiter)
@@ -121,11 +212,12 @@ void TInnoSectionListItem::EnsureParsed() const
     FParsed = true;
     const QString text = std::move(FPendingText);
     FPendingText = QString();
-    const auto storePiece = [this](QStringView piece) {
+    ParsedPairs pairs;
+    const auto storePiece = [&pairs](QStringView piece) {
         const qsizetype colon = piece.indexOf(QLatin1Char(':'));
         const QStringView name = TrimView(colon < 0 ? piece : piece.first(colon));
         const QStringView value = colon < 0 ? QStringView() : TrimView(piece.sliced(colon + 1));
-        StoreParsed(internName(name), value.toString());
+        pairs.store(internName(name), value.toString());
     };
     bool inQuotes = false;
     qsizetype start = 0;
@@ -140,6 +232,7 @@ void TInnoSectionListItem::EnsureParsed() const
         }
     }
     storePiece(view.sliced(start));
+    FValues = pairs.take();
 }
 
 int TInnoSectionListItem::ParameterCount() const

@@ -146,15 +146,79 @@ private Q_SLOTS:
         QCOMPARE(counter.count, 1);
     }
 
+    void unquotes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quoted with doubled quotes") << "\"a \"\"b\"\" c\"" << "a \"b\" c";
+        QTest::newRow("bare") << "a b" << "a b";
+        QTest::newRow("lone quote") << "\"" << "";
+        QTest::newRow("empty quotes") << "\"\"" << "";
+        QTest::newRow("three quotes") << "\"\"\"" << "\"";
+        QTest::newRow("odd run pairs from the left") << "a\"\"\"b" << "a\"\"b";
+        QTest::newRow("opening quote only") << "\"\"\"a" << "\"a";
+        QTest::newRow("closing quote only") << "a\"\"\"" << "a\"";
+    }
+    void unquotes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(UnquoteValue(text), expected);
+    }
+
     void helpers()
     {
-        QCOMPARE(UnquoteValue(QStringLiteral("\"a \"\"b\"\" c\"")), QStringLiteral("a \"b\" c"));
         QStringList pieces;
         SplitDelimited(QStringLiteral("a  b "), pieces, QLatin1Char(' '));
         QCOMPARE(pieces, (QStringList{"a", "", "b"}));
         QCOMPARE(JoinDelimited(pieces, QLatin1Char(' ')), QStringLiteral("a b"));
         QCOMPARE(ParameterNames(33), QStringLiteral("SubKey"));
         QCOMPARE(ParameterNames(45), QStringLiteral("InfoAfterFile"));
+    }
+
+    // The name=value rule over a line of many names: a later pair of a name replaces the first
+    // in place with its spelling, a name without value removes it, a removed name comes back
+    // last. Large enough that a scan of the pairs per name would run for minutes.
+    void lineOfManyNames()
+    {
+        constexpr int count = 200000;
+        QString line;
+        for (int i = 0; i < count; ++i)
+            line += QStringLiteral("Name%1: a%1; ").arg(i);
+        for (int i = 1; i < count; i += 2)
+            line += QStringLiteral("name%1: b%1; ").arg(i);
+        for (int i = 0; i < count; i += 4)
+            line += QStringLiteral("NAME%1; ").arg(i);
+        line += QStringLiteral("NAME0: c");
+
+        QString expected;
+        for (int i = 0; i < count; ++i) {
+            if (i % 4 == 0)
+                continue;
+            expected += i % 2 ? QStringLiteral("name%1: b%1; ").arg(i) : QStringLiteral("Name%1: a%1; ").arg(i);
+        }
+        expected += QStringLiteral("NAME0: c; ");
+
+        TInnoScriptFile file;
+        file.SetAsText(line);
+        QCOMPARE(file.ParameterCount(), count - count / 4 + 1);
+        QCOMPARE(file.AsText(), expected);
+        QCOMPARE(file.GetParameter(QStringLiteral("nAmE0")), QStringLiteral("c"));
+        QCOMPARE(file.GetParameter(QStringLiteral("name4")), QString());
+        QCOMPARE(file.GetParameter(QStringLiteral("NAME199999")), QStringLiteral("b199999"));
+    }
+
+    // A value of millions of doubled quotes, read more than once, as a list page would.
+    void valueOfManyQuotes()
+    {
+        constexpr qsizetype pairs = 20000000;
+        const QString quotes(2 * pairs, QLatin1Char('"'));
+        TInnoScriptFile file;
+        file.SetAsText(QStringLiteral("Source: \"x") + quotes + QStringLiteral("y\"; DestDir: {app}"));
+        const QString expected = QLatin1Char('x') + QString(pairs, QLatin1Char('"')) + QLatin1Char('y');
+        QCOMPARE(file.Source(), expected);
+        QCOMPARE(file.Source(), expected);
+        QCOMPARE(file.DestDir(), QStringLiteral("{app}"));
     }
 
     void identitiesAreNeverReused()
