@@ -140,9 +140,14 @@ TWineRegistryKey TWineRegistryKey::FromText(const QString& text, const QString& 
             continue;
         for (qsizetype j = i + 1; j < lines.size() && !lines[j].startsWith(QLatin1Char('[')); ++j) {
             QString valueLine = lines[j].trimmed();
-            // Hex data continues on the next line after a trailing backslash.
-            while (valueLine.endsWith(QLatin1Char('\\')) && valueLine.contains(QLatin1String("=hex")) && j + 1 < lines.size())
-                valueLine = valueLine.chopped(1) + lines[++j].trimmed();
+            // Hex data continues on the next line after a trailing backslash. Each line is
+            // appended in place: building a new text per line is quadratic on long values.
+            if (valueLine.contains(QLatin1String("=hex"))) {
+                while (valueLine.endsWith(QLatin1Char('\\')) && j + 1 < lines.size()) {
+                    valueLine.chop(1);
+                    valueLine += QStringView(lines[++j]).trimmed();
+                }
+            }
             Value value;
             qsizetype p = 0;
             if (valueLine.startsWith(QLatin1Char('@')))

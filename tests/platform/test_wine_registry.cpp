@@ -103,6 +103,24 @@ private Q_SLOTS:
         QCOMPARE(k.StringValue(name), expected);
     }
 
+    // A string in hex(2) bytes over very many continuation lines, and the value after it. Long
+    // enough that joining the lines by copying the text so far each time would run for minutes.
+    void longHexValueOverManyLines()
+    {
+        constexpr int lines = 400000;
+        QString text = QStringLiteral("[Software\\\\A] 1\n\"H\"=hex(2):");
+        QString expected;
+        for (int i = 0; i < lines; ++i) {
+            const char letter = char('a' + i % 26);
+            text += QStringLiteral("%1,00,\\\n  ").arg(int(letter), 2, 16);
+            expected += QLatin1Char(letter);
+        }
+        text += QStringLiteral("00,00\n\"After\"=\"x\"\n");
+        const TWineRegistryKey key = TWineRegistryKey::FromText(text, QStringLiteral("Software\\A"));
+        QCOMPARE(key.StringValue(QStringLiteral("H")), expected);
+        QCOMPARE(key.StringValue(QStringLiteral("After")), QStringLiteral("x"));
+    }
+
     // Inno Setup's registration as a 32-bit program sees it, in registry files written by hand.
     void findsInnoSetupFolder_data()
     {
