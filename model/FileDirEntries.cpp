@@ -88,13 +88,8 @@ QString TInnoScriptFile::FileType() const
 
 void TInnoScriptFile::ConvertFilePath(bool absolute, const QString& scriptDir)
 {
-    // The current folder is the script's folder for the duration, and is given back also when
-    // rewriting the line raises an error.
-    struct CurrentFolder {
-        QString previous = QDir::currentPath();
-        ~CurrentFolder() { QDir::setCurrent(previous); }
-    } restore;
-    QDir::setCurrent(scriptDir);
+    // Relative sources are taken against the script's folder, passed in: the process's current
+    // folder is never changed, since the compile thread may be reading it.
     const QString source = Source();
     // An empty Source names no file: there is nothing to expand or to make relative.
     const QString host = source.isEmpty() ? QString() : platform::HostPathFromWindows(source, scriptDir);
@@ -152,10 +147,10 @@ void TInnoScriptFiles::PopulateDestFiles(QStringList& strings, QList<TInnoScript
     }
 }
 
-bool TInnoScriptFiles::Verify(const QStringList& defines, QStringList& unknownFiles) const
+bool TInnoScriptFiles::Verify(const QStringList& defines, QStringList& unknownFiles, const QString& scriptDir) const
 {
     unknownFiles.clear();
-    const QString base = QDir::currentPath();
+    const QString& base = scriptDir;
     for (int i = 0; i < Count(); ++i) {
         QString s = Items(i)->Source();
         for (const QString& define : defines) {

@@ -93,7 +93,8 @@ public:
     // Reloads, then lists DestDir + "\" + (DestName or FileName) of every entry.
     void PopulateDestFiles(QStringList& strings, QList<TInnoScriptFile*>* entries = nullptr);
     // The sources (defines replaced, quotes removed) that match no file or folder.
-    bool Verify(const QStringList& defines, QStringList& unknownFiles) const;
+    // Relative sources are looked up in scriptDir.
+    bool Verify(const QStringList& defines, QStringList& unknownFiles, const QString& scriptDir) const;
 };
 
 class TInnoScriptDirs : public TInnoTypedSectionList<TInnoCommonSectionComponentTaskList, TInnoScriptDir> {

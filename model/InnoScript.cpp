@@ -27,11 +27,20 @@ TInnoScript::TInnoScript(QObject* parent)
     : QObject(parent)
 {
     FScript.setOnChange([this] { ScriptChanged(); });
+    FScript.setOnContentsChange([this](int first, int removed, int added) { Q_EMIT OnContentsChange(first, removed, added); });
+    FScript.setOnBatch([this](bool begins) {
+        if (begins)
+            Q_EMIT OnEditBegin();
+        else
+            Q_EMIT OnEditEnd();
+    });
 }
 
 TInnoScript::~TInnoScript()
 {
     FScript.setOnChange({});
+    FScript.setOnContentsChange({});
+    FScript.setOnBatch({});
 }
 
 void TInnoScript::ScriptChanged()
@@ -45,6 +54,11 @@ QString TInnoScript::FilePath() const
     if (FFilename.isEmpty())
         return QString(QDir::separator());
     return QFileInfo(FFilename).absolutePath() + QDir::separator();
+}
+
+QString TInnoScript::ScriptFolder() const
+{
+    return FFilename.isEmpty() ? QDir::currentPath() : QFileInfo(FFilename).absolutePath();
 }
 
 QList<TInnoSectionList*> TInnoScript::SectionLists()
@@ -62,6 +76,7 @@ void TInnoScript::New()
 {
     FFilename.clear();
     FFormat = TTextFormat();
+    FLoadProblem.clear();
     FScript.clear();
     FChanged = false;
 }
@@ -71,23 +86,17 @@ void TInnoScript::LoadFromFile(const QString& fileName)
     const QFileInfo info(fileName);
     const QByteArray bytes = platform::ReadFileBytes(fileName);
 
+    // Bytes that do not decode cleanly are kept as far as their encoding allows; the problem is
+    // told to the user, and nothing is written unless they save.
     QString text;
     TTextFormat format;
-    if (platform::DecodeTextFile(bytes, text, format)) {
-        FScript.setText(text);
-        FFileDateTime = fileTime(fileName);
-        QDir::setCurrent(info.absolutePath());
-    } else {
-        // The bytes are not what their mark says. Read them again as plain ANSI text, which keeps
-        // every byte, so that saving without change writes the file back as it was.
-        if (format.encoding == TTextFormat::Utf8Bom) {
-            text = platform::DecodeAnsi(bytes);
-            format.encoding = TTextFormat::Ansi;
-            format.lineBreak = platform::DetectLineBreak(text);
-        }
-        FScript.setText(text);
-    }
+    QString problem;
+    platform::DecodeTextFile(bytes, text, format, &problem);
+    FScript.setText(text);
+    FFileDateTime = fileTime(fileName);
     FFormat = format;
+    FFormat.lineBreak = LineBreakText(FScript.defaultBreak());
+    FLoadProblem = problem;
     FFilename = info.absoluteFilePath();
 
     for (TInnoSectionList* list : QList<TInnoSectionList*>{
@@ -102,11 +111,8 @@ void TInnoScript::SaveToFile(const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
-    QString text;
-    for (int i = 0; i < FScript.count(); ++i) {
-        text += FScript.at(i);
-        text += FFormat.lineBreak;
-    }
+    // Every line with its own break, as it was read or typed.
+    const QString text = FScript.text();
     TTextFormat::Encoding encoding = FFormat.encoding;
     if (encoding == TTextFormat::Ansi && !platform::HasAnsiForm(TrimText(text)))
         encoding = TTextFormat::Utf8Bom;
@@ -122,6 +128,7 @@ void TInnoScript::SaveToFile(const QString& fileName)
     FFilename = QFileInfo(fileName).absoluteFilePath();
     if (QFileInfo::exists(fileName))
         FFileDateTime = fileTime(fileName);
+    FLoadProblem.clear();
     FChanged = false;
 }
 
@@ -228,29 +235,37 @@ int TInnoScript::CountSetupValues(const QString& name) const
 // ---------------------------------------------------------------------------------------------
 // Entries
 
+int TInnoScript::EndOfFirstOccurrence(int header) const
+{
+    // After the last non-blank line of the section's first occurrence.
+    int insertAt = header + 1;
+    for (int i = header + 1; i < FScript.count() && !FScript.isHeaderAt(i); ++i)
+        if (!TrimText(FScript.at(i)).isEmpty())
+            insertAt = i + 1;
+    return insertAt;
+}
+
 void TInnoScript::AddItem(const TInnoSectionListItem* item)
 {
     const QString line = item->AsText();
-    TCollectedLines collected;
-    const int header = SectionStrings(item->SectionName(), collected);
+    const int header = FindSection(item->SectionName());
     if (header == -1) {
-        FScript.insertLines(FScript.count(), {QString(), item->SectionName(), line});
+        // A new section at the end, one blank line after the text.
+        QStringList added;
+        if (!FScript.isEmpty() && !TrimText(FScript.at(FScript.count() - 1)).isEmpty())
+            added.append(QString());
+        added << item->SectionName() << line;
+        FScript.insertLines(FScript.count(), added);
     } else {
-        // Into the first occurrence of the section, after its last non-blank line.
-        int insertAt = header + 1;
-        for (int i = header + 1; i < FScript.count() && !FScript.isHeaderAt(i); ++i)
-            if (!TrimText(FScript.at(i)).isEmpty())
-                insertAt = i + 1;
-        FScript.insert(insertAt, line);
+        FScript.insert(EndOfFirstOccurrence(header), line);
     }
-    FScript.setText(TrimText(FScript.text()));
 }
 
 void TInnoScript::UpdateItem(const TInnoSectionListItem* item)
 {
     const int index = LineFromScriptObj(item);
     if (index >= 0)
-        FScript.replace(index, item->AsText());
+        FScript.rewriteRun(index, FScript.runLength(index), item->AsText());
 }
 
 void TInnoScript::DeleteItems(const QList<const TInnoSectionListItem*>& items)
@@ -264,16 +279,22 @@ void TInnoScript::DeleteItems(const QList<const TInnoSectionListItem*>& items)
 
 void TInnoScript::SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2)
 {
-    const int i1 = LineFromScriptObj(item1);
-    const int i2 = LineFromScriptObj(item2);
-    if (i1 < 0 || i2 < 0)
+    int i1 = LineFromScriptObj(item1);
+    int i2 = LineFromScriptObj(item2);
+    if (i1 < 0 || i2 < 0 || i1 == i2)
         return;
     const int line1 = item1->Line();
     item1->SetLine(item2->Line());
     item2->SetLine(line1);
-    FScript.exchange(i1, i2);
-    item1->SetLineHint(i2);
-    item2->SetLineHint(i1);
+    // Each entry moves as its whole run of lines.
+    const int n1 = FScript.runLength(i1);
+    const int n2 = FScript.runLength(i2);
+    if (i1 < i2)
+        FScript.exchangeRuns(i1, n1, i2, n2);
+    else
+        FScript.exchangeRuns(i2, n2, i1, n1);
+    LineFromScriptObj(item1);
+    LineFromScriptObj(item2);
 }
 
 void TInnoScript::PasteFromClipboard(const QString& section, const QString& clipboardText)
@@ -337,8 +358,10 @@ void TInnoScript::PasteFromClipboard(const QString& section, const QString& clip
             entries.push_back(std::move(entry));
         }
     }
+    BeginEdit();
     for (const auto& entry : entries)
         AddItem(entry.get());
+    EndEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,6 +372,7 @@ void TInnoScript::ReplaceSection(const QString& section, QStringList newSection)
     RemoveBlankLines(newSection, true);
     TCollectedLines collected;
     int header = SectionStrings(section, collected);
+    BeginEdit();
     if (header == -1 && !newSection.isEmpty()) {
         QStringList added;
         if (!TrimText(FScript.text()).isEmpty())
@@ -364,22 +388,55 @@ void TInnoScript::ReplaceSection(const QString& section, QStringList newSection)
             indexes.append(l.lineNumber - 1);
         FScript.removeLines(indexes);
     }
-    if (newSection.isEmpty())
-        return;
-    newSection = TScriptLines::splitText(TrimRightText(newSection.join(QLatin1String("\r\n"))));
-    newSection.append(QString());
-    FScript.insertLines(header + 1, newSection);
+    if (!newSection.isEmpty()) {
+        newSection = TScriptLines::splitText(TrimRightText(newSection.join(QLatin1String("\r\n"))));
+        newSection.append(QString());
+        FScript.insertLines(header + 1, newSection);
+    }
+    EndEdit();
 }
 
 void TInnoScript::SetSetupValue(const QString& section, const QString& name, const QString& value)
 {
-    QStringList lines;
-    SectionStrings(section, lines);
-    lines = TrimmedLines(lines);
-    if (lines.size() == 1 && lines.first().isEmpty())
-        lines.clear();
-    SetNameValue(lines, name, value);
-    ReplaceSection(section, lines);
+    // The name=value line is changed where it stands; the rest of the section keeps its bytes.
+    const int header = FindSection(section);
+    if (header == -1) {
+        if (!value.isEmpty())
+            ReplaceSection(section, {name + QLatin1Char('=') + value});
+        return;
+    }
+    int found = -1;
+    ForEachSectionLine(section, FScript, [&](int index, const QString& line) {
+        if (found >= 0)
+            return;
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            found = index;
+    });
+    const QString line = name + QLatin1Char('=') + value;
+    int run = 1;
+    while (found >= 0 && found + run - 1 < FScript.count() - 1 && IsSpanningLine(FScript.at(found + run - 1)))
+        ++run;
+    if (found >= 0 && value.isEmpty())
+        FScript.replaceLines(found, run, TScriptLineList{});
+    else if (found >= 0)
+        FScript.rewriteRun(found, run, line);
+    else if (!value.isEmpty())
+        FScript.insert(EndOfFirstOccurrence(header), line);
+}
+
+int TInnoScript::FindSection(const QString& section) const
+{
+    const QString key = section;
+    for (int header : FScript.headerIndexes())
+        if (TrimView(FScript.at(header)).startsWith(key, Qt::CaseInsensitive))
+            return header;
+    return -1;
+}
+
+void TInnoScript::ReplaceLines(int first, int removed, const TScriptLineList& lines)
+{
+    FScript.replaceLines(first, removed, lines);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,7 +506,7 @@ QList<TScriptInclude> TInnoScript::GetIncludes() const
             arg.remove(0, 1);
             if (arg.endsWith(QLatin1Char('"')))
                 arg.chop(1);
-            arg = QLatin1Char('"') + platform::HostPathFromWindows(arg, QDir::currentPath()) + QLatin1Char('"');
+            arg = QLatin1Char('"') + platform::HostPathFromWindows(arg, ScriptFolder()) + QLatin1Char('"');
         }
         result.append({ResolveIncludePath(arg, context), i});
     }

@@ -44,8 +44,18 @@ public:
     QString Text() const { return FScript.text(); }
     QByteArray TextUtf8() const { return FScript.toUtf8(); }
     quint64 TextRevision() const { return FScript.textRevision(); }
-    // Whole-text replacement (the text editor); drops every binding.
+    // Whole-text replacement; drops every binding.
     void SetText(const QString& text) { FScript.setText(text); }
+    // The one primitive of every change: lines [first, first + removed) are replaced. For editors,
+    // which hand over the lines a keystroke touched.
+    void ReplaceLines(int first, int removed, const TScriptLineList& lines);
+    // Changes between BeginEdit and EndEdit are one step for the views (one undo step).
+    void BeginEdit() { FScript.beginUpdate(); }
+    void EndEdit() { FScript.endUpdate(); }
+    // What was wrong with the bytes of the file last loaded (empty when they decoded cleanly).
+    QString LoadProblem() const { return FLoadProblem; }
+    // The folder of the script (absolute); the process's current folder for an unnamed script.
+    QString ScriptFolder() const;
 
     // Preprocessor values known from the text, as name="value" lines; rebuilt on every read.
     QStringList ISPP_Defines();
@@ -110,9 +120,17 @@ public:
 
 Q_SIGNALS:
     void OnChange();
+    // Every change of the text, in order: lines [first, first + removed) became `added` lines.
+    void OnContentsChange(int first, int removed, int added);
+    // The outermost batch of changes begins and ends.
+    void OnEditBegin();
+    void OnEditEnd();
 
 private:
     void ScriptChanged();
+    // Index of the first header of the section, or -1.
+    int FindSection(const QString& section) const;
+    int EndOfFirstOccurrence(int header) const;
 
     bool FChanged = false;
     QString FFilename;
@@ -138,6 +156,7 @@ private:
     TInnoScriptPostCompileActions FPostCompileActions{&FScript};
     QString FInnoSetupDir;
     TTextFormat FFormat;
+    QString FLoadProblem;
 };
 
 template <typename List>

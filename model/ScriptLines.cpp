@@ -6,40 +6,71 @@
 
 #include <algorithm>
 
-TScriptLines::Line::Line(QString t, Binding b)
-    : text(std::move(t)), binding(b), header(IsSectionHeader(text))
+QLatin1String LineBreakText(TLineBreak brk)
+{
+    switch (brk) {
+    case TLineBreak::CrLf: return QLatin1String("\r\n");
+    case TLineBreak::Lf: return QLatin1String("\n");
+    case TLineBreak::Cr: return QLatin1String("\r");
+    case TLineBreak::None: break;
+    }
+    return QLatin1String("");
+}
+
+TLineBreak LineBreakOf(const QString& text)
+{
+    if (text == QLatin1String("\n"))
+        return TLineBreak::Lf;
+    if (text == QLatin1String("\r"))
+        return TLineBreak::Cr;
+    return TLineBreak::CrLf;
+}
+
+TScriptLines::Line::Line(QString t, TLineBreak b, Binding binding)
+    : text(std::move(t)), binding(binding), brk(b), header(IsSectionHeader(text))
 {
 }
 
 namespace {
 
-// Calls add(line) for every line of the text: breaks at CR LF, CR and LF; a final break makes no
-// empty line.
+// Calls add(line, break) for every line of the text: breaks at CR LF, CR and LF; a final break
+// makes no empty line, and a last line without a break gets None.
 template <typename Add>
-void splitLines(const QString& text, Add add)
+void forEachLine(const QString& text, Add add)
 {
     const qsizetype n = text.size();
     const QChar* data = text.constData();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = data[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            add(QString(data + start, i - start));
-            if (c == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
+        if (c == QLatin1Char('\n')) {
+            add(QString(data + start, i - start), TLineBreak::Lf);
+            start = i + 1;
+        } else if (c == QLatin1Char('\r')) {
+            const bool crlf = i + 1 < n && data[i + 1] == QLatin1Char('\n');
+            add(QString(data + start, i - start), crlf ? TLineBreak::CrLf : TLineBreak::Cr);
+            if (crlf)
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        add(QString(data + start, n - start));
+        add(QString(data + start, n - start), TLineBreak::None);
 }
 
 } // namespace
 
+TScriptLineList TScriptLines::splitLines(const QString& text)
+{
+    TScriptLineList lines;
+    forEachLine(text, [&lines](QString line, TLineBreak brk) { lines.append({std::move(line), brk}); });
+    return lines;
+}
+
 QStringList TScriptLines::splitText(const QString& text)
 {
     QStringList lines;
-    splitLines(text, [&lines](QString line) { lines.append(std::move(line)); });
+    forEachLine(text, [&lines](QString line, TLineBreak) { lines.append(std::move(line)); });
     return lines;
 }
 
@@ -52,7 +83,7 @@ QString TScriptLines::text() const
     result.reserve(size);
     for (const Line& l : FLines) {
         result += l.text;
-        result += QLatin1String("\r\n");
+        result += LineBreakText(l.brk);
     }
     return result;
 }
@@ -67,8 +98,8 @@ QByteArray TScriptLines::toUtf8() const
     char* out = result.data();
     for (const Line& l : FLines) {
         out = encoder.appendToBuffer(out, l.text);
-        *out++ = '\r';
-        *out++ = '\n';
+        const QLatin1String brk = LineBreakText(l.brk);
+        out = std::copy(brk.begin(), brk.end(), out);
     }
     result.truncate(out - result.constData());
     return result;
@@ -86,48 +117,141 @@ QStringList TScriptLines::toStringList() const
 void TScriptLines::setText(const QString& text)
 {
     // Split straight into the line list: a large script is not held twice on the way.
+    const int removed = count();
     FLines.clear();
-    splitLines(text, [this](QString line) { FLines.emplace_back(std::move(line)); });
-    restructured();
+    size_t counts[3] = {0, 0, 0};
+    forEachLine(text, [this, &counts](QString line, TLineBreak brk) {
+        if (brk != TLineBreak::None)
+            ++counts[size_t(brk)];
+        FLines.emplace_back(std::move(line), brk);
+    });
+    // The break most of the text uses; CR LF on a tie or when there is none.
+    FDefaultBreak = TLineBreak::CrLf;
+    if (counts[size_t(TLineBreak::Lf)] > counts[size_t(FDefaultBreak)])
+        FDefaultBreak = TLineBreak::Lf;
+    if (counts[size_t(TLineBreak::Cr)] > counts[size_t(FDefaultBreak)])
+        FDefaultBreak = TLineBreak::Cr;
+    rebuildHeaderIndexes();
+    contentsChanged(0, removed, count());
 }
 
 void TScriptLines::clear()
 {
-    FLines.clear();
-    restructured();
+    setText(QString());
 }
 
-void TScriptLines::append(const QString& line)
+void TScriptLines::replaceLines(int first, int removed, const QStringList& lines)
 {
-    FLines.emplace_back(line);
-    restructured();
-}
-
-void TScriptLines::insert(int index, const QString& line)
-{
-    Q_ASSERT(index >= 0 && index <= count());
-    FLines.insert(FLines.begin() + index, Line(line));
-    restructured();
-}
-
-void TScriptLines::removeAt(int index)
-{
-    Q_ASSERT(index >= 0 && index < count());
-    FLines.erase(FLines.begin() + index);
-    restructured();
-}
-
-void TScriptLines::insertLines(int index, const QStringList& lines)
-{
-    Q_ASSERT(index >= 0 && index <= count());
-    if (lines.isEmpty())
-        return;
-    std::vector<Line> added;
-    added.reserve(size_t(lines.size()));
+    TScriptLineList withBreaks;
+    withBreaks.reserve(lines.size());
     for (const QString& l : lines)
-        added.emplace_back(l);
-    FLines.insert(FLines.begin() + index, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-    restructured();
+        withBreaks.append({l, FDefaultBreak});
+    // A text that ends without a break keeps ending so when lines are put at its end.
+    if (!withBreaks.isEmpty() && first + removed == count() && !FLines.empty() && FLines.back().brk == TLineBreak::None)
+        withBreaks.last().brk = TLineBreak::None;
+    replaceLines(first, removed, withBreaks);
+}
+
+void TScriptLines::replaceLines(int first, int removed, const TScriptLineList& lines)
+{
+    Q_ASSERT(first >= 0 && removed >= 0 && first + removed <= count());
+    first = std::clamp(first, 0, count());
+    removed = std::clamp(removed, 0, count() - first);
+    const int added = int(lines.size());
+    if (removed == 0 && added == 0)
+        return;
+
+    // An entry whose run of lines the change cuts into is no longer what its lines say: it loses
+    // its binding (the lists read it again), so an edit of it cannot leave half a run behind.
+    QSet<Binding> touched;
+    bool headersChanged = false;
+    for (int i = first; i < first + removed; ++i) {
+        if (FLines[size_t(i)].binding != 0)
+            touched.insert(FLines[size_t(i)].binding);
+        headersChanged = headersChanged || FLines[size_t(i)].header;
+    }
+    if (removed == 0 && first > 0 && first < count() && FLines[size_t(first)].binding != 0
+        && FLines[size_t(first - 1)].binding == FLines[size_t(first)].binding)
+        touched.insert(FLines[size_t(first)].binding);
+
+    const int kept = std::min(removed, added);
+    for (int i = 0; i < kept; ++i)
+        FLines[size_t(first + i)] = Line(lines[i].text, lines[i].brk);
+    if (removed > added) {
+        FLines.erase(FLines.begin() + first + added, FLines.begin() + first + removed);
+    } else if (added > removed) {
+        std::vector<Line> extra;
+        extra.reserve(size_t(added - removed));
+        for (int i = kept; i < added; ++i)
+            extra.emplace_back(lines[i].text, lines[i].brk);
+        FLines.insert(FLines.begin() + first + kept, std::make_move_iterator(extra.begin()),
+                      std::make_move_iterator(extra.end()));
+    }
+
+    // Only the last line may end without a break; one that no longer is last takes the default,
+    // and the line before the range is then part of the change.
+    int reportFirst = first;
+    int reportRemoved = removed;
+    int reportAdded = added;
+    const int end = first + added;
+    for (int i = first; i < end && i + 1 < count(); ++i)
+        if (FLines[size_t(i)].brk == TLineBreak::None)
+            FLines[size_t(i)].brk = FDefaultBreak;
+    if (first > 0 && added > 0 && FLines[size_t(first - 1)].brk == TLineBreak::None) {
+        FLines[size_t(first - 1)].brk = FDefaultBreak;
+        --reportFirst;
+        ++reportRemoved;
+        ++reportAdded;
+    }
+
+    for (const int upper : {first - 1, end - 1})
+        unbindJoinedPair(upper);
+    for (int i = first; i < end && !headersChanged; ++i)
+        headersChanged = FLines[size_t(i)].header;
+    // A header put in or taken out moves the lines below it, up to the next header, into
+    // another section: they are no longer the entries of the list that read them.
+    if (headersChanged)
+        for (int i = end; i < count() && !FLines[size_t(i)].header; ++i)
+            FLines[size_t(i)].binding = 0;
+    if (!touched.isEmpty()) {
+        // Runs are contiguous, so what is left of them lies next to the range.
+        for (int i = first - 1; i >= 0 && touched.contains(FLines[size_t(i)].binding); --i)
+            FLines[size_t(i)].binding = 0;
+        for (int i = end; i < count() && touched.contains(FLines[size_t(i)].binding); ++i)
+            FLines[size_t(i)].binding = 0;
+    }
+
+    // Header indexes: drop those of the removed lines, shift the later ones, add the new ones.
+    auto lo = std::lower_bound(FHeaderIndexes.begin(), FHeaderIndexes.end(), first);
+    auto hi = std::lower_bound(lo, FHeaderIndexes.end(), first + removed);
+    lo = FHeaderIndexes.erase(lo, hi);
+    for (auto it = lo; it != FHeaderIndexes.end(); ++it)
+        *it += added - removed;
+    std::vector<int> newHeaders;
+    for (int i = first; i < end; ++i)
+        if (FLines[size_t(i)].header)
+            newHeaders.push_back(i);
+    FHeaderIndexes.insert(lo, newHeaders.begin(), newHeaders.end());
+
+    contentsChanged(reportFirst, reportRemoved, reportAdded);
+}
+
+void TScriptLines::rewriteRun(int first, int count, const QString& line)
+{
+    Q_ASSERT(first >= 0 && count >= 1 && first + count <= this->count());
+    const Binding binding = FLines[size_t(first)].binding;
+    const TLineBreak brk = FLines[size_t(first + count - 1)].brk;
+    Line& l = FLines[size_t(first)];
+    if (count == 1 && !l.header && !IsSectionHeader(line) && !IsSpanningLine(line)) {
+        // In place: the common edit of one entry shifts nothing.
+        l.text = line;
+        contentsChanged(first, 1, 1);
+        return;
+    }
+    beginUpdate();
+    replaceLines(first, count, TScriptLineList{{line, brk}});
+    bind(first, binding);
+    endUpdate();
 }
 
 void TScriptLines::removeLines(QList<int> indexes)
@@ -136,44 +260,82 @@ void TScriptLines::removeLines(QList<int> indexes)
         return;
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    std::vector<Line> kept;
-    kept.reserve(FLines.size() - size_t(indexes.size()));
-    qsizetype next = 0;
-    for (int i = 0; i < count(); ++i) {
-        if (next < indexes.size() && indexes[next] == i) {
-            ++next;
-            continue;
-        }
-        kept.push_back(std::move(FLines[size_t(i)]));
+    beginUpdate();
+    // Runs of adjacent lines, last run first, so the indexes of the earlier ones stay valid.
+    qsizetype runEnd = indexes.size();
+    while (runEnd > 0) {
+        qsizetype runStart = runEnd - 1;
+        while (runStart > 0 && indexes[runStart - 1] == indexes[runStart] - 1)
+            --runStart;
+        replaceLines(indexes[runStart], int(runEnd - runStart), TScriptLineList{});
+        runEnd = runStart;
     }
-    FLines = std::move(kept);
-    restructured();
+    endUpdate();
 }
 
-void TScriptLines::replace(int index, const QString& line)
+void TScriptLines::exchangeRuns(int a, int aCount, int b, int bCount)
 {
-    Q_ASSERT(index >= 0 && index < count());
-    Line& l = FLines[size_t(index)];
-    l.text = line;
-    const bool header = IsSectionHeader(line);
-    if (header != l.header) {
-        l.header = header;
-        FHeaderIndexesValid = false;
+    Q_ASSERT(a >= 0 && aCount > 0 && a + aCount <= b && bCount > 0 && b + bCount <= count());
+    const int end = b + bCount;
+    const TLineBreak lastBreak = FLines[size_t(end - 1)].brk;
+    // A B-run, the lines between, the A-run: two rotations.
+    auto base = FLines.begin();
+    std::rotate(base + a, base + a + aCount, base + end);      // middle, B, A
+    std::rotate(base + a, base + a + (b - a - aCount), base + a + (b - a - aCount) + bCount); // B, middle, A
+    if (lastBreak == TLineBreak::None) {
+        // The text still ends without a break, on whichever line is last now.
+        for (int i = a; i < end; ++i)
+            if (FLines[size_t(i)].brk == TLineBreak::None)
+                FLines[size_t(i)].brk = FLines[size_t(end - 1)].brk;
+        FLines[size_t(end - 1)].brk = TLineBreak::None;
     }
-    textChanged();
+    for (const int upper : {a - 1, a + bCount - 1, end - aCount - 1, end - 1})
+        unbindJoinedPair(upper);
+    rebuildHeaderIndexes();
+    contentsChanged(a, end - a, end - a);
 }
 
 void TScriptLines::exchange(int a, int b)
 {
-    Q_ASSERT(a >= 0 && a < count() && b >= 0 && b < count());
-    std::swap(FLines[size_t(a)], FLines[size_t(b)]);
-    restructured();
+    if (a != b)
+        a < b ? exchangeRuns(a, 1, b, 1) : exchangeRuns(b, 1, a, 1);
+}
+
+void TScriptLines::unbindJoinedPair(int upper)
+{
+    // A line ending in " \\" joins the next one: runs that now join other lines are no longer
+    // what their lines say.
+    const int lower = upper + 1;
+    if (upper < 0 || lower >= count() || !IsSpanningLine(FLines[size_t(upper)].text))
+        return;
+    if (FLines[size_t(upper)].binding == FLines[size_t(lower)].binding)
+        return;
+    unbindRunAt(upper);
+    unbindRunAt(lower);
+}
+
+void TScriptLines::unbindRunAt(int index)
+{
+    const Binding b = FLines[size_t(index)].binding;
+    if (b == 0)
+        return;
+    int i = index;
+    while (i > 0 && FLines[size_t(i - 1)].binding == b)
+        --i;
+    for (; i < count() && FLines[size_t(i)].binding == b; ++i)
+        FLines[size_t(i)].binding = 0;
 }
 
 void TScriptLines::bind(int index, Binding binding)
 {
-    Q_ASSERT(index >= 0 && index < count());
-    FLines[size_t(index)].binding = binding;
+    bindRun(index, 1, binding);
+}
+
+void TScriptLines::bindRun(int first, int count, Binding binding)
+{
+    Q_ASSERT(first >= 0 && count >= 0 && first + count <= this->count());
+    for (int i = first; i < first + count; ++i)
+        FLines[size_t(i)].binding = binding;
     changed();
 }
 
@@ -181,12 +343,14 @@ int TScriptLines::removeBound(const QSet<Binding>& bindings)
 {
     if (bindings.isEmpty())
         return 0;
-    const auto oldSize = FLines.size();
-    std::erase_if(FLines, [&](const Line& l) { return l.binding != 0 && bindings.contains(l.binding); });
-    const int removed = int(oldSize - FLines.size());
-    if (removed > 0)
-        restructured();
-    return removed;
+    QList<int> indexes;
+    for (int i = 0; i < count(); ++i) {
+        const Binding b = FLines[size_t(i)].binding;
+        if (b != 0 && bindings.contains(b))
+            indexes.append(i);
+    }
+    removeLines(indexes);
+    return int(indexes.size());
 }
 
 int TScriptLines::indexOfBinding(Binding binding, int hint) const
@@ -196,47 +360,73 @@ int TScriptLines::indexOfBinding(Binding binding, int hint) const
     const int n = count();
     if (hint < 0 || hint >= n)
         hint = 0;
-    // Bindings are unique per entry, so the nearest match is the first one.
+    // Bindings are unique per entry and a run is contiguous: the nearest match is in the run;
+    // walk back to its first line.
+    int found = -1;
     for (int d = 0; hint - d >= 0 || hint + d < n; ++d) {
-        if (hint - d >= 0 && FLines[size_t(hint - d)].binding == binding)
-            return hint - d;
-        if (d > 0 && hint + d < n && FLines[size_t(hint + d)].binding == binding)
-            return hint + d;
+        if (hint - d >= 0 && FLines[size_t(hint - d)].binding == binding) {
+            found = hint - d;
+            break;
+        }
+        if (d > 0 && hint + d < n && FLines[size_t(hint + d)].binding == binding) {
+            found = hint + d;
+            break;
+        }
     }
-    return -1;
+    while (found > 0 && FLines[size_t(found - 1)].binding == binding)
+        --found;
+    return found;
+}
+
+int TScriptLines::runLength(int first) const
+{
+    const Binding b = FLines[size_t(first)].binding;
+    int n = 1;
+    if (b == 0)
+        return n;
+    while (first + n < count() && FLines[size_t(first + n)].binding == b)
+        ++n;
+    return n;
+}
+
+void TScriptLines::beginUpdate()
+{
+    if (FUpdateDepth++ == 0 && FOnBatch)
+        FOnBatch(true);
 }
 
 void TScriptLines::endUpdate()
 {
     Q_ASSERT(FUpdateDepth > 0);
-    if (FUpdateDepth > 0 && --FUpdateDepth == 0 && FPendingChange) {
+    if (FUpdateDepth <= 0 || --FUpdateDepth > 0)
+        return;
+    if (FPendingChange) {
         FPendingChange = false;
         changed();
     }
-}
-
-void TScriptLines::restructured()
-{
-    FHeaderIndexesValid = false;
-    textChanged();
-}
-
-void TScriptLines::textChanged()
-{
-    ++FTextRevision;
-    changed();
+    if (FOnBatch)
+        FOnBatch(false);
 }
 
 const std::vector<int>& TScriptLines::headerIndexes() const
 {
-    if (!FHeaderIndexesValid) {
-        FHeaderIndexes.clear();
-        for (int i = 0; i < count(); ++i)
-            if (FLines[size_t(i)].header)
-                FHeaderIndexes.push_back(i);
-        FHeaderIndexesValid = true;
-    }
     return FHeaderIndexes;
+}
+
+void TScriptLines::rebuildHeaderIndexes()
+{
+    FHeaderIndexes.clear();
+    for (int i = 0; i < count(); ++i)
+        if (FLines[size_t(i)].header)
+            FHeaderIndexes.push_back(i);
+}
+
+void TScriptLines::contentsChanged(int first, int removed, int added)
+{
+    ++FTextRevision;
+    if (FOnContentsChange)
+        FOnContentsChange(first, removed, added);
+    changed();
 }
 
 void TScriptLines::changed()

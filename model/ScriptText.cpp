@@ -56,6 +56,12 @@ bool IsCommentLine(const QString& line)
     return trimLeftView(line).startsWith(QLatin1Char(';'));
 }
 
+bool IsSpanningLine(QStringView line)
+{
+    const qsizetype n = line.size();
+    return n >= 2 && line[n - 1] == QLatin1Char('\\') && (line[n - 2] == QLatin1Char(' ') || line[n - 2] == QLatin1Char('\t'));
+}
+
 QStringView TrimView(QStringView s)
 {
     return trimView(s);

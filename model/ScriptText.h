@@ -20,6 +20,8 @@ QStringView TrimView(QStringView s);
 // Both work on the trimmed line: a header begins with "[", a comment with ";".
 bool IsSectionHeader(const QString& line);
 bool IsCommentLine(const QString& line);
+// Whether the preprocessor joins the line with the next: it ends in a blank (space or tab) and "\".
+bool IsSpanningLine(QStringView line);
 
 // A body line of a section together with its 1-based line number in the text.
 struct TCollectedLine {

@@ -35,16 +35,39 @@ void TInnoSectionList::Refresh()
     FStartLine = -1;
     if (!FScript)
         return;
-    // Binding every entry line is one change of the document.
+    // Binding every entry line is one change of the document. An entry continued over several
+    // lines (" \" at the end) is read from the joined text and binds the whole run.
     FScript->beginUpdate();
-    FStartLine = ForEachSectionLine(SectionName(), *FScript, [this](int index, const QString& line) {
-        if (!IsEntryLine(line))
+    int runFirst = -1;
+    int runLast = -1;
+    QString joined;
+    const auto finishRun = [this, &runFirst, &runLast, &joined] {
+        if (runFirst < 0)
             return;
-        TInnoSectionListItem* item = AddItem(index);
-        item->SetAsText(line);
-        item->SetLineHint(index);
-        FScript->bind(index, item->Id());
+        if (IsEntryLine(joined)) {
+            TInnoSectionListItem* item = AddItem(runFirst);
+            item->SetAsText(joined);
+            item->SetLineHint(runFirst);
+            FScript->bindRun(runFirst, runLast - runFirst + 1, item->Id());
+        }
+        runFirst = -1;
+        joined.clear();
+    };
+    FStartLine = ForEachSectionLine(SectionName(), *FScript, [&](int index, const QString& line) {
+        if (runFirst >= 0 && index != runLast + 1)
+            finishRun(); // the run was cut by a header
+        if (runFirst < 0) {
+            runFirst = index;
+            joined = line;
+        } else {
+            joined.chop(1); // the spanning mark
+            joined += line;
+        }
+        runLast = index;
+        if (!IsSpanningLine(line))
+            finishRun();
     });
+    finishRun();
     FScript->endUpdate();
 }
 
@@ -70,7 +93,7 @@ void TInnoSectionList::ItemChanged(TInnoSectionListItem* item)
     if (index < 0)
         return;
     item->SetLineHint(index);
-    FScript->replace(index, item->AsText());
+    FScript->rewriteRun(index, FScript->runLength(index), item->AsText());
 }
 
 int TInnoSectionList::IndexOf(const TInnoSectionListItem* item) const

@@ -110,9 +110,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty text begins with the header")
-            << QString() << lines({"[Files]", "Source: n;"}); // the whole text is trimmed
+            << QString() << lines({"[Files]", "Source: n; "});
         QTest::newRow("missing section appended")
-            << lines({"[Setup]", "AppName=x"}) << lines({"[Setup]", "AppName=x", "", "[Files]", "Source: n;"});
+            << lines({"[Setup]", "AppName=x"}) << lines({"[Setup]", "AppName=x", "", "[Files]", "Source: n; "});
+        QTest::newRow("the rest of the text keeps its blank lines and blanks")
+            << lines({"", "[Files]", "Source: a  ", "", "[Run]", ""}) << lines({"", "[Files]", "Source: a  ", "Source: n; ", "", "[Run]", ""});
         QTest::newRow("after the comment that follows blank lines")
             << lines({"[Files]", "Source: a", "", "", "; comment", "[Run]", "Filename: x"})
             << lines({"[Files]", "Source: a", "", "", "; comment", "Source: n; ", "[Run]", "Filename: x"});
@@ -171,10 +173,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("empty value deletes")
             << lines({"[Setup]", "AppName=x", "AppVersion=1", "[Files]"}) << QString()
-            << lines({"[Setup]", "AppVersion=1", "", "[Files]"});
+            << lines({"[Setup]", "AppVersion=1", "[Files]"});
         QTest::newRow("replaces in place, comments stay")
             << lines({"[Setup]", "; c", "appname=x", "AppVersion=1"}) << "y"
-            << lines({"[Setup]", "; c", "AppName=y", "AppVersion=1", ""});
+            << lines({"[Setup]", "; c", "AppName=y", "AppVersion=1"});
+        QTest::newRow("added after the last line of the first occurrence")
+            << lines({"[Setup]", "AppVersion=1", "", "[Files]", "[Setup]", "OutputDir=o"}) << "y"
+            << lines({"[Setup]", "AppVersion=1", "AppName=y", "", "[Files]", "[Setup]", "OutputDir=o"});
+        QTest::newRow("found in the second occurrence")
+            << lines({"[Setup]", "AppVersion=1", "[Files]", "[Setup]", "AppName=x"}) << "y"
+            << lines({"[Setup]", "AppVersion=1", "[Files]", "[Setup]", "AppName=y"});
         QTest::newRow("no section: appended after an empty line")
             << lines({"[Files]", "Source: a"}) << "y" << lines({"[Files]", "Source: a", "", "[Setup]", "AppName=y", ""});
         QTest::newRow("no section in empty text") << QString() << "y" << lines({"[Setup]", "AppName=y", ""});
@@ -241,7 +249,7 @@ private Q_SLOTS:
         script.PasteFromClipboard(QStringLiteral("[Files]"),
                                   QStringLiteral("Name: {app}\\data\r\nSource: b; DestDir: y\r\nnot an entry\r\n"));
         QCOMPARE(script.Text(), lines({"[Files]", "Source: a; DestDir: x", "Source: b; DestDir: y; ", "", "[Dirs]",
-                                       "Name: {app}\\data;"}));
+                                       "Name: {app}\\data; "}));
         const QString before = script.Text();
         script.PasteFromClipboard(QStringLiteral("[unknown]"), QStringLiteral("Source: c"));
         script.PasteFromClipboard(QStringLiteral("[files]"), QString());

@@ -65,7 +65,9 @@ private Q_SLOTS:
         QTest::newRow("character outside ansi: utf-8 with mark")
             << QByteArray("a=1\r\n") << "b=\u0416" << QByteArray("\xEF\xBB\xBF" "a=1\r\nb=\xD0\x96\r\n");
         QTest::newRow("lf kept for new lines") << QByteArray("a=1\n") << "b=2" << QByteArray("a=1\nb=2\n");
-        QTest::newRow("mixed breaks become crlf") << QByteArray("a=1\nc=3\r\n") << "b=2" << QByteArray("a=1\r\nc=3\r\nb=2\r\n");
+        QTest::newRow("mixed breaks kept, new line takes the most used")
+            << QByteArray("a=1\nc=3\r\nd=4\r\n") << "b=2" << QByteArray("a=1\nc=3\r\nd=4\r\nb=2\r\n");
+        QTest::newRow("no final break stays so") << QByteArray("a=1\r\nc=3") << "b=2" << QByteArray("a=1\r\nc=3\r\nb=2");
     }
     void encodingChosenOnSave()
     {
@@ -83,7 +85,7 @@ private Q_SLOTS:
     void newScriptIsAnsiWithCrLf()
     {
         TInnoScript script;
-        script.SetText(QStringLiteral("[Setup]\nAppName=x"));
+        script.SetText(QStringLiteral("[Setup]\r\nAppName=x\r\n"));
         script.SaveToFile(path("new.iss"));
         QCOMPARE(readFile(path("new.iss")), QByteArray("[Setup]\r\nAppName=x\r\n"));
         QVERIFY(!script.Changed());
@@ -94,11 +96,13 @@ private Q_SLOTS:
     {
         QDir().mkpath(path("proj"));
         writeFile(path("proj/a.iss"), "[Files]\r\nSource: a.txt; DestDir: {app}\r\n");
+        const QString previousFolder = QDir::currentPath();
         TInnoScript script;
         script.LoadFromFile(path("proj/a.iss"));
         QVERIFY(script.Changed());
         QCOMPARE(script.ScriptFiles().Count(), 1); // loading refreshes the entry lists
-        QCOMPARE(QDir::currentPath(), QFileInfo(path("proj")).canonicalFilePath());
+        // The process's current folder is left alone: the compile thread may be reading it.
+        QCOMPARE(QDir::currentPath(), previousFolder);
         QCOMPARE(script.FilePath(), QFileInfo(path("proj")).absoluteFilePath() + QLatin1Char('/'));
         QVERIFY(!script.ModifiedSinceLoad());
         QFile f(path("proj/a.iss"));
@@ -136,7 +140,8 @@ private Q_SLOTS:
         TInnoScript script;
         writeFile(path("odd16.iss"), QByteArray("\xFF\xFE" "a\0=\0b", 7)); // truncated last code unit
         script.LoadFromFile(path("odd16.iss"));
-        QCOMPARE(script.Text(), QStringLiteral("a=\r\n"));
+        QCOMPARE(script.Text(), QStringLiteral("a="));
+        QVERIFY(!script.LoadProblem().isEmpty());
 
         QByteArray longLine = "AppName=" + QByteArray(8 * 1024 * 1024, 'x');
         writeFile(path("long.iss"), "[Setup]\r\n" + longLine);

@@ -195,7 +195,7 @@ private Q_SLOTS:
         script.Script().append(QStringLiteral("Source: \"%1\"; DestDir: {app}").arg(absolute));
         script.ScriptFiles().Refresh();
         QStringList unknown;
-        QVERIFY(!script.ScriptFiles().Verify(script.ISPP_Defines(), unknown));
+        QVERIFY(!script.ScriptFiles().Verify(script.ISPP_Defines(), unknown, script.ScriptFolder()));
         QCOMPARE(unknown, (QStringList{"files\\missing.txt", "files\\*.none", ""})); // an empty Source names no file
     }
 
@@ -233,9 +233,8 @@ private Q_SLOTS:
         TInnoScript script;
         script.SetText(QStringLiteral("[Files]\r\nSource: \"%1\"; DestDir: {app}\r\n").arg(source));
         script.ScriptFiles().Refresh();
-        QDir::setCurrent(dir.path());
         QStringList unknown;
-        QCOMPARE(script.ScriptFiles().Verify({}, unknown), known);
+        QCOMPARE(script.ScriptFiles().Verify({}, unknown, dir.path()), known);
     }
 
     void convertFilePath()
