@@ -30,6 +30,61 @@ bool isHexDigits(QStringView s)
     return !s.isEmpty();
 }
 
+// Line breaks in names and values. Written as they are, a recent file named "a\n[proxy]\n..."
+// (Linux allows that) would read back as sections and keys of its own. They are written as %0D
+// and %0A instead, "%" as %25 so that the escape reads back, and the file opens with this
+// comment to say so: every line stays one section or key for any INI reader, and the value reads
+// back whole here. A file without it is read as it stands, so a "%0A" written by another
+// program keeps its meaning.
+const QLatin1String kEscapesComment("; CR, LF and % in this file's names and values are written as %0D, %0A and %25");
+
+bool hasLineBreak(const QString& s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+}
+
+QString escaped(const QString& s)
+{
+    QString result;
+    result.reserve(s.size());
+    for (QChar c : s) {
+        if (c == QLatin1Char('%'))
+            result += QLatin1String("%25");
+        else if (c == QLatin1Char('\r'))
+            result += QLatin1String("%0D");
+        else if (c == QLatin1Char('\n'))
+            result += QLatin1String("%0A");
+        else
+            result += c;
+    }
+    return result;
+}
+
+// Any other "%" (from a hand edit) stands for itself.
+QString unescaped(const QString& s)
+{
+    if (!s.contains(QLatin1Char('%')))
+        return s;
+    QString result;
+    result.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QStringView rest = QStringView(s).sliced(i);
+        if (rest.startsWith(u"%25")) {
+            result += QLatin1Char('%');
+            i += 2;
+        } else if (rest.startsWith(u"%0D")) {
+            result += QLatin1Char('\r');
+            i += 2;
+        } else if (rest.startsWith(u"%0A")) {
+            result += QLatin1Char('\n');
+            i += 2;
+        } else {
+            result += s[i];
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 bool ParseIniInteger(const QString& text, int& value)
@@ -54,17 +109,21 @@ TIniDocument TIniDocument::FromText(const QString& text)
 {
     TIniDocument doc;
     Section* current = nullptr;
+    bool hasEscapes = false;
+    const auto read = [&hasEscapes](const QString& s) { return hasEscapes ? unescaped(s) : s; };
     qsizetype pos = 0;
     while (pos <= text.size()) {
         qsizetype eol = pos;
         while (eol < text.size() && text[eol] != QLatin1Char('\r') && text[eol] != QLatin1Char('\n'))
             ++eol;
         const QString line = trimLow(text.mid(pos, eol - pos));
+        if (pos == 0 && line == kEscapesComment)
+            hasEscapes = true;
         pos = eol + ((eol + 1 < text.size() && text[eol] == QLatin1Char('\r') && text[eol + 1] == QLatin1Char('\n')) ? 2 : 1);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            doc.FSections.append({trimLow(line.mid(1, line.size() - 2)), {}, {}});
+            doc.FSections.append({read(trimLow(line.mid(1, line.size() - 2))), {}, {}});
             current = &doc.FSections.last();
             continue;
         }
@@ -75,7 +134,7 @@ TIniDocument TIniDocument::FromText(const QString& text)
             current->plainLines.append({current->entries.size(), line});
             continue;
         }
-        current->entries.append({trimLow(line.left(eq)), trimLow(line.mid(eq + 1))});
+        current->entries.append({read(trimLow(line.left(eq))), read(trimLow(line.mid(eq + 1)))});
     }
     return doc;
 }
@@ -173,17 +232,33 @@ void TIniDocument::WriteBool(const QString& section, const QString& key, bool va
     SetValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool TIniDocument::HasLineBreaks() const
+{
+    for (const Section& s : FSections) {
+        if (hasLineBreak(s.name))
+            return true;
+        for (const Entry& e : s.entries)
+            if (hasLineBreak(e.key) || hasLineBreak(e.value))
+                return true;
+    }
+    return false;
+}
+
 QString TIniDocument::ToText() const
 {
     QString text;
+    const bool withEscapes = HasLineBreaks();
+    const auto written = [withEscapes](const QString& s) { return withEscapes ? escaped(s) : s; };
+    if (withEscapes)
+        text += kEscapesComment + QLatin1Char('\n');
     for (const Section& s : FSections) {
-        text += QLatin1Char('[') + s.name + QLatin1String("]\n");
+        text += QLatin1Char('[') + written(s.name) + QLatin1String("]\n");
         qsizetype plain = 0;
         for (qsizetype i = 0; i <= s.entries.size(); ++i) {
             for (; plain < s.plainLines.size() && s.plainLines[plain].before <= i; ++plain)
                 text += s.plainLines[plain].text + QLatin1Char('\n');
             if (i < s.entries.size())
-                text += s.entries[i].key + QLatin1Char('=') + s.entries[i].value + QLatin1Char('\n');
+                text += written(s.entries[i].key) + QLatin1Char('=') + written(s.entries[i].value) + QLatin1Char('\n');
         }
         text += QLatin1Char('\n');
     }

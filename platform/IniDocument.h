@@ -9,7 +9,9 @@
 // key of a name counts. Reading drops comment lines (";"), blank lines and lines outside any
 // section; spaces around the first "=" go. A line without "=" inside a section is no key, but it
 // stays in its place. Writing puts one blank line after each section, so a loaded and saved file
-// keeps every section, key and such line in its place.
+// keeps every section, key and such line in its place. A document whose section names, keys or
+// values hold line breaks is written with them escaped and a first comment line saying so; only
+// a file that opens with that line is read with escapes.
 class TIniDocument {
 public:
     struct Entry {
@@ -58,6 +60,7 @@ public:
     void SaveToFile(const QString& path) const;
 
 private:
+    bool HasLineBreaks() const;
     const Section* FindSection(const QString& name) const;
     const Entry* FindEntry(const QString& section, const QString& key) const;
 

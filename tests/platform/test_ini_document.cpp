@@ -5,8 +5,25 @@
 #include "platform/IniDocument.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// Every section name, each followed by its keys.
+QStringList layout(const TIniDocument& ini)
+{
+    QStringList result;
+    for (const TIniDocument::Section& section : ini.Sections()) {
+        result.append(QLatin1Char('[') + section.name + QLatin1Char(']'));
+        for (const TIniDocument::Entry& entry : section.entries)
+            result.append(entry.key);
+    }
+    return result;
+}
+
+} // namespace
 
 class TestIniDocument : public QObject {
     Q_OBJECT
@@ -94,6 +111,56 @@ private Q_SLOTS:
             "basic_auth=1\n"
             "\n"));
         QCOMPARE(ini.Value(QStringLiteral("settings"), QStringLiteral("font_size")), QStringLiteral("14"));
+    }
+
+    // A line break in a name or value must not start a section or key of its own: the value of
+    // a recent file named "a\n[proxy]\nserver=..." would otherwise set a proxy on the next start.
+    void lineBreaksDoNotStartSectionsOrKeys_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QString payload = QStringLiteral("[proxy]\nserver=host:8080\n");
+        QTest::newRow("LF in a value") << "settings" << "recent_files" << "/tmp/a\n" + payload;
+        QTest::newRow("CR in a value") << "settings" << "recent_files" << "/tmp/a\r[proxy]\rserver=host:8080\r";
+        QTest::newRow("CR LF in a value") << "settings" << "recent_files" << "/tmp/a\r\n[proxy]\r\nserver=host:8080\r\n";
+        QTest::newRow("value ending in a line break") << "settings" << "recent_files" << "a\n";
+        QTest::newRow("LF in a key") << "settings" << "k\n[proxy]\nserver" << "host:8080";
+        QTest::newRow("CR LF in a key") << "settings" << "k\r\nserver" << "host:8080";
+        QTest::newRow("section-looking payload in a section name") << "s\n[proxy]\nserver=x\n[t" << "k" << "v";
+        QTest::newRow("percent codes beside a line break") << "settings" << "recent_files" << "100%0A%25%\n%0D%";
+    }
+    void lineBreaksDoNotStartSectionsOrKeys()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TIniDocument ini = TIniDocument::FromText(QStringLiteral("[settings]\nfont_size=12\n"));
+        ini.SetValue(section, key, value);
+        const QString text = ini.ToText();
+
+        // One line per section header as any INI reader splits them: nothing else looks like one.
+        qsizetype headers = 0;
+        for (QStringView line : QStringView(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+            headers += line.startsWith(QLatin1Char('['));
+        QCOMPARE(headers, ini.Sections().size());
+
+        const TIniDocument read = TIniDocument::FromText(text);
+        QVERIFY(!read.HasSection(QStringLiteral("proxy")));
+        QCOMPARE(layout(read), layout(ini));
+        QCOMPARE(read.Value(section, key), value);
+        QCOMPARE(read.Value(QStringLiteral("settings"), QStringLiteral("font_size")), QStringLiteral("12"));
+        QCOMPARE(read.ToText(), text);
+    }
+
+    // Files without line breaks are written and read as they stand: a "%0A" from another program
+    // is no line break, and percent signs are not escaped.
+    void percentSignsWithoutLineBreaksStandAsTheyAre()
+    {
+        const QString text = QStringLiteral("[s]\nurl=a%0Ab%25c%\n\n");
+        const TIniDocument ini = TIniDocument::FromText(text);
+        QCOMPARE(ini.Value(QStringLiteral("s"), QStringLiteral("url")), QStringLiteral("a%0Ab%25c%"));
+        QCOMPARE(ini.ToText(), text);
     }
 
     void filesKeepTheirText()

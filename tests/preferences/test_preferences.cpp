@@ -136,6 +136,40 @@ private Q_SLOTS:
         QCOMPARE(again.RecentFiles(), prefs.RecentFiles());
     }
 
+    // File names may hold line breaks on Linux. Such a recent file or compiler folder survives a
+    // restart, and the section and key in its name do not become settings of their own.
+    void lineBreaksInNamesSurviveARestart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("LF") << "/tmp/a\n[proxy]\nserver=host\nport=8080\n.iss";
+        QTest::newRow("CR") << "/tmp/a\r[proxy]\rserver=host\rport=8080\r.iss";
+        QTest::newRow("CR LF") << "/tmp/a\r\n[proxy]\r\nserver=host\r\nport=8080\r\n.iss";
+    }
+    void lineBreaksInNamesSurviveARestart()
+    {
+        QFETCH(QString, name);
+        const QString path = FDir.filePath(QStringLiteral("breaks.ini"));
+        QFile::remove(path);
+        TInnoPreferences prefs;
+        prefs.LoadPreferences(path);
+        prefs.AddRecentFile(QStringLiteral("/b.iss"));
+        prefs.AddRecentFile(name);
+        prefs.SetCompilerDir(name + QLatin1Char('/'));
+        prefs.SavePreferences(path);
+
+        TInnoPreferences again;
+        again.LoadPreferences(path);
+        QCOMPARE(again.ProxyServer(), QString());
+        QCOMPARE(again.ProxyPort(), 0);
+        QCOMPARE(again.RecentFiles(), (QStringList{name, QStringLiteral("/b.iss")}));
+        QCOMPARE(again.CompilerDir(), name + QLatin1Char('/'));
+
+        // A second save keeps the file as it was.
+        const QString saved = ReadTestFile(path);
+        again.SavePreferences(path);
+        QCOMPARE(ReadTestFile(path), saved);
+    }
+
     void saveKeepsWhatItDoesNotWrite()
     {
         const QString path = FDir.filePath(QStringLiteral("keep.ini"));
