@@ -83,6 +83,35 @@ void BM_SetCommonFlags(benchmark::State& state)
     state.counters["entries"] = selection.Count();
 }
 
+// One typed character reaching the document: the editor hands over the one line it touched.
+void BM_TypeCharacter(benchmark::State& state)
+{
+    TInnoScript script;
+    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    const int line = script.Script().count() / 2;
+    const QString original = script.Script().at(line);
+    const TLineBreak brk = script.Script().lineBreakAt(line);
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        script.ReplaceLines(line, 1, TScriptLineList{{typed ? original + QLatin1Char('x') : original, brk}});
+    }
+}
+
+// Adding one [Files] entry to a loaded script whose lists are all bound.
+void BM_AddEntry(benchmark::State& state)
+{
+    TInnoScript script;
+    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    TInnoScriptFile entry;
+    entry.SetSource(QStringLiteral("added.dll"));
+    entry.SetDestDir(QStringLiteral("{app}"));
+    for (auto _ : state)
+        script.AddItem(&entry);
+}
+
+BENCHMARK(BM_TypeCharacter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddEntry)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAndSplit)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetCommonFlags)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -298,7 +298,7 @@ void TInnoSectionListItem::SetParameter(const QString& name, const QString& valu
         v = QLatin1Char('"') + v + QLatin1Char('"');
     // A value equal to the one the line holds, however it is quoted there, changes nothing.
     const int i = IndexOfValue(name);
-    if (i >= 0 && UnquoteValue(FValues[size_t(i)].second) == value && !value.isEmpty())
+    if (i >= 0 && UnquoteValue(FValues[size_t(i)].second) == value)
         return;
     if ((i < 0 ? QString() : FValues[size_t(i)].second) != v) {
         StoreValue(name, v);
