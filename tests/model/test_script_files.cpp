@@ -39,8 +39,11 @@ private Q_SLOTS:
         QTest::newRow("utf-8 with mark, every character ansi") << QByteArray("\xEF\xBB\xBF[Setup]\r\nAppName=x\r\n");
         QTest::newRow("lf only") << QByteArray("[Setup]\nAppName=x\n\n");
         QTest::newRow("cr only") << QByteArray("[Setup]\rAppName=x\r");
-        QTest::newRow("utf-8 without mark reads as ansi bytes")
+        QTest::newRow("invalid utf-8 without mark reads as ansi bytes")
             << QByteArray("AppName=\xD0\x81\xD0\xB6\x81\x8D\x8F\x90\x9D\n");
+        QTest::newRow("utf-8 without mark stays without") << QByteArray("AppName=\xD0\x81\xD0\xB6\n");
+        QTest::newRow("mixed line breaks") << QByteArray("[Setup]\r\nAppName=x\rAppVersion=1\r\n\nc\r");
+        QTest::newRow("no final break") << QByteArray("[Setup]\r\nAppName=x");
         QTest::newRow("utf-16 le") << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0\x01\x04\r\0\n\0", 18);
         QTest::newRow("utf-16 be") << QByteArray("\xFE\xFF\0[\0S\0]\0\r\0\n", 12);
         QTest::newRow("invalid utf-8 after a mark") << QByteArray("\xEF\xBB\xBF" "a=\xFF\xFE\r\n");
@@ -54,6 +57,47 @@ private Q_SLOTS:
         script.LoadFromFile(path("in.iss"));
         script.SaveToFile(path("out.iss"));
         QCOMPARE(readFile(path("out.iss")), bytes);
+    }
+
+    // What the user sees of bytes that are odd: the characters the compiler reads, a word about
+    // damage, and a file that is not "modified since load" at once.
+    void oddBytesLoad_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<bool>("problem");
+        QTest::addColumn<QByteArray>("savedUnchanged");
+        const QByteArray utf8("[Setup]\r\nAppName=Caf\xC3\xA9\r\n");
+        QTest::newRow("utf-8 without mark reads as utf-8") << utf8 << "[Setup]" << false << utf8;
+        QTest::newRow("doubled utf-8 mark kept")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Files]\r\n") << QString(QChar(0xFEFF)) + QStringLiteral("[Files]") << false
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Files]\r\n");
+        QTest::newRow("utf-8 mark, invalid byte: first section still found")
+            << QByteArray("\xEF\xBB\xBF[Files]\r\nSource: \xFF; DestDir: x\r\n") << "[Files]" << true
+            << QByteArray("\xEF\xBB\xBF[Files]\r\nSource: \xFF; DestDir: x\r\n");
+        QTest::newRow("utf-16 lone surrogate")
+            << QByteArray("\xFF\xFE[\0F\0]\0\r\0\n\0a\0\x00\xD8\r\0\n\0", 20) << "[F]" << true
+            << QByteArray("\xFF\xFE[\0F\0]\0\r\0\n\0a\0\x00\xD8\r\0\n\0", 20);
+        QTest::newRow("utf-16 odd final byte")
+            << QByteArray("\xFF\xFE[\0F\0]\0\r\0\n\0x", 13) << "[F]" << true
+            << QByteArray("\xFF\xFE[\0F\0]\0\r\0\n\0", 12);
+    }
+    void oddBytesLoad()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, firstLine);
+        QFETCH(bool, problem);
+        QFETCH(QByteArray, savedUnchanged);
+        writeFile(path("odd.iss"), bytes);
+        TInnoScript script;
+        script.LoadFromFile(path("odd.iss"));
+        QCOMPARE(script.Script().at(0), firstLine);
+        QCOMPARE(!script.LoadProblem().isEmpty(), problem);
+        QVERIFY(!script.ModifiedSinceLoad());
+        QCOMPARE(script.FilePath(), QFileInfo(path("odd.iss")).absolutePath() + QLatin1Char('/'));
+        QCOMPARE(readFile(path("odd.iss")), bytes); // nothing is written unless the user saves
+        script.Save();
+        QCOMPARE(readFile(path("odd.iss")), savedUnchanged);
     }
 
     void encodingChosenOnSave_data()
