@@ -141,7 +141,10 @@ TIniDocument TIniDocument::FromText(const QString& text)
 
 TIniDocument TIniDocument::FromFile(const QString& path)
 {
-    return FromText(platform::ReadTextFileUtf8OrAnsi(path));
+    TTextFormat format;
+    TIniDocument doc = FromText(platform::ReadTextFile(path, &format));
+    doc.FEncoding = format.encoding;
+    return doc;
 }
 
 TIniDocument TIniDocument::FromFileIfExists(const QString& path)
@@ -270,7 +273,13 @@ void TIniDocument::SaveToFile(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
-    file.write(ToText().toUtf8());
+    const QString text = ToText();
+    bool lossless = true;
+    QByteArray bytes = platform::EncodeTextFile(text, FEncoding, &lossless);
+    // Never '?': UTF-8 without a mark holds every character and reads back as UTF-8.
+    if (!lossless && FEncoding == TTextFormat::Ansi)
+        bytes = platform::EncodeTextFile(text, TTextFormat::Utf8);
+    file.write(bytes);
     if (!file.commit())
         throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
 }

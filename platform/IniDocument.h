@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextFileCodec.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,8 @@ public:
 
     static TIniDocument FromText(const QString& text);
     // Reads the file: a byte-order mark is respected; without one the text is UTF-8 when valid,
-    // else ANSI. Throws ECorvaneError when it cannot be read.
+    // else ANSI. The document keeps that encoding for SaveToFile. Throws ECorvaneError when it
+    // cannot be read.
     static TIniDocument FromFile(const QString& path);
     // As FromFile, but a file that does not exist reads as an empty document.
     static TIniDocument FromFileIfExists(const QString& path);
@@ -55,7 +58,10 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
 
     QString ToText() const;
-    // Writes ToText as UTF-8 through QSaveFile, so a failed write leaves the old file whole.
+    // Writes ToText through QSaveFile, so a failed write leaves the old file whole. A document
+    // read from a file keeps its encoding and mark, so untouched values keep their bytes (a lone
+    // UTF-16 surrogate too); an ANSI file holding a character without an ANSI form, and a new
+    // document, are written as UTF-8 without a mark. Line breaks are always LF.
     // Throws ECorvaneError.
     void SaveToFile(const QString& path) const;
 
@@ -65,6 +71,7 @@ private:
     const Entry* FindEntry(const QString& section, const QString& key) const;
 
     QList<Section> FSections;
+    TTextFormat::Encoding FEncoding = TTextFormat::Utf8;
 };
 
 // Reads an integer the way INI values are read (see TIniDocument::ReadInteger).

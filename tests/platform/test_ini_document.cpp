@@ -23,6 +23,19 @@ QStringList layout(const TIniDocument& ini)
     return result;
 }
 
+// UTF-16 with its mark, each code unit as it is (lone surrogates too).
+QByteArray utf16File(const QString& text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 } // namespace
 
 class TestIniDocument : public QObject {
@@ -177,7 +190,47 @@ private Q_SLOTS:
         QVERIFY(ansi.open(QIODevice::WriteOnly));
         ansi.write("[s]\r\nname=caf\xe9\r\n");
         ansi.close();
-        QCOMPARE(TIniDocument::FromFile(ansi.fileName()).Value(QStringLiteral("s"), QStringLiteral("name")), QStringLiteral("café"));
+        TIniDocument fromAnsi = TIniDocument::FromFile(ansi.fileName());
+        QCOMPARE(fromAnsi.Value(QStringLiteral("s"), QStringLiteral("name")), QStringLiteral("café"));
+
+        // A value without an ANSI form turns the file into UTF-8 rather than into '?'.
+        fromAnsi.SetValue(QStringLiteral("s"), QStringLiteral("path"), QStringLiteral("/home/中文.iss"));
+        fromAnsi.SaveToFile(ansi.fileName());
+        const TIniDocument reread = TIniDocument::FromFile(ansi.fileName());
+        QCOMPARE(reread.Value(QStringLiteral("s"), QStringLiteral("name")), QStringLiteral("café"));
+        QCOMPARE(reread.Value(QStringLiteral("s"), QStringLiteral("path")), QStringLiteral("/home/中文.iss"));
+    }
+
+    // A file keeps the encoding and mark it was read in: a value nobody changed keeps its bytes,
+    // even a lone UTF-16 surrogate that UTF-8 cannot hold.
+    void savingKeepsTheFileEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString loneHigh = QStringLiteral("[s]\nodd=a") + QChar(0xD800) + QStringLiteral("b\nsize=%1\n\n");
+        const QString loneLow = QStringLiteral("[s]\nodd=") + QChar(0xDC01) + QStringLiteral("\nsize=%1\n\n");
+        QTest::newRow("UTF-16 LE, lone surrogate") << utf16File(loneHigh.arg(1), false) << utf16File(loneHigh.arg(2), false);
+        QTest::newRow("UTF-16 BE, lone surrogate") << utf16File(loneLow.arg(1), true) << utf16File(loneLow.arg(2), true);
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF[s]\nname=zo\xC3\xAB\nsize=1\n\n")
+                                         << QByteArray("\xEF\xBB\xBF[s]\nname=zo\xC3\xAB\nsize=2\n\n");
+        QTest::newRow("ANSI without mark") << QByteArray("[s]\nname=caf\xE9\nsize=1\n\n")
+                                           << QByteArray("[s]\nname=caf\xE9\nsize=2\n\n");
+    }
+    void savingKeepsTheFileEncoding()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("settings.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        TIniDocument ini = TIniDocument::FromFile(path);
+        ini.WriteInteger(QStringLiteral("s"), QStringLiteral("size"), 2);
+        ini.SaveToFile(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), after);
     }
 
     void badFiles()
