@@ -277,9 +277,4 @@ QString ReadTextFile(const QString& path, TTextFormat* format)
     return text;
 }
 
-QString ReadTextFileUtf8OrAnsi(const QString& path)
-{
-    return ReadTextFile(path); // a file without a mark is read as UTF-8 when it is valid UTF-8
-}
-
 } // namespace platform

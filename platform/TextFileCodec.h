@@ -36,8 +36,4 @@ QString ReadTextFile(const QString& path, TTextFormat* format = nullptr);
 // The whole file; throws ECorvaneError with a message for the user when it cannot be read.
 QByteArray ReadFileBytes(const QString& path);
 
-// Reads a whole text file like ReadTextFile. For the program's own INI files, which may have
-// been written on Linux as UTF-8 without a mark.
-QString ReadTextFileUtf8OrAnsi(const QString& path);
-
 } // namespace platform
