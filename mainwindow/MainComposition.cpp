@@ -3,6 +3,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageHeader.h"
+#include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 
@@ -180,7 +181,10 @@ QWidget* TfrmMain::BuildScriptBody()
     splitScript->setSizes({600, 180});
     splitSections->setSizes({250, 300});
 
-    connect(SynEditInno, &QsciScintilla::textChanged, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    // The link passes every edit to the document as the lines it touched, and back; the command
+    // states follow once the document has it.
+    FScriptLink = new TScriptEditorLink(SynEditInno, this);
+    connect(FScriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
     return splitScript;
 }
 
@@ -197,6 +201,7 @@ QWidget* TfrmMain::BuildCodeBody()
     splitCode->setStretchFactor(0, 1);
     splitCode->setStretchFactor(1, 0);
     splitCode->setSizes({600, 180});
+    // Typing sets Changed at once, so closing asks to save what is not yet written back.
     connect(SynEditPascal, &QsciScintilla::textChanged, this, [this] {
         if (FUpdating > 0)
             return;

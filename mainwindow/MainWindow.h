@@ -4,6 +4,7 @@
 #include "editors/InnoMainWindow.h"
 #include "mainwindow/FileIcons.h"
 #include "mainwindow/PageTable.h"
+#include "model/CodeSectionView.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -24,6 +25,7 @@ class TInnoScript;
 class TInnoSectionListItem;
 class TNavEntry;
 class TNavigationBar;
+class TScriptEditorLink;
 class TSectionListView;
 class TWindowLayout;
 struct TMainActions;
@@ -79,11 +81,11 @@ public:
 
     // Text pages
     QsciScintilla* ActiveSynEdit() const;
+    // The script editor always holds the document's text (see TScriptEditorLink).
     void RefreshScriptText();
+    // The [Code] page shows the [Code] lines; committing writes back only what was edited.
     void RefreshCodeText();
     void CommitCodeText();
-    // Copies the script editor's text into the document when they may differ.
-    void CommitScriptText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
 
@@ -142,6 +144,8 @@ private:
     void PlaceScriptCaret(int line, int topLine);
     QIcon RowIcon(int kind, const TInnoSectionListItem& entry);
     void ScriptEditorChanged();
+    // Lets the script editor follow the document (the document is made after the editors).
+    void LinkScriptEditor();
     void GotoScriptPosition(int line, int column);
     // Commits the editors' text, then writes the document.
     void WriteScriptFile(const QString& fileName);
@@ -155,8 +159,8 @@ private:
     std::unique_ptr<TMainActions> FActions;
     std::unique_ptr<TInnoScript> FScript;
     int FUpdating = 0;
-    // The document's text revision the script editor shows; equal means editor and text agree.
-    quint64 FEditorRevision = 0;
+    TScriptEditorLink* FScriptLink = nullptr;
+    TCodeSectionView FCodeView;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
     bool FSearchFromCaret = true;

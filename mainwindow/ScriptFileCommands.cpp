@@ -3,6 +3,7 @@
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "model/LegacySettings.h"
 
@@ -32,9 +33,13 @@ void TfrmMain::LoadScriptFile(const QString& path)
         return;
     TBusyCursor busy;
     BeginUpdate();
+    LinkScriptEditor();
     try {
-        FScript->LoadFromFile(path);
-        RefreshScriptText();
+        {
+            // The script editor takes the loaded text whole, without an undo step.
+            TScriptEditorLink::TReloadScope reload(*FScriptLink);
+            FScript->LoadFromFile(path);
+        }
         RefreshCodeText();
         RefreshPage(FActivePage);
     } catch (...) {
@@ -43,13 +48,11 @@ void TfrmMain::LoadScriptFile(const QString& path)
     }
     FScript->SetChanged(false);
     EndUpdate();
-    SynEditInno->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     FPreferences->AddRecentFile(path);
     RebuildFileTabs(-1);
     RebuildRecentMenu();
     if (ImportLegacySettings(*FScript)) {
-        RefreshScriptText();
         RefreshPage(FActivePage);
         TMessageBoxes::Current().Information(
             this, QStringLiteral("Imported [_Corvane] settings into the [Corvane_Settings] script section"));
@@ -64,12 +67,16 @@ void TfrmMain::ResetScript()
     if (!QuerySaveChanges())
         return;
     BeginUpdate();
-    FScript->New();
+    LinkScriptEditor();
+    {
+        TScriptEditorLink::TReloadScope reload(*FScriptLink);
+        FScript->New();
+    }
     listInnoSections->clear();
     JvImageListBox1->clear();
     RebuildFileTabs(-1);
+    RefreshCodeText();
     RefreshPage(FActivePage);
-    SynEditInno->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     EndUpdate();
     FRebuildSections = true;
@@ -106,9 +113,8 @@ bool TfrmMain::QuerySaveChanges()
 
 void TfrmMain::WriteScriptFile(const QString& fileName)
 {
+    // The script editor needs nothing: it passes every edit on as it is made.
     CommitCodeText();
-    if (FActivePage == TPageId::pageScript)
-        CommitScriptText();
     FScript->SaveToFile(fileName);
 }
 

@@ -58,11 +58,12 @@ void TfrmMain::SelectNavigationEntry(TNavEntry* entry)
 
 void TfrmMain::ShowPage(TPageId page)
 {
+    LinkScriptEditor();
+    // Writes back only what was edited on the [Code] page, which sets Changed.
+    if (page != TPageId::pageCode)
+        CommitCodeText();
+    // Showing a page changes nothing the user would have to save.
     const bool changed = FScript->Changed();
-    if (FActivePage == TPageId::pageCode && page != TPageId::pageCode)
-        FScript->ReplaceSection(QStringLiteral("[code]"), TScriptLines::splitText(SynEditPascal->text()));
-    if (FActivePage == TPageId::pageScript && page != TPageId::pageScript)
-        CommitScriptText();
     FActivePage = page;
     PageControl->setCurrentIndex(int(page));
     if (page == TPageId::pageScript)

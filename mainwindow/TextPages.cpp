@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/MainActions.h"
+#include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 
 #include <QLabel>
@@ -17,62 +18,47 @@ QsciScintilla* TfrmMain::ActiveSynEdit() const
 
 namespace {
 
-// Bytes without leading and trailing characters up to the space, as TrimText does for text.
-QByteArrayView TrimmedBytes(QByteArrayView bytes)
+// The editor's text read with its length, so that a NUL byte does not end it.
+QString EditorText(QsciScintilla* editor)
 {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && static_cast<unsigned char>(bytes[begin]) <= 0x20)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(bytes[end - 1]) <= 0x20)
-        --end;
-    return bytes.sliced(begin, end - begin);
+    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    const auto length = qsizetype(editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    return QString::fromUtf8(bytes, length);
+}
+
+// Replaces the editor's whole text as one undoable edit.
+void ReplaceEditorText(QsciScintilla* editor, const QByteArray& bytes)
+{
+    editor->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
+    editor->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0UL,
+                          editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    editor->SendScintilla(QsciScintilla::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    editor->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
 }
 
 } // namespace
 
+void TfrmMain::LinkScriptEditor()
+{
+    if (!FScriptLink->IsAttached())
+        FScriptLink->Attach(FScript.get());
+}
+
 void TfrmMain::RefreshScriptText()
 {
-    BeginUpdate();
-    int line = 0;
-    int column = 0;
-    SynEditInno->getCursorPosition(&line, &column);
-    const int top = SynEditInno->firstVisibleLine();
-    if (FEditorRevision != FScript->TextRevision()) {
-        // Compared in the editor's own UTF-8 bytes, read in place: a large script is not copied
-        // out of the editor just to learn that it is unchanged.
-        const QByteArray text = FScript->TextUtf8();
-        const auto* bytes = reinterpret_cast<const char*>(SynEditInno->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-        const auto length = qsizetype(SynEditInno->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-        if (TrimmedBytes(QByteArrayView(bytes, length)) != TrimmedBytes(text)) {
-            // What setText does, without converting the text a second time.
-            const bool readOnly = SynEditInno->isReadOnly();
-            SynEditInno->setReadOnly(false);
-            SynEditInno->SendScintilla(QsciScintilla::SCI_SETTEXT, text.constData());
-            SynEditInno->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-            SynEditInno->setReadOnly(readOnly);
-            FRebuildSections = true;
-            FRebuildFunctions = true;
-        }
-        FEditorRevision = FScript->TextRevision();
-    }
-    SynEditInno->setCursorPosition(line, column);
-    SynEditInno->setFirstVisibleLine(top);
+    LinkScriptEditor();
     UpdateUndoRedoStates();
-    EndUpdate();
 }
 
 void TfrmMain::RefreshCodeText()
 {
-    QStringList lines;
-    FScript->SectionStrings(QStringLiteral("[code]"), lines);
-    RemoveBlankLines(lines, true);
-    const QString text = TrimRightText(lines.join(QStringLiteral("\r\n")));
-    if (TrimText(text) != TrimText(SynEditPascal->text())) {
+    FCodeView.Load(*FScript);
+    const TLineBreak brk = FScript->Script().defaultBreak();
+    SynEditPascal->SendScintilla(QsciScintilla::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(brk)));
+    // Unchanged lines leave the editor alone, with its undo history.
+    if (!FCodeView.Shows(TScriptLines::splitText(EditorText(SynEditPascal)))) {
         BeginUpdate();
-        // One undoable edit, so the user can take the refresh back.
-        SynEditPascal->selectAll();
-        SynEditPascal->replaceSelectedText(text);
+        ReplaceEditorText(SynEditPascal, FCodeView.Lines().join(LineBreakText(brk)).toUtf8());
         SynEditPascal->setCursorPosition(0, 0);
         EndUpdate();
     }
@@ -83,33 +69,21 @@ void TfrmMain::CommitCodeText()
 {
     if (FActivePage != TPageId::pageCode)
         return;
-    const bool changed = FScript->Changed();
-    FScript->ReplaceSection(QStringLiteral("[code]"), TScriptLines::splitText(SynEditPascal->text()));
-    FScript->SetChanged(changed);
-}
-
-void TfrmMain::CommitScriptText()
-{
-    // Every edit already reached the document; only a text changed behind the editor's back needs
-    // the comparison.
-    if (FEditorRevision == FScript->TextRevision())
-        return;
-    const QString text = SynEditInno->text();
-    if (FScript->Text() != text)
-        FScript->SetText(text);
-    FEditorRevision = FScript->TextRevision();
+    if (FCodeView.Commit(*FScript, TScriptLines::splitText(EditorText(SynEditPascal)))) {
+        FRebuildSections = true;
+        FRebuildFunctions = true;
+    }
 }
 
 void TfrmMain::ScriptEditorChanged()
 {
-    if (FUpdating > 0)
-        return;
-    FScript->SetText(SynEditInno->text());
-    FEditorRevision = FScript->TextRevision();
-    UpdateUndoRedoStates();
-    UpdateCommandStates();
+    // Either way: typed (the link passed it to the document) or taken from the document.
     FRebuildSections = true;
     FRebuildFunctions = true;
+    if (FUpdating > 0)
+        return;
+    UpdateUndoRedoStates();
+    UpdateCommandStates();
 }
 
 void TfrmMain::UpdateUndoRedoStates()

@@ -1,0 +1,263 @@
+#include "mainwindow/ScriptEditorLink.h"
+
+#include "mainwindow/Scintilla.h"
+#include "model/InnoScript.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
+{
+    return editor->SendScintilla(message, wParam, lParam);
+}
+
+long LineCount(QsciScintilla* editor)
+{
+    return Send(editor, Sci::SCI_GETLINECOUNT);
+}
+
+// The byte position where the line starts; the end of the text for the line after the last.
+long LineStart(QsciScintilla* editor, long line)
+{
+    if (line >= LineCount(editor))
+        return Send(editor, Sci::SCI_GETLENGTH);
+    return Send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+
+// The editor's line with its break. Its final empty line (after a final break, or of an empty
+// text) is no document line: false.
+bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result)
+{
+    const long length = Send(editor, Sci::SCI_LINELENGTH, static_cast<unsigned long>(line));
+    if (length == 0)
+        return false;
+    QByteArray bytes(length, Qt::Uninitialized);
+    editor->SendScintilla(Sci::SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void*>(bytes.data()));
+    TLineBreak brk = TLineBreak::None;
+    if (bytes.endsWith("\r\n")) {
+        brk = TLineBreak::CrLf;
+        bytes.chop(2);
+    } else if (bytes.endsWith('\n')) {
+        brk = TLineBreak::Lf;
+        bytes.chop(1);
+    } else if (bytes.endsWith('\r')) {
+        brk = TLineBreak::Cr;
+        bytes.chop(1);
+    }
+    result = TScriptLine{QString::fromUtf8(bytes), brk};
+    return true;
+}
+
+bool SameLine(const TScriptLines& lines, int index, const TScriptLine& line)
+{
+    return lines.lineBreakAt(index) == line.brk && lines.at(index) == line.text;
+}
+
+// Lets the program change an editor the user may not.
+class TWritable {
+public:
+    explicit TWritable(QsciScintilla* editor) : FEditor(editor), FReadOnly(Send(editor, Sci::SCI_GETREADONLY) != 0)
+    {
+        if (FReadOnly)
+            Send(FEditor, Sci::SCI_SETREADONLY, 0);
+    }
+    ~TWritable()
+    {
+        if (FReadOnly)
+            Send(FEditor, Sci::SCI_SETREADONLY, 1);
+    }
+    TWritable(const TWritable&) = delete;
+    TWritable& operator=(const TWritable&) = delete;
+
+private:
+    QsciScintilla* FEditor;
+    bool FReadOnly;
+};
+
+} // namespace
+
+int EolModeOf(TLineBreak brk)
+{
+    switch (brk) {
+    case TLineBreak::Lf: return Sci::SC_EOL_LF;
+    case TLineBreak::Cr: return Sci::SC_EOL_CR;
+    default: return Sci::SC_EOL_CRLF;
+    }
+}
+
+TScriptEditorLink::TScriptEditorLink(QsciScintilla* editor, QObject* parent)
+    : QObject(parent)
+    , FEditor(editor)
+{
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, &TScriptEditorLink::EditorModified);
+}
+
+void TScriptEditorLink::Attach(TInnoScript* script)
+{
+    if (FScript)
+        return;
+    FScript = script;
+    connect(script, &TInnoScript::OnContentsChange, this, &TScriptEditorLink::DocumentChanged);
+    connect(script, &TInnoScript::OnEditBegin, this, &TScriptEditorLink::BatchBegins);
+    connect(script, &TInnoScript::OnEditEnd, this, &TScriptEditorLink::BatchEnds);
+    Reload();
+}
+
+void TScriptEditorLink::Reload()
+{
+    if (!FScript)
+        return;
+    QScopedValueRollback toEditor(FToEditor, true);
+    TWritable writable(FEditor);
+    const QByteArray bytes = FScript->TextUtf8();
+    Send(FEditor, Sci::SCI_CLEARALL);
+    FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
+    Send(FEditor, Sci::SCI_GOTOPOS, 0);
+    SetEolMode();
+    FPendingFirst = -1;
+    Q_EMIT Changed();
+}
+
+TScriptEditorLink::TReloadScope::TReloadScope(TScriptEditorLink& link)
+    : FLink(link)
+    , FRevision(link.FScript ? link.FScript->TextRevision() : 0)
+{
+    ++FLink.FPaused;
+}
+
+TScriptEditorLink::TReloadScope::~TReloadScope()
+{
+    if (--FLink.FPaused == 0 && FLink.FScript && FLink.FScript->TextRevision() != FRevision)
+        FLink.Reload();
+}
+
+void TScriptEditorLink::SetEolMode()
+{
+    Send(FEditor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(FScript->Script().defaultBreak())));
+}
+
+void TScriptEditorLink::EditorModified(int position, int type, const char*, int length, int, int, int, int, int, int)
+{
+    if (!FScript || FToEditor)
+        return;
+    if (type & Sci::SC_MOD_BEFOREINSERT)
+        EditorWillChange(position, 0);
+    else if (type & Sci::SC_MOD_BEFOREDELETE)
+        EditorWillChange(position, length);
+    else if (type & Sci::SC_MOD_INSERTTEXT)
+        EditorChanged(position, length);
+    else if (type & Sci::SC_MOD_DELETETEXT)
+        EditorChanged(position, 0);
+}
+
+void TScriptEditorLink::EditorWillChange(int position, int deletedLength)
+{
+    long first = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    // A change at the start of a line may join the previous line's CR with an LF, or part them.
+    if (first > 0 && LineStart(FEditor, first) == position)
+        --first;
+    const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + deletedLength));
+    const int count = FScript->Script().count();
+    FPendingFirst = int(std::min<long>(first, count));
+    FPendingRemoved = std::max(0, int(std::min<long>(last + 1, count)) - FPendingFirst);
+}
+
+void TScriptEditorLink::EditorChanged(int position, int insertedLength)
+{
+    const TScriptLines& lines = FScript->Script();
+    long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + insertedLength));
+    int first = FPendingFirst;
+    int removed = FPendingRemoved;
+    if (first < 0) {
+        // No "before" notice: take every line, the unchanged ends are left out below.
+        first = 0;
+        removed = lines.count();
+        last = LineCount(FEditor) - 1;
+    }
+    FPendingFirst = -1;
+
+    TScriptLineList added;
+    TScriptLine line;
+    for (long i = first; i <= last && ReadLine(FEditor, i, line); ++i)
+        added.append(line);
+
+    // Lines that came out as they were keep their binding.
+    int prefix = 0;
+    while (prefix < removed && prefix < added.size() && SameLine(lines, first + prefix, added[prefix]))
+        ++prefix;
+    int suffix = 0;
+    while (suffix < removed - prefix && suffix < added.size() - prefix
+           && SameLine(lines, first + removed - 1 - suffix, added[added.size() - 1 - suffix]))
+        ++suffix;
+    if (prefix == removed && prefix == added.size())
+        return;
+    {
+        QScopedValueRollback toDocument(FToDocument, true);
+        FScript->ReplaceLines(first + prefix, removed - prefix - suffix,
+                              added.mid(prefix, added.size() - prefix - suffix));
+    }
+    Q_EMIT Changed();
+}
+
+void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
+{
+    if (FToDocument || FPaused > 0)
+        return;
+    QScopedValueRollback toEditor(FToEditor, true);
+    TWritable writable(FEditor);
+    const TScriptLines& lines = FScript->Script();
+    QString text;
+    for (int i = first; i < first + added; ++i) {
+        text += lines.at(i);
+        text += LineBreakText(lines.lineBreakAt(i));
+    }
+    const QByteArray bytes = text.toUtf8();
+    const long start = LineStart(FEditor, first);
+    const long end = LineStart(FEditor, first + removed);
+
+    // The caret stays on its line and column when its line is replaced; elsewhere the editor
+    // moves it with the text. The lines in view stay in view.
+    const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
+    const long caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long caretColumn = caret - LineStart(FEditor, caretLine);
+    const bool caretInside = caretLine >= first && caretLine < first + removed;
+    const long top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
+
+    Send(FEditor, Sci::SCI_BEGINUNDOACTION);
+    Send(FEditor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    FEditor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    Send(FEditor, Sci::SCI_ENDUNDOACTION);
+
+    if (caretInside) {
+        const long line = std::min<long>(caretLine, first + std::max(added, 1) - 1);
+        const long lineStart = LineStart(FEditor, line);
+        const long lineEnd = Send(FEditor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+        Send(FEditor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + caretColumn, lineEnd)));
+    }
+    if (first + removed <= top)
+        Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - removed));
+    SetEolMode();
+    Q_EMIT Changed();
+}
+
+void TScriptEditorLink::BatchBegins()
+{
+    if (FPaused > 0 || FUndoGroupOpen)
+        return;
+    FUndoGroupOpen = true;
+    Send(FEditor, Sci::SCI_BEGINUNDOACTION);
+}
+
+void TScriptEditorLink::BatchEnds()
+{
+    if (!FUndoGroupOpen)
+        return;
+    FUndoGroupOpen = false;
+    Send(FEditor, Sci::SCI_ENDUNDOACTION);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/ScriptLines.h"
+
+#include <QObject>
+
+class QsciScintilla;
+class TInnoScript;
+
+// Scintilla's end-of-line mode that types the given break.
+int EolModeOf(TLineBreak brk);
+
+// Keeps a script editor and the script document equal byte for byte (line breaks included) by
+// passing line ranges both ways. An edit in the editor replaces only the document lines it
+// touched, so every other line keeps its entry binding; a change of the document replaces only
+// the editor's bytes of the changed lines, as one undo step (a batch of changes as one), so the
+// user's undo history survives it. Scintilla holds UTF-8: every exchange goes by byte positions
+// and explicit lengths, so a NUL byte in the text is kept like any other.
+class TScriptEditorLink final : public QObject {
+    Q_OBJECT
+public:
+    explicit TScriptEditorLink(QsciScintilla* editor, QObject* parent = nullptr);
+
+    // Starts following the document; the editor takes its whole text.
+    void Attach(TInnoScript* script);
+    bool IsAttached() const { return FScript != nullptr; }
+
+    // The editor takes the whole text, forgets its undo history and types the document's
+    // default line break (a loaded file, a new script).
+    void Reload();
+
+    // While one lives the document's changes do not reach the editor; when it ends the editor
+    // takes the whole text through Reload, if the text changed in between. For loading a file,
+    // which replaces everything and has no undo step.
+    class TReloadScope {
+    public:
+        explicit TReloadScope(TScriptEditorLink& link);
+        ~TReloadScope();
+        TReloadScope(const TReloadScope&) = delete;
+        TReloadScope& operator=(const TReloadScope&) = delete;
+
+    private:
+        TScriptEditorLink& FLink;
+        quint64 FRevision;
+    };
+
+Q_SIGNALS:
+    // After each change passed on, either way, and after Reload: editor and document agree again.
+    void Changed();
+
+private:
+    void EditorModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
+                        int);
+    void EditorWillChange(int position, int deletedLength);
+    void EditorChanged(int position, int insertedLength);
+    void DocumentChanged(int first, int removed, int added);
+    void BatchBegins();
+    void BatchEnds();
+    void SetEolMode();
+
+    QsciScintilla* FEditor;
+    TInnoScript* FScript = nullptr;
+    // The editor's lines a change will touch, as document lines, from its "before" notice.
+    int FPendingFirst = -1;
+    int FPendingRemoved = 0;
+    bool FToEditor = false;   // the editor is taking a document change
+    bool FToDocument = false; // the document is taking an editor change
+    int FPaused = 0;
+    bool FUndoGroupOpen = false;
+};

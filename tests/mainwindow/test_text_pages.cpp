@@ -1,0 +1,310 @@
+// The script and [Code] pages: the editors and the document agree byte for byte, an edit goes
+// back as the lines it touched, and a change of the document reaches the script editor as one
+// undo step.
+#include "WindowFixture.h"
+
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TPageId)
+
+namespace {
+
+const QString kTwoSections = QStringLiteral(CORVANE_TEST_DATA "/two-code-sections.iss");
+
+using fixture::StartWindow;
+
+QByteArray EditorBytes(QsciScintilla* editor)
+{
+    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    return QByteArray(bytes, editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A copy of the fixture in the folder, to be saved over.
+QString CopyOf(const QTemporaryDir& dir, const QString& fixture)
+{
+    const QString path = dir.filePath(QStringLiteral("copy.iss"));
+    QFile::remove(path);
+    return QFile::copy(fixture, path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) ? path : QString();
+}
+
+void ShowPage(TfrmMain& window, TPageId page)
+{
+    window.SelectNavigationEntry(window.NavigationEntry(page));
+    QCoreApplication::processEvents();
+}
+
+// Types text where the caret is, as the user would.
+void Type(QsciScintilla* editor, int line, int column, const QString& text)
+{
+    editor->setFocus();
+    editor->setCursorPosition(line, column);
+    QTest::keyClicks(editor, text);
+}
+
+int LineOf(QsciScintilla* editor, const QString& text)
+{
+    for (int line = 0; line < editor->lines(); ++line)
+        if (editor->text(line).trimmed() == text)
+            return line;
+    return -1;
+}
+
+// The text with the bytes at [position, position + removed) replaced by added.
+QByteArray Replaced(QByteArray text, int position, int removed, const QByteArray& added)
+{
+    return text.replace(position, removed, added);
+}
+
+} // namespace
+
+class TestTextPages : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::ClearDataFolder(); }
+
+    void editorEditsReachTheDocument_data();
+    void editorEditsReachTheDocument();
+    void nulByteSurvivesTypingAndSaving();
+    void typedEnterUsesTheFileBreak();
+    void typingKeepsBindingsOfOtherEntries();
+    void documentChangeIsOneUndoStep_data();
+    void documentChangeIsOneUndoStep();
+    void codePageVisitChangesNothing();
+    void typedCodeLineIsTheOnlyChange();
+    void codeEditorKeepsUndoAcrossVisits();
+    void screenshots();
+};
+
+void TestTextPages::editorEditsReachTheDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QByteArray>("added");
+    QTest::newRow("typed in a line") << QStringLiteral("a\r\nb\r\n") << 1 << 0 << QByteArray("x");
+    QTest::newRow("LF after a CR joins the break") << QStringLiteral("a\rb\n") << 2 << 0 << QByteArray("\n");
+    QTest::newRow("CR before an LF joins the break") << QStringLiteral("a\nb") << 1 << 0 << QByteArray("\r");
+    QTest::newRow("text between CR and LF parts them") << QStringLiteral("a\r\nb") << 2 << 0 << QByteArray("x");
+    QTest::newRow("deleted between CR and LF joins them") << QStringLiteral("a\rx\nb") << 2 << 1 << QByteArray();
+    QTest::newRow("a break deleted") << QStringLiteral("a\r\nb") << 1 << 2 << QByteArray();
+    QTest::newRow("deleted across lines") << QStringLiteral("one\r\ntwo\r\nthree\r\n") << 2 << 8 << QByteArray();
+    QTest::newRow("selection replaced by lines") << QStringLiteral("one\ntwo\nthree") << 2 << 6 << QByteArray("X\r\nY\rZ");
+    QTest::newRow("lines pasted after a last line without a break") << QStringLiteral("a") << 1 << 0
+                                                                    << QByteArray("\r\nb\nc");
+    QTest::newRow("typed after a final break") << QStringLiteral("a\r\n") << 3 << 0 << QByteArray("b");
+    QTest::newRow("typed into an empty text") << QString() << 0 << 0 << QByteArray("x\r\n");
+    QTest::newRow("everything deleted") << QStringLiteral("a\r\nb") << 0 << 4 << QByteArray();
+    QTest::newRow("a NUL byte") << QStringLiteral("a\r\nb") << 1 << 0 << QByteArray("x\0y", 3);
+    QTest::newRow("characters of several bytes") << QStringLiteral("\u00e4\r\n\u00f6") << 2 << 0
+                                                 << QByteArray("\xc3\xbc");
+}
+
+void TestTextPages::editorEditsReachTheDocument()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, removed);
+    QFETCH(QByteArray, added);
+    auto window = StartWindow({});
+    TInnoScript* script = window->SelectedScript();
+    QsciScintilla* editor = window->SynEditInno;
+    script->SetText(text);
+    const QByteArray original = text.toUtf8();
+    QCOMPARE(EditorBytes(editor), original);
+    editor->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+
+    editor->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, static_cast<unsigned long>(position), long(position + removed));
+    editor->SendScintilla(QsciScintilla::SCI_REPLACETARGET, uintptr_t(added.size()), added.constData());
+    const QByteArray expected = Replaced(original, position, removed, added);
+    QCOMPARE(EditorBytes(editor), expected);
+    QCOMPARE(script->TextUtf8(), expected);
+
+    editor->undo();
+    QCOMPARE(script->TextUtf8(), original);
+    editor->redo();
+    QCOMPARE(script->TextUtf8(), expected);
+}
+
+void TestTextPages::nulByteSurvivesTypingAndSaving()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nul.iss"));
+    const QByteArray original("; made by a tool\0 that wrote a NUL\r\n[Setup]\r\nAppName=x\r\n", 56);
+    QVERIFY(fixture::WriteFile(path, original));
+    auto window = StartWindow({path});
+    QCOMPARE(EditorBytes(window->SynEditInno), original);
+    Type(window->SynEditInno, 0, 0, QStringLiteral("y"));
+    // Through the command, which one typed character enables.
+    window->Actions()->actSave->trigger();
+    QCOMPARE(ReadFile(path), "y" + original);
+}
+
+void TestTextPages::typedEnterUsesTheFileBreak()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lf.iss"));
+    QVERIFY(fixture::WriteFile(path, "[Setup]\nAppName=x\r\nAppVersion=1\n"));
+    auto window = StartWindow({path});
+    Type(window->SynEditInno, 0, 7, QStringLiteral("\r"));
+    QCOMPARE(EditorBytes(window->SynEditInno), QByteArray("[Setup]\n\nAppName=x\r\nAppVersion=1\n"));
+    QCOMPARE(window->SelectedScript()->TextUtf8(), EditorBytes(window->SynEditInno));
+}
+
+void TestTextPages::typingKeepsBindingsOfOtherEntries()
+{
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    ShowPage(*window, TPageId::pageFiles);
+    ShowPage(*window, TPageId::pageScript);
+    Type(window->SynEditInno, 4, 0, QStringLiteral("; typed\r"));
+    // The entry's line moved down by the typed line and is still the entry's.
+    TInnoSectionListItem* readme = script->ScriptFiles().Items(1);
+    readme->SetParameter(QStringLiteral("Flags"), QStringLiteral("isreadme skipifsourcedoesntexist"));
+    const QStringList lines = script->Script().toStringList();
+    QCOMPARE(lines.value(4), QStringLiteral("; typed"));
+    QVERIFY2(lines.value(12).contains(QLatin1String("readme.txt"))
+                 && lines.value(12).contains(QLatin1String("skipifsourcedoesntexist")),
+             qPrintable(lines.value(12)));
+    QCOMPARE(EditorBytes(window->SynEditInno), script->TextUtf8());
+}
+
+void TestTextPages::documentChangeIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("[Setup] value") << 0;
+    QTest::newRow("entry parameter") << 1;
+    QTest::newRow("[Code] page edited in two places") << 2;
+}
+
+void TestTextPages::documentChangeIsOneUndoStep()
+{
+    QFETCH(int, change);
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    QsciScintilla* editor = window->SynEditInno;
+    const QByteArray original = ReadFile(path);
+    Type(editor, 0, 0, QStringLiteral("x"));
+    const QByteArray typed = "x" + original;
+    QCOMPARE(script->TextUtf8(), typed);
+
+    switch (change) {
+    case 0:
+        ShowPage(*window, TPageId::pageFiles);
+        script->SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppVersion"), QStringLiteral("2.0"));
+        break;
+    case 1:
+        ShowPage(*window, TPageId::pageFiles);
+        script->ScriptFiles().Items(0)->SetParameter(QStringLiteral("Flags"), QStringLiteral("promptifolder"));
+        break;
+    default: {
+        ShowPage(*window, TPageId::pageCode);
+        QsciScintilla* code = window->SynEditPascal;
+        Type(code, LineOf(code, QStringLiteral("Result := True;")), 2, QStringLiteral("// "));
+        Type(code, LineOf(code, QStringLiteral("Log('Installed the full edition');")), 4, QStringLiteral("// "));
+        break;
+    }
+    }
+    ShowPage(*window, TPageId::pageScript);
+    const QByteArray changed = script->TextUtf8();
+    QVERIFY(changed != typed);
+    QCOMPARE(EditorBytes(editor), changed);
+
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(EditorBytes(editor), typed);
+    QCOMPARE(script->TextUtf8(), typed);
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(script->TextUtf8(), original);
+    window->Actions()->actScriptRedo->trigger();
+    window->Actions()->actScriptRedo->trigger();
+    QCOMPARE(script->TextUtf8(), changed);
+}
+
+void TestTextPages::codePageVisitChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    const QByteArray original = ReadFile(path);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    ShowPage(*window, TPageId::pageCode);
+    const QString shown = window->SynEditPascal->text();
+    QVERIFY(shown.startsWith(QLatin1String("function IsFullEdition: Boolean;")));
+    QVERIFY(shown.contains(QLatin1String("#endif\r\n\r\nprocedure CurStepChanged(CurStep: TSetupStep);")));
+    ShowPage(*window, TPageId::pageFiles);
+    QVERIFY(!script->Changed());
+    window->Save();
+    QCOMPARE(ReadFile(path), original);
+}
+
+void TestTextPages::typedCodeLineIsTheOnlyChange()
+{
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    const QByteArray original = ReadFile(path);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    ShowPage(*window, TPageId::pageCode);
+    QsciScintilla* code = window->SynEditPascal;
+    Type(code, LineOf(code, QStringLiteral("Result := True;")), 2, QStringLiteral("x"));
+    ShowPage(*window, TPageId::pageScript);
+    QVERIFY(script->Changed());
+    QByteArray expected = original;
+    expected.replace("  Result := True;", "  xResult := True;");
+    QCOMPARE(script->TextUtf8(), expected);
+    window->Actions()->actSave->trigger();
+    QCOMPARE(ReadFile(path), expected);
+}
+
+void TestTextPages::codeEditorKeepsUndoAcrossVisits()
+{
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    auto window = StartWindow({path});
+    ShowPage(*window, TPageId::pageCode);
+    QsciScintilla* code = window->SynEditPascal;
+    Type(code, 0, 0, QStringLiteral("x"));
+    ShowPage(*window, TPageId::pageFiles);
+    ShowPage(*window, TPageId::pageCode);
+    QVERIFY(code->isUndoAvailable());
+    code->undo();
+    QVERIFY(code->text().startsWith(QLatin1String("function IsFullEdition")));
+    ShowPage(*window, TPageId::pageScript);
+    QCOMPARE(window->SelectedScript()->TextUtf8(), ReadFile(path));
+}
+
+void TestTextPages::screenshots()
+{
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("Set CORVANE_SCREENSHOTS to a folder to take screenshots");
+    auto window = StartWindow({kTwoSections});
+    window->resize(1100, 760);
+    for (TPageId page : {TPageId::pageScript, TPageId::pageCode}) {
+        ShowPage(*window, page);
+        QVERIFY(window->grab().save(folder + QLatin1Char('/') + PageInfo(page).pageName + QStringLiteral(".png")));
+    }
+}
+
+QTEST_MAIN(TestTextPages)
+#include "test_text_pages.moc"
