@@ -251,10 +251,11 @@ void TestMainWindow::listPagesShowColumnsAndRows_data()
                               << 0 << QStringList{"HKCU", "{#ParentRegistryKey}", "", "", "", "uninsdeletekeyifempty"};
     QTest::newRow("types, last row") << P::pageTypes << QStringList{"/24", "Name/175", "Description/300", "Flags/150"} << 2
                                      << QStringList{"custom", "custom", "iscustom"};
-    QTest::newRow("tasks") << P::pageTasks
+    // The entry goes on over a second line (" \\"): its Flags are read from there.
+    QTest::newRow("tasks, entry over two lines") << P::pageTasks
                            << QStringList{"/24", "Name/150", "Description/175", "Group Description/130", "Flags/150",
                                           "Components/200"}
-                           << 5 << QStringList{"searchpath", "{cm:AddSearchPath}", "", "", ""};
+                           << 5 << QStringList{"searchpath", "{cm:AddSearchPath}", "", "unchecked", ""};
     QTest::newRow("languages") << P::pageLanguages
                                << QStringList{"/24", "Name/150", "Messages File/150", "License File/150",
                                               "Inno Before File/150", "Inno After File/150"}
