@@ -184,6 +184,7 @@ QWidget* TfrmMain::BuildScriptBody()
     // The link passes every edit to the document as the lines it touched, and back; the command
     // states follow once the document has it.
     FScriptLink = new TScriptEditorLink(SynEditInno, this);
+    FScriptLink->Attach(FScript.get());
     connect(FScriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
     return splitScript;
 }
@@ -307,6 +308,16 @@ void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
         addAll(common);
         break;
     }
+    }
+    // Move Up and Move Down are arrows (named by their tooltips), so that every page's buttons
+    // fit beside each other at the window's default width.
+    const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {{a.actMoveUp, QStyle::SP_ArrowUp},
+                                                                  {a.actMoveDown, QStyle::SP_ArrowDown}};
+    for (const auto& [action, arrow] : arrows) {
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action))) {
+            action->setIcon(stockIcon(arrow));
+            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
     }
 }
 

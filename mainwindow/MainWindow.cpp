@@ -47,6 +47,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     , TfrmInnoBase(this)
     , FArguments(arguments)
     , FActions(std::make_unique<TMainActions>(this))
+    , FScript(std::make_unique<TInnoScript>())
     , FPreferences(std::move(preferences))
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -60,8 +61,8 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     for (QWidget* control : findChildren<QWidget*>())
         control->setToolTipDuration(5000);
     resize(908, 758);
-    // 2.-4. Icon cache, rebuild flags (set above), then the document; preferences were handed in.
-    FScript = std::make_unique<TInnoScript>();
+    // 2.-4. Icon cache and rebuild flags; the document was made first, since the editors follow
+    // it from construction on; preferences were handed in.
     // 5. Navigation entries in navigation order.
     FBevelButtons = pnlNavBar->Entries();
     FUpdating = 0;

@@ -145,7 +145,6 @@ private:
     QIcon RowIcon(int kind, const TInnoSectionListItem& entry);
     void ScriptEditorChanged();
     // Lets the script editor follow the document (the document is made after the editors).
-    void LinkScriptEditor();
     void GotoScriptPosition(int line, int column);
     // Commits the editors' text, then writes the document.
     void WriteScriptFile(const QString& fileName);

@@ -33,7 +33,6 @@ void TfrmMain::LoadScriptFile(const QString& path)
         return;
     TBusyCursor busy;
     BeginUpdate();
-    LinkScriptEditor();
     try {
         {
             // The script editor takes the loaded text whole, without an undo step.
@@ -52,6 +51,10 @@ void TfrmMain::LoadScriptFile(const QString& path)
     FPreferences->AddRecentFile(path);
     RebuildFileTabs(-1);
     RebuildRecentMenu();
+    // Bytes that did not decode cleanly were kept as far as their encoding allows; say so before
+    // the user edits, since saving may repair them.
+    if (!FScript->LoadProblem().isEmpty())
+        TMessageBoxes::Current().Information(this, FScript->LoadProblem());
     if (ImportLegacySettings(*FScript)) {
         RefreshPage(FActivePage);
         TMessageBoxes::Current().Information(
@@ -67,7 +70,6 @@ void TfrmMain::ResetScript()
     if (!QuerySaveChanges())
         return;
     BeginUpdate();
-    LinkScriptEditor();
     {
         TScriptEditorLink::TReloadScope reload(*FScriptLink);
         FScript->New();

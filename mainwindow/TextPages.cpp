@@ -38,15 +38,8 @@ void ReplaceEditorText(QsciScintilla* editor, const QByteArray& bytes)
 
 } // namespace
 
-void TfrmMain::LinkScriptEditor()
-{
-    if (!FScriptLink->IsAttached())
-        FScriptLink->Attach(FScript.get());
-}
-
 void TfrmMain::RefreshScriptText()
 {
-    LinkScriptEditor();
     UpdateUndoRedoStates();
 }
 

@@ -1,6 +1,7 @@
 // The script and [Code] pages: the editors and the document agree byte for byte, an edit goes
 // back as the lines it touched, and a change of the document reaches the script editor as one
 // undo step.
+#include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
 #include "mainwindow/MainActions.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void editorEditsReachTheDocument();
     void nulByteSurvivesTypingAndSaving();
     void typedEnterUsesTheFileBreak();
+    void damagedFileOpensWithAWord();
     void typingKeepsBindingsOfOtherEntries();
     void documentChangeIsOneUndoStep_data();
     void documentChangeIsOneUndoStep();
@@ -165,6 +167,24 @@ void TestTextPages::typedEnterUsesTheFileBreak()
     Type(window->SynEditInno, 0, 7, QStringLiteral("\r"));
     QCOMPARE(EditorBytes(window->SynEditInno), QByteArray("[Setup]\n\nAppName=x\r\nAppVersion=1\n"));
     QCOMPARE(window->SelectedScript()->TextUtf8(), EditorBytes(window->SynEditInno));
+}
+
+// A file whose bytes do not decode cleanly opens whole, with a word to the user; nothing is
+// written and it is not taken for changed.
+void TestTextPages::damagedFileOpensWithAWord()
+{
+    TScriptedMessageBoxes boxes;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.iss"));
+    const QByteArray original("\xEF\xBB\xBF[Setup]\r\nAppName=Caf\xE9\r\n");
+    QVERIFY(fixture::WriteFile(path, original));
+    auto window = StartWindow({path});
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY(boxes.shown.first().contains(QStringLiteral("UTF-8")));
+    QVERIFY(!window->SelectedScript()->Changed());
+    QVERIFY(!window->SelectedScript()->ModifiedSinceLoad());
+    QCOMPARE(window->SelectedScript()->Script().at(0), QStringLiteral("[Setup]"));
+    QCOMPARE(ReadFile(path), original);
 }
 
 void TestTextPages::typingKeepsBindingsOfOtherEntries()
