@@ -3,7 +3,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 
@@ -37,6 +39,17 @@ int paneSize(const QSplitter* splitter, const QWidget* pane)
     return index < 0 ? 0 : splitter->sizes().value(index);
 }
 
+QRect onVisibleScreen(const QRect& window)
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return window;
+    return TWindowLayout::KeptOnScreen(window, screens, primary->availableGeometry());
+}
+
 } // namespace
 
 void TWindowLayout::Restore(TfrmMain& w) const
@@ -49,10 +62,10 @@ void TWindowLayout::Restore(TfrmMain& w) const
         return;
     const QRect normal(ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
                        ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt());
-    if (normal.width() > 0 && normal.height() > 0) {
-        w.move(normal.topLeft());
-        w.resize(normal.size());
-    }
+    // The keys hold the client area, as Save writes it. setGeometry places the client area;
+    // move() would put the frame there and the window would creep by the frame at each start.
+    if (normal.width() > 0 && normal.height() > 0)
+        w.setGeometry(onVisibleScreen(normal));
     setPaneSize(w.splitNavBar, w.pnlNavBar, ini.value(QStringLiteral("NavBarWidth")).toInt());
     setPaneSize(w.splitCode, w.JvImageListBox1, ini.value(QStringLiteral("FunctionListWidth")).toInt());
     setPaneSize(w.splitScript, w.pnlInnoSectionsFunctions, ini.value(QStringLiteral("SectionsPanelWidth")).toInt());
@@ -84,4 +97,19 @@ void TWindowLayout::Save(const TfrmMain& w) const
     ini.setValue(QStringLiteral("SectionListHeight"), paneSize(w.splitSections, w.listInnoSections));
     ini.endGroup();
     ini.sync();
+}
+
+QRect TWindowLayout::KeptOnScreen(const QRect& window, const QList<QRect>& screens, const QRect& primary)
+{
+    // Enough to see the window and take hold of it.
+    const int minVisible = 48;
+    for (const QRect& screen : screens) {
+        const QRect shown = screen.intersected(window);
+        if (!shown.isEmpty() && shown.width() >= std::min(minVisible, window.width())
+            && shown.height() >= std::min(minVisible, window.height()))
+            return window;
+    }
+    const QSize size = window.size().boundedTo(primary.size());
+    return {primary.left() + (primary.width() - size.width()) / 2, primary.top() + (primary.height() - size.height()) / 2,
+            size.width(), size.height()};
 }

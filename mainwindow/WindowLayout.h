@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 class TfrmMain;
 
-// The main window's saved layout in "forms.ini" under "frmMain": position, size, state and the
-// sizes of the navigation bar, the [Code] function list, the panel beside the script editor and
-// the section list.
+// The main window's saved layout in "forms.ini" under "frmMain": the client area of its normal
+// state (Left, Top, Width, Height, without the frame), its state and the sizes of the navigation
+// bar, the [Code] function list, the panel beside the script editor and the section list.
 class TWindowLayout {
 public:
     explicit TWindowLayout(QString file) : FFile(std::move(file)) {}
@@ -17,6 +19,10 @@ public:
 
     void Restore(TfrmMain& window) const;
     void Save(const TfrmMain& window) const;
+
+    // The window's place on screen: kept where it is while enough of it shows on one of the
+    // screens' available areas, otherwise centred on the primary one (and shrunk to fit it).
+    static QRect KeptOnScreen(const QRect& window, const QList<QRect>& screens, const QRect& primary);
 
 private:
     QString FFile;

@@ -1,0 +1,126 @@
+#include "WindowFixture.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowLayout.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// Available areas of two screens: the primary one and right of it a shorter one.
+const QRect kPrimary(0, 0, 1920, 1040);
+const QRect kSecond(1920, 30, 1280, 994);
+
+using fixture::DataFolder;
+using fixture::StartWindow;
+
+QString formsFile()
+{
+    return DataFolder() + QStringLiteral("forms.ini");
+}
+
+// The window's place as "forms.ini" holds it.
+QRect storedPlace()
+{
+    QSettings ini(formsFile(), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("frmMain"));
+    return {ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
+            ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt()};
+}
+
+} // namespace
+
+// Faults a new user met in the main window, one test each.
+class TestWindowFaults : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::ClearDataFolder(); }
+
+    void windowKeepsItsPlaceOverRestarts_data();
+    void windowKeepsItsPlaceOverRestarts();
+    void placeOffEveryScreenComesBack();
+    void keptOnVisibleScreen_data();
+    void keptOnVisibleScreen();
+};
+
+void TestWindowFaults::windowKeepsItsPlaceOverRestarts_data()
+{
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("closed in its normal state") << false;
+    QTest::newRow("closed maximized") << true;
+}
+
+void TestWindowFaults::windowKeepsItsPlaceOverRestarts()
+{
+    QFETCH(bool, maximized);
+    QRect placed;
+    {
+        auto window = StartWindow({});
+        window->move(60, 50);
+        window->resize(700, 520);
+        QCoreApplication::processEvents();
+        placed = window->geometry();
+        if (maximized)
+            window->showMaximized();
+        QCoreApplication::processEvents();
+        QVERIFY(window->close());
+    }
+    const QRect stored = storedPlace();
+    QCOMPARE(stored, placed);
+    // The offscreen platform draws a frame too: restoring must not add it again at each start.
+    for (int start = 1; start <= 3; ++start) {
+        auto window = StartWindow({});
+        QCOMPARE(window->isMaximized(), maximized);
+        QCOMPARE(window->normalGeometry(), placed);
+        if (!maximized)
+            QCOMPARE(window->geometry(), placed);
+        QVERIFY(window->close());
+        QCOMPARE(storedPlace(), stored);
+    }
+}
+
+void TestWindowFaults::placeOffEveryScreenComesBack()
+{
+    {
+        QSettings ini(formsFile(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("frmMain"));
+        ini.setValue(QStringLiteral("Left"), 5000);
+        ini.setValue(QStringLiteral("Top"), -3000);
+        ini.setValue(QStringLiteral("Width"), 700);
+        ini.setValue(QStringLiteral("Height"), 520);
+    }
+    auto window = StartWindow({});
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(window->frameGeometry()));
+    QCOMPARE(window->size(), QSize(700, 520));
+}
+
+void TestWindowFaults::keptOnVisibleScreen_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("on the primary screen") << QRect(100, 80, 900, 700) << QRect(100, 80, 900, 700);
+    QTest::newRow("on the second screen") << QRect(2000, 100, 900, 700) << QRect(2000, 100, 900, 700);
+    QTest::newRow("across both screens") << QRect(1500, 100, 900, 700) << QRect(1500, 100, 900, 700);
+    QTest::newRow("mostly off the right edge") << QRect(3100, 100, 900, 700) << QRect(3100, 100, 900, 700);
+    QTest::newRow("right of every screen") << QRect(3300, 100, 900, 700) << QRect(510, 170, 900, 700);
+    QTest::newRow("below the second screen") << QRect(2000, 1030, 900, 700) << QRect(510, 170, 900, 700);
+    QTest::newRow("above every screen") << QRect(100, -800, 900, 700) << QRect(510, 170, 900, 700);
+    QTest::newRow("a corner left on screen") << QRect(-890, -690, 900, 700) << QRect(510, 170, 900, 700);
+    QTest::newRow("larger than the primary screen") << QRect(-5000, 0, 2500, 1200) << kPrimary;
+}
+
+void TestWindowFaults::keptOnVisibleScreen()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, expected);
+    QCOMPARE(TWindowLayout::KeptOnScreen(window, {kPrimary, kSecond}, kPrimary), expected);
+}
+
+QTEST_MAIN(TestWindowFaults)
+#include "test_window_faults.moc"
