@@ -3,7 +3,31 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QPainter>
 #include <QVBoxLayout>
+
+namespace {
+
+// The icon drawn centred into a square of the given size, scaled up if it has no picture that large.
+QPixmap pictureOfSize(const QIcon& icon, int size)
+{
+    const QSize wanted(size, size);
+    const QPixmap best = icon.pixmap(wanted);
+    if (best.isNull() || best.deviceIndependentSize().toSize() == wanted)
+        return best;
+    const qreal ratio = best.devicePixelRatio();
+    QPixmap square(wanted * ratio);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    QSize shown = best.deviceIndependentSize().toSize();
+    shown.scale(wanted, Qt::KeepAspectRatio);
+    QPainter painter(&square);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(QRect(QPoint((size - shown.width()) / 2, (size - shown.height()) / 2), shown), best);
+    return square;
+}
+
+} // namespace
 
 QString TPageHeader::WebAddress()
 {
@@ -22,7 +46,12 @@ TPageHeader::TPageHeader(const QString& title, const QIcon& picture, QWidget* pa
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 6, 10, 6);
     FPicture = new QLabel(this);
-    FPicture->setPixmap(picture.pixmap(40, 40));
+    FPicture->setObjectName(QStringLiteral("imgPagePicture"));
+    // Every page's picture at one size, so the title stays in place from page to page; a picture
+    // drawn only smaller is scaled up.
+    FPicture->setFixedSize(PictureSize, PictureSize);
+    FPicture->setAlignment(Qt::AlignCenter);
+    FPicture->setPixmap(pictureOfSize(picture, PictureSize));
     FPicture->setCursor(Qt::PointingHandCursor);
     FPicture->installEventFilter(this);
     layout->addWidget(FPicture);

@@ -8,6 +8,7 @@ class TPageHeader final : public QWidget {
     Q_OBJECT
 public:
     static QString WebAddress();
+    static constexpr int PictureSize = 32;
 
     TPageHeader(const QString& title, const QIcon& picture, QWidget* parent);
     QString Title() const;

@@ -1,11 +1,15 @@
 #include "WindowFixture.h"
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/NavigationBar.h"
+#include "mainwindow/PageHeader.h"
 #include "mainwindow/WindowLayout.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -32,6 +36,11 @@ QRect storedPlace()
             ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt()};
 }
 
+QWidget* pageWidget(TfrmMain& window, TPageId page)
+{
+    return window.PageControl->findChild<QWidget*>(PageInfo(page).pageName, Qt::FindDirectChildrenOnly);
+}
+
 } // namespace
 
 // Faults a new user met in the main window, one test each.
@@ -47,6 +56,7 @@ private Q_SLOTS:
     void placeOffEveryScreenComesBack();
     void keptOnVisibleScreen_data();
     void keptOnVisibleScreen();
+    void pageHeaderPicturesShareOneSize();
 };
 
 void TestWindowFaults::windowKeepsItsPlaceOverRestarts_data()
@@ -120,6 +130,34 @@ void TestWindowFaults::keptOnVisibleScreen()
     QFETCH(QRect, window);
     QFETCH(QRect, expected);
     QCOMPARE(TWindowLayout::KeptOnScreen(window, {kPrimary, kSecond}, kPrimary), expected);
+}
+
+void TestWindowFaults::pageHeaderPicturesShareOneSize()
+{
+    auto window = StartWindow({});
+    QSize pictureSize;
+    int titleLeft = -1;
+    for (const TPageInfo& info : PageTable()) {
+        window->SelectNavigationEntry(window->NavigationEntry(info.id));
+        QCoreApplication::processEvents();
+        auto* header = pageWidget(*window, info.id)->findChild<TPageHeader*>();
+        QVERIFY(header);
+        QLabel* picture = nullptr;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                picture = label;
+        }
+        QVERIFY(picture);
+        const QSize size = picture->pixmap().deviceIndependentSize().toSize();
+        auto* title = header->findChild<QLabel*>(QStringLiteral("lblPageTitle"));
+        if (!pictureSize.isValid()) {
+            pictureSize = size;
+            titleLeft = title->x();
+        }
+        QVERIFY(!size.isEmpty());
+        QCOMPARE(size, pictureSize);
+        QCOMPARE(title->x(), titleLeft); // the title stays where it was on the previous page
+    }
 }
 
 QTEST_MAIN(TestWindowFaults)
