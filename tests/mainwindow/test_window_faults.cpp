@@ -12,6 +12,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void keptOnVisibleScreen_data();
     void keptOnVisibleScreen();
     void pageHeaderPicturesShareOneSize();
+    void pageToolbarsFitTheDefaultWidth();
 };
 
 void TestWindowFaults::windowKeepsItsPlaceOverRestarts_data()
@@ -157,6 +159,28 @@ void TestWindowFaults::pageHeaderPicturesShareOneSize()
         QVERIFY(!size.isEmpty());
         QCOMPARE(size, pictureSize);
         QCOMPARE(title->x(), titleLeft); // the title stays where it was on the previous page
+    }
+}
+
+void TestWindowFaults::pageToolbarsFitTheDefaultWidth()
+{
+    auto window = StartWindow({});
+    QVERIFY(!QFile::exists(formsFile())); // the default size
+    for (const TPageInfo& info : PageTable()) {
+        window->SelectNavigationEntry(window->NavigationEntry(info.id));
+        QCoreApplication::processEvents();
+        auto* toolbar = pageWidget(*window, info.id)->findChild<QToolBar*>();
+        QVERIFY(toolbar);
+        QVERIFY2(toolbar->sizeHint().width() <= toolbar->width(),
+                 qPrintable(QStringLiteral("%1 needs %2 of %3")
+                                .arg(info.pageName)
+                                .arg(toolbar->sizeHint().width())
+                                .arg(toolbar->width())));
+        for (QAction* action : toolbar->actions()) {
+            QWidget* button = toolbar->widgetForAction(action);
+            QVERIFY(button);
+            QVERIFY2(button->isVisible(), qPrintable(info.pageName + QLatin1Char(' ') + action->objectName()));
+        }
     }
 }
 
