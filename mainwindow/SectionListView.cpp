@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <algorithm>
 
 TSectionRowsModel::TSectionRowsModel(QList<TListColumn> columns, IconOf iconOf, QObject* parent)
     : QAbstractTableModel(parent)
@@ -150,6 +151,18 @@ void TSectionListView::SetFontSize(int points)
     f.setPointSize(points);
     setFont(f);
     verticalHeader()->setDefaultSectionSize(std::max(22, QFontMetrics(f).height() + 6));
+}
+
+QModelIndex TSectionListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and last row (a table goes to the first and last column);
+    // the column is the leftmost one in view, so the list scrolls only up or down.
+    if ((cursorAction != MoveHome && cursorAction != MoveEnd) || model()->rowCount() == 0)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    const int row = cursorAction == MoveHome ? 0 : model()->rowCount() - 1;
+    const int leftmost = horizontalHeader()->logicalIndexAt(isRightToLeft() ? viewport()->width() - 1 : 0);
+    const int column = std::clamp(leftmost, 1, model()->columnCount() - 1);
+    return model()->index(row, column);
 }
 
 void TSectionListView::mousePressEvent(QMouseEvent* event)

@@ -3,19 +3,24 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageHeader.h"
+#include "mainwindow/SectionListView.h"
 #include "mainwindow/WindowLayout.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
 
+Q_DECLARE_METATYPE(TPageId)
+
 namespace {
 
+const QString kScript = QStringLiteral(CORVANE_TEST_DATA "/winscpsetup.iss");
 // Available areas of two screens: the primary one and right of it a shorter one.
 const QRect kPrimary(0, 0, 1920, 1040);
 const QRect kSecond(1920, 30, 1280, 994);
@@ -59,6 +64,8 @@ private Q_SLOTS:
     void keptOnVisibleScreen();
     void pageHeaderPicturesShareOneSize();
     void pageToolbarsFitTheDefaultWidth();
+    void homeAndEndGoToFirstAndLastRow_data();
+    void homeAndEndGoToFirstAndLastRow();
 };
 
 void TestWindowFaults::windowKeepsItsPlaceOverRestarts_data()
@@ -182,6 +189,54 @@ void TestWindowFaults::pageToolbarsFitTheDefaultWidth()
             QVERIFY2(button->isVisible(), qPrintable(info.pageName + QLatin1Char(' ') + action->objectName()));
         }
     }
+}
+
+void TestWindowFaults::homeAndEndGoToFirstAndLastRow_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<bool>("toLast");
+    using P = TPageId;
+    QTest::newRow("Home on the registry page") << P::pageRegistry << int(Qt::Key_Home) << 3 << false;
+    QTest::newRow("End on the registry page") << P::pageRegistry << int(Qt::Key_End) << 1 << true;
+    QTest::newRow("Home on the tasks page, single selection") << P::pageTasks << int(Qt::Key_Home) << 4 << false;
+    QTest::newRow("End on the tasks page, single selection") << P::pageTasks << int(Qt::Key_End) << 0 << true;
+}
+
+void TestWindowFaults::homeAndEndGoToFirstAndLastRow()
+{
+    QFETCH(TPageId, page);
+    QFETCH(int, key);
+    QFETCH(int, startRow);
+    QFETCH(bool, toLast);
+    auto window = StartWindow({kScript});
+    window->resize(700, 340); // fewer rows fit than the list has
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    QCoreApplication::processEvents();
+    TSectionListView* list = window->ActivePageList();
+    const int rows = list->model()->rowCount();
+    QVERIFY(rows > startRow + 1);
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    list->setFocus();
+    // Scrolled to the other end, sideways too, with the start row focused.
+    list->selectRow(startRow);
+    if (toLast)
+        list->scrollToTop();
+    else
+        list->scrollToBottom();
+    list->horizontalScrollBar()->setValue(list->horizontalScrollBar()->maximum() / 2);
+    const int sideways = list->horizontalScrollBar()->value();
+    QTest::keyClick(list, Qt::Key(key));
+    const int expected = toLast ? rows - 1 : 0;
+    QCOMPARE(list->FocusedRow(), expected);
+    QList<int> selected;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows(1))
+        selected.append(index.row());
+    QCOMPARE(selected, QList<int>{expected});
+    const QRect shown = list->visualRect(list->currentIndex());
+    QVERIFY(list->viewport()->rect().contains(shown));
+    QCOMPARE(list->horizontalScrollBar()->value(), sideways); // only up or down
 }
 
 QTEST_MAIN(TestWindowFaults)
