@@ -4,6 +4,7 @@
 
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
@@ -84,6 +85,56 @@ void BM_SwitchScriptAndFilesPage(benchmark::State& state)
 
 } // namespace
 
+// One character typed into the script editor until the document holds it: Scintilla's insertion,
+// the link reading back the touched line, and the document's ranged change, with every entry
+// list bound. The window's own reactions (command states, lists) are not part of it.
+void BM_TypedCharacterReachesDocument(benchmark::State& state)
+{
+    TInnoScript script;
+    script.LoadFromFile(scriptOf(int(state.range(0))));
+    for (TInnoSectionList* list : script.SectionLists())
+        list->Refresh();
+    QsciScintilla editor;
+    TScriptEditorLink link(&editor);
+    link.Attach(&script);
+    const int line = script.Script().count() / 2;
+    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        if (typed)
+            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
+        else
+            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1L);
+    }
+    if (script.Script().at(line).startsWith(QLatin1Char('x')) != typed)
+        state.SkipWithError("the document did not follow the editor");
+}
+
+// The same insertion into an editor that follows no document: what QScintilla itself spends.
+// Its accessibility notice counts the characters from the start of the text on every insertion
+// and deletion, so this part grows with the position in the script.
+void BM_EditorInsertionAlone(benchmark::State& state)
+{
+    TInnoScript script;
+    script.LoadFromFile(scriptOf(int(state.range(0))));
+    QsciScintilla editor;
+    const QByteArray text = script.TextUtf8();
+    editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
+    const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
+                                               static_cast<unsigned long>(script.Script().count() / 2));
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        if (typed)
+            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
+        else
+            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1L);
+    }
+}
+
+BENCHMARK(BM_EditorInsertionAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedCharacterReachesDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelLoadAndRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFilesPagePainted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchScriptAndFilesPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
