@@ -1,0 +1,52 @@
+#include "language/ui/PascalLexer.h"
+
+#include "language/HighlightSchemes.h"
+#include "language/PascalScanner.h"
+
+#include <cstring>
+
+TPascalLexer::TPascalLexer(QObject* parent)
+    : TLineStateLexer(parent)
+    , FAttributes(PascalHighlightAttributes())
+{
+    ApplyLook();
+}
+
+void TPascalLexer::SetAttributes(const THighlightAttributes& pascal)
+{
+    Q_ASSERT(pascal.size() == PascalAttr::PlainCount);
+    FAttributes = pascal;
+    ApplyLook();
+}
+
+void TPascalLexer::ApplyLook()
+{
+    ApplyAttributes(kFirstStyle, FAttributes);
+}
+
+const char* TPascalLexer::language() const
+{
+    return "Pascal";
+}
+
+QString TPascalLexer::description(int style) const
+{
+    if (style == 0)
+        return QStringLiteral("Default");
+    if (style >= kFirstStyle && style < kFirstStyle + FAttributes.size())
+        return FAttributes[style - kFirstStyle].FriendlyName;
+    return {};
+}
+
+int TPascalLexer::StyleLine(QByteArrayView line, int stateBefore, char* styles)
+{
+    const TPascalState before = stateBefore >= 0 && stateBefore < kPascalStateCount ? TPascalState(stateBefore)
+                                                                                     : TPascalState::Normal;
+    TPascalScanner scanner(line, before, false);
+    TPascalToken t;
+    while (scanner.Next(t)) {
+        const int a = PascalAttributeOf(t.kind);
+        std::memset(styles + t.start, a < 0 ? 0 : kFirstStyle + a, size_t(t.length));
+    }
+    return int(scanner.State());
+}
