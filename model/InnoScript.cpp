@@ -196,19 +196,27 @@ int TInnoScript::SectionIndexOfLine(int lineNum) const
     return headers - 1;
 }
 
-QString TInnoScript::GetScriptValue(const QString& name) const
+bool IsNameValueLine(const QString& line, const QString& name)
 {
     // The text before the first "=" equals the name: the line begins with the name and "=".
-    // Tested without searching each line for "=", since the window asks on every state update.
+    // Tested without searching the line for "=".
     const qsizetype n = name.size();
-    if (name.contains(QLatin1Char('=')))
-        return {};
-    for (int i = 0; i < FScript.count(); ++i) {
-        const QString& l = FScript.at(i);
-        if (l.size() > n && l[n] == QLatin1Char('=') && QStringView(l).first(n).compare(name, Qt::CaseInsensitive) == 0)
-            return TrimText(l.mid(n + 1));
-    }
-    return {};
+    return line.size() > n && line[n] == QLatin1Char('=') && !name.contains(QLatin1Char('='))
+        && QStringView(line).first(n).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+int TInnoScript::IndexOfScriptValue(const QString& name) const
+{
+    for (int i = 0; i < FScript.count(); ++i)
+        if (IsNameValueLine(FScript.at(i), name))
+            return i;
+    return -1;
+}
+
+QString TInnoScript::GetScriptValue(const QString& name) const
+{
+    const int i = IndexOfScriptValue(name);
+    return i < 0 ? QString() : TrimText(FScript.at(i).mid(name.size() + 1));
 }
 
 QString TInnoScript::GetSettingsValue(const QString& name) const

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QStringList>
 
+// Whether the line is a name=value line of that name (the text before its first "=" is the
+// name, without regard to case).
+bool IsNameValueLine(const QString& line, const QString& name);
+
 // An #include line of the script: the resolved file path and the 0-based index of its line.
 struct TScriptInclude {
     QString path;
@@ -95,6 +99,8 @@ public:
     int LineFromScriptObj(const TInnoSectionListItem* item) const;
     int SectionIndexOfLine(int lineNum) const;
     QString GetScriptValue(const QString& name) const;
+    // The line GetScriptValue reads, or -1.
+    int IndexOfScriptValue(const QString& name) const;
     QString GetSettingsValue(const QString& name) const;
     int CountSetupValues(const QString& name) const;
 

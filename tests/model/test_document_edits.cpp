@@ -2,6 +2,7 @@
 // notifications, each line's own break, entries continued over several lines, and bindings that
 // survive every operation (checked against a plain re-read of the text).
 #include "model/InnoScript.h"
+#include "model/ScriptValueWatch.h"
 
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -186,6 +187,29 @@ private Q_SLOTS:
         script.AddItem(&added);
         a->SetDestDir(QStringLiteral("y"));
         QCOMPARE(script.Text(), QStringLiteral("[Files]\r\nSource: a; DestDir: y; \r\n[Dirs]\r\nName: d\r\nName: e; \r\n"));
+    }
+
+    // A watched name=value line follows every ranged change as a fresh lookup would.
+    void valueWatchFollowsRangedChanges()
+    {
+        const QStringList pool{QStringLiteral("UseRelativePaths=true"), QStringLiteral("userelativepaths=false"),
+                               QStringLiteral("UseRelativePaths = true"), QStringLiteral("[Setup]"), QString(),
+                               QStringLiteral("AppName=x")};
+        QRandomGenerator random(11);
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Setup]\r\nAppName=x\r\n"));
+        TScriptValueWatch watch(script, QStringLiteral("userelativepaths"));
+        for (int step = 0; step < 3000; ++step) {
+            const int n = script.Script().count();
+            const int first = random.bounded(n + 1);
+            const int removed = random.bounded(std::min(2, n - first) + 1);
+            QStringList lines;
+            for (int i = random.bounded(3); i > 0; --i)
+                lines.append(pool[random.bounded(int(pool.size()))]);
+            script.Script().replaceLines(first, removed, lines);
+            if (random.bounded(3) == 0)
+                QCOMPARE(watch.Value(), script.GetScriptValue(QStringLiteral("userelativepaths")));
+        }
     }
 
     // Any sequence of ranged edits, entry edits, additions, deletions, swaps and re-reads gives
