@@ -12,24 +12,6 @@
 #include <QStyle>
 #include "mainwindow/Scintilla.h"
 
-namespace {
-
-// Sets the process's current folder for a while and puts the old one back.
-class TCurrentFolder {
-public:
-    explicit TCurrentFolder(const QString& folder) : FOld(QDir::currentPath())
-    {
-        if (!folder.isEmpty())
-            QDir::setCurrent(folder);
-    }
-    ~TCurrentFolder() { QDir::setCurrent(FOld); }
-
-private:
-    QString FOld;
-};
-
-} // namespace
-
 TNavEntry* TfrmMain::NavigationEntry(TPageId page) const
 {
     return FBevelButtons.value(int(page));
@@ -58,7 +40,6 @@ void TfrmMain::SelectNavigationEntry(TNavEntry* entry)
 
 void TfrmMain::ShowPage(TPageId page)
 {
-    LinkScriptEditor();
     // Writes back only what was edited on the [Code] page, which sets Changed.
     if (page != TPageId::pageCode)
         CommitCodeText();
@@ -109,14 +90,8 @@ void TfrmMain::FillListPage(TPageId page)
     const int focused = list->FocusedRow();
     list->Rows()->ClearRows();
     const QList<TRowSource> sources = RowSources(page, *FScript);
-    {
-        // Relative [Files] sources are read against the script's folder.
-        const QString folder = page == TPageId::pageFiles && !FScript->Filename().isEmpty()
-            ? QFileInfo(FScript->Filename()).absolutePath() : QString();
-        TCurrentFolder current(folder);
-        for (const TRowSource& source : sources)
-            source.list->Refresh();
-    }
+    for (const TRowSource& source : sources)
+        source.list->Refresh();
     if (page == TPageId::pageFiles)
         FIconIndexes.Clear();
     list->Rows()->SetSources(sources);
