@@ -3,7 +3,6 @@
 #include "platform/AppVersion.h"
 
 #include "editors/ConstantMenus.h"
-#include "editors/InnoMainWindow.h"
 #include "editors/MenuTarget.h"
 #include "editors/MessageBoxes.h"
 #include "editors/VersionMenus.h"
@@ -35,8 +34,9 @@ QLineEdit* editOf(QWidget* field)
 
 } // namespace
 
-TfrmInnoBase::TfrmInnoBase(QWidget* form)
+TfrmInnoBase::TfrmInnoBase(QWidget* form, const TFormContext& context)
     : FForm(form)
+    , FContext(context)
 {
     auto addEditAction = [form](const QString& caption, QKeySequence key) {
         auto* action = new QAction(caption, form);
@@ -111,18 +111,6 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form)
 }
 
 TfrmInnoBase::~TfrmInnoBase() = default;
-
-TInnoScript* TfrmInnoBase::Script() const
-{
-    IInnoMainWindow* main = IInnoMainWindow::Instance();
-    return main ? main->SelectedScript() : nullptr;
-}
-
-TInnoPreferences* TfrmInnoBase::Preferences() const
-{
-    IInnoMainWindow* main = IInnoMainWindow::Instance();
-    return main ? main->SelectedPreferences() : nullptr;
-}
 
 QString TfrmInnoBase::CommonAppData()
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class IInnoMainWindow;
 class TInnoPreferences;
 class QAction;
 class QComboBox;
@@ -11,20 +12,28 @@ class QMenu;
 class QWidget;
 class TInnoScript;
 
+// What a window works on: the document and the preferences, both owned by the main window for the
+// whole run, and the main window's requests. Any of them may be nullptr (a window shown on its own).
+struct TFormContext {
+    TInnoScript* script = nullptr;
+    TInnoPreferences* preferences = nullptr;
+    IInnoMainWindow* requests = nullptr;
+};
+
 // What every window of the program shares: the right-click menu of edit fields with the Inno
 // Setup constants and the script's setup directories, the Windows version menus, the edit actions,
-// and access to the one script and the preferences that the main window owns.
+// and the document, preferences and main-window requests it was handed.
 // A mixin: a window derives from its Qt window class first and from this second.
 class TfrmInnoBase {
 public:
-    explicit TfrmInnoBase(QWidget* form);
+    TfrmInnoBase(QWidget* form, const TFormContext& context);
     virtual ~TfrmInnoBase();
     TfrmInnoBase(const TfrmInnoBase&) = delete;
     TfrmInnoBase& operator=(const TfrmInnoBase&) = delete;
 
-    // Asked of the main window on every read; nullptr when there is none.
-    TInnoScript* Script() const;
-    TInnoPreferences* Preferences() const;
+    TInnoScript* Script() const { return FContext.script; }
+    TInnoPreferences* Preferences() const { return FContext.preferences; }
+    IInnoMainWindow* Requests() const { return FContext.requests; }
 
     // Shared lookups.
     static QString CommonAppData();
@@ -61,6 +70,9 @@ public:
     QMenu* popupWindowsNT;
 
 protected:
+    // For the main window only: it owns its document and preferences as members, which exist only
+    // after its bases are built, so it hands them over once from its constructor's body.
+    void SetContext(const TFormContext& context) { FContext = context; }
     // Runs the show handling: fills "Setup directories". Windows call it from their show event.
     void FormShow();
     // A version item was chosen from the menu opened by button.
@@ -75,4 +87,5 @@ private:
     QWidget* EditTarget() const;
 
     QWidget* FForm;
+    TFormContext FContext;
 };

@@ -23,20 +23,6 @@
 #include <QTimer>
 #include "mainwindow/Scintilla.h"
 
-namespace {
-IInnoMainWindow* registeredMain = nullptr;
-}
-
-IInnoMainWindow* IInnoMainWindow::Instance()
-{
-    return registeredMain;
-}
-
-void IInnoMainWindow::Register(IInnoMainWindow* window)
-{
-    registeredMain = window;
-}
-
 void TfrmMain::Guarded(const std::function<void()>& command)
 {
     RunGuarded(this, command);
@@ -44,12 +30,13 @@ void TfrmMain::Guarded(const std::function<void()>& command)
 
 TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreferences> preferences, QWidget* parent)
     : QMainWindow(parent)
-    , TfrmInnoBase(this)
+    , TfrmInnoBase(this, {})
     , FArguments(arguments)
     , FActions(std::make_unique<TMainActions>(this))
     , FScript(std::make_unique<TInnoScript>())
     , FPreferences(std::move(preferences))
 {
+    SetContext({.script = FScript.get(), .preferences = FPreferences.get(), .requests = this});
     setObjectName(QStringLiteral("frmMain"));
     // 1. The window and its controls.
     BuildPages();
@@ -82,14 +69,10 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] { TimerTick(); });
     Timer1->start();
-
-    IInnoMainWindow::Register(this);
 }
 
 TfrmMain::~TfrmMain()
 {
-    if (IInnoMainWindow::Instance() == this)
-        IInnoMainWindow::Register(nullptr);
     // Lists refer to the document's entries: empty them before the document goes.
     for (TSectionListView* list : FLists) {
         if (list)

@@ -39,9 +39,10 @@ public:
     TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreferences> preferences, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
+    // The document and the preferences, owned for the whole run.
+    TInnoScript* SelectedScript() const { return FScript.get(); }
+    TInnoPreferences* SelectedPreferences() const { return FPreferences.get(); }
     // Requests of the other windows.
-    TInnoScript* SelectedScript() override { return FScript.get(); }
-    TInnoPreferences* SelectedPreferences() override { return FPreferences.get(); }
     void PostCommandStates() override;
     void PostGotoScriptPosition(int line, int column) override;
     void PostFocusEditor(QWidget* editor) override;

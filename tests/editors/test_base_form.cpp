@@ -1,5 +1,4 @@
 #include "editors/InnoBaseForm.h"
-#include "editors/InnoMainWindow.h"
 #include "editors/KvLookupCombo.h"
 #include "model/InnoScript.h"
 
@@ -13,24 +12,10 @@
 
 namespace {
 
-// Answers the form's requests for the script as the main window does.
-class TFakeMainWindow final : public IInnoMainWindow {
-public:
-    TFakeMainWindow() { Register(this); }
-    ~TFakeMainWindow() override { Register(nullptr); }
-    TInnoScript* SelectedScript() override { return &script; }
-    TInnoPreferences* SelectedPreferences() override { return nullptr; }
-    void PostCommandStates() override {}
-    void PostGotoScriptPosition(int, int) override {}
-    void PostFocusEditor(QWidget*) override {}
-    void SetOutputFile(const QStringList&) override {}
-    TInnoScript script;
-};
-
 class TForm final : public QDialog, public TfrmInnoBase {
 public:
-    TForm()
-        : TfrmInnoBase(this)
+    explicit TForm(TInnoScript* script = nullptr)
+        : TfrmInnoBase(this, {.script = script})
         , edit(new QLineEdit(this))
         , combo(new QComboBox(this))
         , lookup(new TKvLookupCombo(this))
@@ -95,6 +80,7 @@ private Q_SLOTS:
     void lookupComboDropDownTargetsTheCombo();
     void setupDirectoriesListTheDirsEntries_data();
     void setupDirectoriesListTheDirsEntries();
+    void eachFormReadsTheDocumentItWasHanded();
     void editItemsFollowSelectionAndClipboard_data();
     void editItemsFollowSelectionAndClipboard();
     void pasteIntoLookupComboOnce();
@@ -131,7 +117,6 @@ void TestBaseForm::constantReplacesTheWholeText()
     QFETCH(QString, menu);
     QFETCH(QString, caption);
     QFETCH(QString, inserted);
-    TFakeMainWindow main;
     TForm form;
     form.show();
     QWidget* target = form.Field(field);
@@ -153,7 +138,6 @@ void TestBaseForm::constantReplacesTheWholeText()
 
 void TestBaseForm::lookupComboDropDownTargetsTheCombo()
 {
-    TFakeMainWindow main;
     TForm form;
     form.show();
     // First the menu serves a right-click on another field, then the combo's drop-down button.
@@ -188,9 +172,9 @@ void TestBaseForm::setupDirectoriesListTheDirsEntries()
     QFETCH(QString, script);
     QFETCH(QStringList, captions);
     QFETCH(QString, inserted);
-    TFakeMainWindow main;
-    main.script.SetText(script);
-    TForm form;
+    TInnoScript document;
+    document.SetText(script);
+    TForm form(&document);
     form.FormShow();
     QCOMPARE(captionsOf(form.Setupdirectories), captions);
     if (captions.isEmpty())
@@ -202,10 +186,26 @@ void TestBaseForm::setupDirectoriesListTheDirsEntries()
     QCOMPARE(form.edit->text(), inserted);
     QCOMPARE(form.edit->selectedText(), inserted);
     // The menu follows the script each time it opens.
-    main.script.SetText(QStringLiteral("[Dirs]\r\nName: {app}\\other\r\n"));
+    document.SetText(QStringLiteral("[Dirs]\r\nName: {app}\\other\r\n"));
     form.PopupEditMenuFor(form.edit, QPoint(10, 10));
     QCOMPARE(captionsOf(form.Setupdirectories), QStringList{"{app}\\other"});
     form.popupEditWithDirs->hide();
+}
+
+void TestBaseForm::eachFormReadsTheDocumentItWasHanded()
+{
+    TInnoScript first;
+    first.SetText(QStringLiteral("[Dirs]\r\nName: {app}\\first\r\n"));
+    TInnoScript second;
+    second.SetText(QStringLiteral("[Dirs]\r\nName: {app}\\second\r\n"));
+    TForm firstForm(&first);
+    TForm secondForm(&second);
+    TForm withoutDocument;
+    for (TForm* form : {&firstForm, &secondForm, &withoutDocument})
+        form->FormShow();
+    QCOMPARE(captionsOf(firstForm.Setupdirectories), QStringList{"{app}\\first"});
+    QCOMPARE(captionsOf(secondForm.Setupdirectories), QStringList{"{app}\\second"});
+    QCOMPARE(captionsOf(withoutDocument.Setupdirectories), QStringList{});
 }
 
 void TestBaseForm::editItemsFollowSelectionAndClipboard_data()
@@ -224,7 +224,6 @@ void TestBaseForm::editItemsFollowSelectionAndClipboard()
     QFETCH(QString, field);
     QFETCH(bool, selection);
     QFETCH(QString, clipboard);
-    TFakeMainWindow main;
     TForm form;
     form.show();
     QApplication::clipboard()->setText(clipboard);
@@ -249,7 +248,6 @@ void TestBaseForm::editItemsFollowSelectionAndClipboard()
 
 void TestBaseForm::pasteIntoLookupComboOnce()
 {
-    TFakeMainWindow main;
     TForm form;
     form.show();
     QApplication::clipboard()->setText(QStringLiteral("{app}"));
@@ -268,7 +266,6 @@ void TestBaseForm::pasteIntoLookupComboOnce()
 // The descriptions stand in one column at the group's offset, to the right of every constant.
 void TestBaseForm::constantMenusDrawDescriptionColumn()
 {
-    TFakeMainWindow main;
     TForm form;
     const QString shots = qEnvironmentVariable("CORVANE_SCREENSHOTS");
     for (const char* name : {"DirectoryConstants", "Shellfolderconstants1", "NETFolders1", "Otherconstants1"}) {
@@ -335,7 +332,6 @@ void TestBaseForm::versionMenusListTheVersions()
     QFETCH(QString, subMenu);
     QFETCH(QString, item);
     QFETCH(QString, version);
-    TFakeMainWindow main;
     TForm form;
     QMenu* versions = menu == QLatin1String("popupWindows") ? form.popupWindows : form.popupWindowsNT;
     QCOMPARE(versions->objectName(), menu);
