@@ -83,8 +83,6 @@ void BM_SwitchScriptAndFilesPage(benchmark::State& state)
     }
 }
 
-} // namespace
-
 // One character typed into the script editor until the document holds it: Scintilla's insertion,
 // the link reading back the touched line, and the document's ranged change, with every entry
 // list bound. The window's own reactions (command states, lists) are not part of it.
@@ -133,6 +131,33 @@ void BM_EditorInsertionAlone(benchmark::State& state)
     }
 }
 
+// The command states after each of 1,000 characters typed into the script editor: what the
+// window spends on them per keystroke (the typing itself is not counted).
+void BM_CommandStatesWhileTyping(benchmark::State& state)
+{
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.show();
+    window.LoadScriptFile(scriptOf(int(state.range(0))));
+    QCoreApplication::processEvents();
+    QsciScintilla* editor = window.SynEditInno;
+    const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
+                                                static_cast<unsigned long>(editor->lines() / 2));
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) {
+            state.PauseTiming();
+            editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
+            state.ResumeTiming();
+            window.UpdateCommandStates();
+        }
+        state.PauseTiming();
+        editor->SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1000L);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CommandStatesWhileTyping)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EditorInsertionAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedCharacterReachesDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelLoadAndRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
+#include "model/ScriptValueWatch.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -41,8 +42,7 @@ void TfrmMain::UpdateCommandStates()
     // On list pages Cut, Copy and Paste are entry commands, which this window does not offer yet.
     a.SetEnabled(a.actCut, selection && editor);
     a.SetEnabled(a.actCopy, selection && editor);
-    const QClipboard* clipboard = QApplication::clipboard();
-    a.SetEnabled(a.actPaste, editor && clipboard && !clipboard->text().isEmpty());
+    a.SetEnabled(a.actPaste, editor && FClipboardHasText);
     a.SetEnabled(a.actRunSetup, !FOutputExeFilename.isEmpty());
     const bool codePage = FActivePage == TPageId::pageCode;
     a.SetEnabled(a.actExpertMessageBox, codePage);
@@ -51,9 +51,10 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actScriptFind, editor);
     a.SetEnabled(a.actScriptFindNext, editor);
     a.SetEnabled(a.actScriptReplace, editor);
-    a.SetEnabled(a.actUseRelativePaths, QFileInfo::exists(FScript->Filename()));
-    a.actUseRelativePaths->setChecked(FScript->GetScriptValue(QStringLiteral("userelativepaths")).trimmed().toLower()
-                                      == QLatin1String("true"));
+    if (FCheckedFilename != FScript->Filename())
+        CheckScriptFile();
+    a.SetEnabled(a.actUseRelativePaths, FScriptFileExists);
+    a.actUseRelativePaths->setChecked(FUseRelativePaths->Value().trimmed().toLower() == QLatin1String("true"));
     UpdateUndoRedoStates();
     UpdateStatusBar();
 }

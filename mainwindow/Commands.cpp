@@ -52,9 +52,13 @@ void TfrmMain::ConnectCommands()
         UpdateCommandStates();
     });
 
-    auto* keys = new TCommandKeysFirst(this);
+    auto* keys = new TCommandKeys(this, a);
+    keys->Watch(SynEditInno, TCommandContext::ScriptEditor);
+    keys->Watch(SynEditPascal, TCommandContext::CodeEditor);
+    for (TSectionListView* list : FLists)
+        if (list)
+            keys->Watch(list, TCommandContext::ListPage);
     for (QsciScintilla* editor : {SynEditInno, SynEditPascal}) {
-        keys->Watch(editor);
         connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
             UpdateCommandStates();
             popupGrid->popup(editor->mapToGlobal(pos));

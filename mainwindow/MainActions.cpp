@@ -132,6 +132,22 @@ TMainActions::TMainActions(QWidget* owner)
         setupOptions.append(item);
     }
 
+    using X = TCommandContext;
+    for (QAction* action : {actFindInScript, actDeleteItem, actMoveUp, actMoveDown, actAddFiles, actEditFiles,
+                            actCreateDirectory, actNewIcon, actEditIcons, actNewIniEntry, actEditIniEntry,
+                            actNewRegisteyEntry, actEditRegistryEntry, actInstallRunAction, actInstallDeleteAction,
+                            actEditInstallAction, actNewUninstallRun, actNewUninstallDelete, actEditUninstallDelete,
+                            actMessageNew, actMessageEdit, actCustomMessageNew, actCustomMessageEdit, actNewType,
+                            actEditType, actComponentNew, actComponentEdit, actNewTask, actEditTasks, actLanguageAdd,
+                            actLanguageEdit, actNewPreCompileAction, actEditPreCompileAction, actNewPostCompileAction,
+                            actEditPostCompileAction, actConvertToRelative, actConvertToAbsolute, actOpenFileSourceFiler})
+        Contexts.insert(action, X::ListPage);
+    for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptReplace,
+                            actGotoLine, actInsertGuid, actCommentUnComment})
+        Contexts.insert(action, X::TextEditor);
+    for (QAction* action : {actBlockIndent, actBlockUnindent, actExpertMessageBox})
+        Contexts.insert(action, X::CodeEditor);
+
     // Built in this window so far: files, editor clipboard and undo, selection, locating lines.
     Landed = {actNewProject, actOpen, actSave, actSaveAs, actCloseCurrent, actExit, actScriptUndo, actScriptRedo,
               actCut, actCopy, actPaste, actSelectAll, actFindInScript};
@@ -144,4 +160,13 @@ TMainActions::TMainActions(QWidget* owner)
 void TMainActions::SetEnabled(QAction* action, bool rule) const
 {
     action->setEnabled(rule && Landed.contains(action));
+}
+
+bool TMainActions::FitsFocus(QAction* action, TCommandContext focused) const
+{
+    const TCommandContext context = ContextOf(action);
+    if (context == TCommandContext::Any || context == focused)
+        return true;
+    return context == TCommandContext::TextEditor
+        && (focused == TCommandContext::ScriptEditor || focused == TCommandContext::CodeEditor);
 }

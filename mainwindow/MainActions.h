@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 class QAction;
 class QWidget;
+
+// Where a command's shortcut belongs: the window as a whole, the list of a list page, or one of
+// the text editors. A key pressed in a list or an editor runs the window's command only when the
+// command's context fits that widget; otherwise the widget keeps its own binding of the key.
+enum class TCommandContext { Any, ListPage, TextEditor, ScriptEditor, CodeEditor };
 
 // Every command of the main window, named as the design names them. Each carries its caption and
 // shortcut; commands whose behaviour is not built yet are never enabled (see Landed).
@@ -44,4 +50,10 @@ struct TMainActions {
     QSet<QAction*> Landed;
     // Enables a command when its rule holds and it has landed.
     void SetEnabled(QAction* action, bool rule) const;
+
+    // The context of each command that is not Any.
+    QHash<QAction*, TCommandContext> Contexts;
+    TCommandContext ContextOf(QAction* action) const { return Contexts.value(action, TCommandContext::Any); }
+    // Whether the command's shortcut may run while a widget of the given context has the focus.
+    bool FitsFocus(QAction* action, TCommandContext focused) const;
 };

@@ -10,12 +10,14 @@
 #include "compile/CompileLog.h"
 #include "compile/CompileToEnd.h"
 #include "model/InnoScript.h"
+#include "model/ScriptValueWatch.h"
 #include "platform/AppVersion.h"
 #include "platform/CorvaneError.h"
 #include "platform/InnoSetupLocations.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -69,6 +71,29 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] { TimerTick(); });
     Timer1->start();
+
+    FUseRelativePaths = new TScriptValueWatch(*FScript, QStringLiteral("userelativepaths"), this);
+    QClipboard* clipboard = QApplication::clipboard();
+    FClipboardHasText = !clipboard->text().isEmpty();
+    connect(clipboard, &QClipboard::dataChanged, this, [this, clipboard] {
+        FClipboardHasText = !clipboard->text().isEmpty();
+        UpdateCommandStates();
+    });
+}
+
+void TfrmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        CheckScriptFile();
+        UpdateCommandStates();
+    }
+}
+
+void TfrmMain::CheckScriptFile()
+{
+    FCheckedFilename = FScript->Filename();
+    FScriptFileExists = QFileInfo::exists(FCheckedFilename);
 }
 
 TfrmMain::~TfrmMain()

@@ -26,6 +26,7 @@ class TInnoSectionListItem;
 class TNavEntry;
 class TNavigationBar;
 class TScriptEditorLink;
+class TScriptValueWatch;
 class TSectionListView;
 class TWindowLayout;
 struct TMainActions;
@@ -113,6 +114,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Construction pieces
@@ -176,4 +178,12 @@ private:
     QList<TSectionListView*> FLists; // by page, nullptr for the text pages
     std::unique_ptr<TWindowLayout> FLayout;
     QList<QLabel*> FStatusPanels;
+    // What the command states read, kept up to date by events so that a keystroke does not
+    // scan the script, read the clipboard or ask the disk.
+    TScriptValueWatch* FUseRelativePaths = nullptr;
+    bool FClipboardHasText = false;
+    QString FCheckedFilename;   // the script file whose existence FScriptFileExists tells
+    bool FScriptFileExists = false;
+    // Asks the disk again whether the script file exists (on activation and after saving).
+    void CheckScriptFile();
 };

@@ -118,6 +118,7 @@ void TfrmMain::WriteScriptFile(const QString& fileName)
     // The script editor needs nothing: it passes every edit on as it is made.
     CommitCodeText();
     FScript->SaveToFile(fileName);
+    CheckScriptFile();
 }
 
 QString TfrmMain::WithIssExtension(const QString& fileName)

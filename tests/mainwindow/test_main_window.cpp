@@ -394,8 +394,8 @@ void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys_data()
     QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<bool>("selectText");
     QTest::addColumn<int>("removed");
-    // Locate line in script is enabled by the selection and does nothing on the script page.
-    QTest::newRow("Ctrl+L with text selected keeps the text") << QKeyCombination(Qt::ControlModifier, Qt::Key_L) << true << 0;
+    // Move Up belongs to the lists: in the editor Ctrl+Up scrolls and changes no text.
+    QTest::newRow("Ctrl+Up with text selected keeps the text") << QKeyCombination(Qt::ControlModifier, Qt::Key_Up) << true << 0;
     // Delete Item is disabled on the text pages: the editor deletes a character.
     QTest::newRow("Del deletes a character") << QKeyCombination(Qt::Key_Delete) << false << 1;
 }

@@ -6,10 +6,13 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SectionListView.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,6 +88,8 @@ private Q_SLOTS:
     void nulByteSurvivesTypingAndSaving();
     void typedEnterUsesTheFileBreak();
     void damagedFileOpensWithAWord();
+    void commandStatesFollowTheirEvents();
+    void keysReachTheFocusedWidget();
     void typingKeepsBindingsOfOtherEntries();
     void documentChangeIsOneUndoStep_data();
     void documentChangeIsOneUndoStep();
@@ -185,6 +190,63 @@ void TestTextPages::damagedFileOpensWithAWord()
     QVERIFY(!window->SelectedScript()->ModifiedSinceLoad());
     QCOMPARE(window->SelectedScript()->Script().at(0), QStringLiteral("[Setup]"));
     QCOMPARE(ReadFile(path), original);
+}
+
+// The states that depend on the text, the clipboard and the disk follow what changes them,
+// without being computed from the whole script on each keystroke.
+void TestTextPages::commandStatesFollowTheirEvents()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("states.iss"));
+    QVERIFY(fixture::WriteFile(path, "[Setup]\r\nAppName=x\r\n"));
+    auto window = StartWindow({path});
+    TMainActions& a = *window->Actions();
+    QVERIFY(!a.actUseRelativePaths->isChecked());
+    Type(window->SynEditInno, 1, 0, QStringLiteral("UseRelativePaths=true\r"));
+    QVERIFY(a.actUseRelativePaths->isChecked());
+    Type(window->SynEditInno, 1, 16, QStringLiteral("X"));
+    QVERIFY(!a.actUseRelativePaths->isChecked());
+
+    QApplication::clipboard()->setText(QStringLiteral("to paste"));
+    QVERIFY(a.actPaste->isEnabled());
+    QApplication::clipboard()->clear();
+    QVERIFY(!a.actPaste->isEnabled());
+}
+
+// Ctrl+L (locate the entry's line) and Ctrl+Up (move the entry up) are list commands: in the
+// script editor the keys keep their editor meaning (cut the line, scroll), in a list they run
+// the commands.
+void TestTextPages::keysReachTheFocusedWidget()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keys.iss"));
+    QVERIFY(fixture::WriteFile(path, "[Files]\r\nSource: a; DestDir: x\r\nSource: b; DestDir: y\r\n"));
+    auto window = StartWindow({path});
+    TMainActions& a = *window->Actions();
+    a.Landed << a.actMoveUp; // as once the entry commands exist
+    QSignalSpy locate(a.actFindInScript, &QAction::triggered);
+    QSignalSpy moveUp(a.actMoveUp, &QAction::triggered);
+
+    QsciScintilla* editor = window->SynEditInno;
+    editor->setFocus();
+    editor->setSelection(2, 0, 2, 6);
+    window->UpdateCommandStates();
+    QVERIFY(a.actFindInScript->isEnabled()); // the command could run; the key still goes to the editor
+    QTest::keyClick(editor, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(locate.count(), 0);
+    QCOMPARE(window->SelectedScript()->Script().count(), 2); // the editor cut the line
+    QTest::keyClick(editor, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(moveUp.count(), 0);
+
+    ShowPage(*window, TPageId::pageFiles);
+    TSectionListView* list = window->PageList(TPageId::pageFiles);
+    list->setFocus();
+    list->SetFocusedRow(0);
+    window->UpdateCommandStates();
+    QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(moveUp.count(), 1);
+    QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier); // goes to the script page
+    QCOMPARE(locate.count(), 1);
 }
 
 void TestTextPages::typingKeepsBindingsOfOtherEntries()
