@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "mainwindow/MainActions.h"
+#include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 #include "model/ScriptValueWatch.h"
@@ -21,20 +22,14 @@ void TfrmMain::UpdateCommandStates()
     const auto focused = [this](TPageId page) { return PageList(page)->FocusedRow() >= 0; };
 
     a.SetEnabled(a.actSave, FScript->Changed());
-    a.SetEnabled(a.actEditFiles, focused(TPageId::pageFiles));
-    a.SetEnabled(a.actEditIcons, focused(TPageId::pageIconsGroups));
-    a.SetEnabled(a.actEditIniEntry, focused(TPageId::pageIniFiles));
-    a.SetEnabled(a.actEditRegistryEntry, focused(TPageId::pageRegistry));
-    a.SetEnabled(a.actEditInstallAction, focused(TPageId::pageInstallActions));
-    a.SetEnabled(a.actMessageEdit, focused(TPageId::pageMessages));
-    a.SetEnabled(a.actCustomMessageEdit, focused(TPageId::pageCustomMessages));
-    a.SetEnabled(a.actEditType, focused(TPageId::pageTypes));
-    a.SetEnabled(a.actComponentEdit, focused(TPageId::pageComponents));
-    a.SetEnabled(a.actEditTasks, focused(TPageId::pageTasks));
-    a.SetEnabled(a.actLanguageEdit, focused(TPageId::pageLanguages));
-    a.SetEnabled(a.actEditPreCompileAction, focused(TPageId::pagePreCompile));
-    a.SetEnabled(a.actEditPostCompileAction, focused(TPageId::pagePostCompile));
-    a.SetEnabled(a.actOpenFileSourceFiler, focused(TPageId::pageFiles));
+    // The Edit command of each list page, and its other row commands, need a focused row there.
+    for (const TPageDescription& page : PageDescriptions()) {
+        if (!page.IsListPage())
+            continue;
+        a.SetEnabled(a.*page.editCommand, focused(page.id));
+        for (TCommand command : page.rowCommands)
+            a.SetEnabled(a.*command, focused(page.id));
+    }
     a.SetEnabled(a.actDeleteItem, selection && activeList);
     a.SetEnabled(a.actMoveUp, selection);
     a.SetEnabled(a.actMoveDown, selection);

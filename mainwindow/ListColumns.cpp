@@ -33,69 +33,6 @@ QStringList parameters(const TInnoSectionListItem& e, std::initializer_list<int>
 
 } // namespace
 
-QList<TListColumn> ListColumns(TPageId page)
-{
-    using P = TPageId;
-    switch (page) {
-    case P::pageFiles:
-        return {{"Source Filename", 140}, {"Dest Filename", 140}, {"File Type", 120},
-                {"Source Folder", 200}, {"Destination Folder", 120}, {"Flags", 300}};
-    case P::pageIconsGroups:
-        return {{"Name", 200}, {"Filename", 150}, {"Working Directory", 150}, {"Flags", 300}};
-    case P::pageIniFiles:
-        return {{"Filename", 150}, {"Section", 130}, {"Key", 120}, {"Value", 130}, {"Flags", 300}};
-    case P::pageRegistry:
-        return {{"Root", 100}, {"Subkey", 250}, {"Value Type", 100}, {"Value Name", 100}, {"Value Data", 100}, {"Flags", 300}};
-    case P::pageInstallActions:
-    case P::pageUninstallActions:
-        return {{"Filename", 200}, {"Action", 81}, {"Parameters", 150}, {"Working Dir", 100}, {"Flags", 150}};
-    case P::pageMessages:
-    case P::pageCustomMessages:
-        return {{"Name", 100}, {"Language", 120}, {"Message", 300}};
-    case P::pageTypes:
-        return {{"Name", 175}, {"Description", 300}, {"Flags", 150}};
-    case P::pageComponents:
-        return {{"Name", 150}, {"Description", 175}, {"Space Required", 130}, {"Types", 150}, {"Flags", 200}};
-    case P::pageTasks:
-        return {{"Name", 150}, {"Description", 175}, {"Group Description", 130}, {"Flags", 150}, {"Components", 200}};
-    case P::pageLanguages:
-        return {{"Name", 150}, {"Messages File", 150}, {"License File", 150}, {"Inno Before File", 150}, {"Inno After File", 150}};
-    case P::pagePreCompile:
-    case P::pagePostCompile:
-        return {{"Name", 150}, {"Parameters", 200}, {"Flags", 200}};
-    case P::pageScript:
-    case P::pageCode:
-        break;
-    }
-    return {};
-}
-
-QList<TRowSource> RowSources(TPageId page, TInnoScript& s)
-{
-    using P = TPageId;
-    using K = TRowKind;
-    switch (page) {
-    case P::pageFiles: return {{&s.ScriptDirs(), K::Dir}, {&s.ScriptFiles(), K::File}};
-    case P::pageIconsGroups: return {{&s.Icons(), K::Icon}};
-    case P::pageIniFiles: return {{&s.IniEntries(), K::Ini}};
-    case P::pageRegistry: return {{&s.RegistryEntries(), K::Registry}};
-    case P::pageMessages: return {{&s.Messages(), K::Message}};
-    case P::pageCustomMessages: return {{&s.CustomMessages(), K::Message}};
-    case P::pageTypes: return {{&s.Types(), K::Type}};
-    case P::pageComponents: return {{&s.Components(), K::Component}};
-    case P::pageTasks: return {{&s.Tasks(), K::Task}};
-    case P::pageLanguages: return {{&s.Languages(), K::Language}};
-    case P::pageInstallActions: return {{&s.InstallDeleteActions(), K::Delete}, {&s.InstallRunActions(), K::Run}};
-    case P::pageUninstallActions: return {{&s.UninstallDeleteActions(), K::Delete}, {&s.UninstallRunActions(), K::Run}};
-    case P::pagePreCompile: return {{&s.PreCompileActions(), K::CompileAction}};
-    case P::pagePostCompile: return {{&s.PostCompileActions(), K::CompileAction}};
-    case P::pageScript:
-    case P::pageCode:
-        break;
-    }
-    return {};
-}
-
 QStringList RowValues(TRowKind kind, const TInnoSectionListItem& e)
 {
     using K = TRowKind;

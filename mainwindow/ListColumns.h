@@ -23,9 +23,5 @@ struct TRowSource {
     TRowKind kind;
 };
 
-// The text columns of a page's list (after the icon column).
-QList<TListColumn> ListColumns(TPageId page);
-// The sections of a page's list in row order; empty for the text pages.
-QList<TRowSource> RowSources(TPageId page, TInnoScript& script);
 // The text columns of a row; shorter than the column list for delete rows.
 QStringList RowValues(TRowKind kind, const TInnoSectionListItem& entry);

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
+#include "mainwindow/PageDescriptions.h"
 #include "mainwindow/PageHeader.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
@@ -29,29 +30,10 @@ QIcon stockIcon(QStyle::StandardPixmap pixmap)
     return QApplication::style()->standardIcon(pixmap);
 }
 
-// Pictures of the pages, toolbar and navigation bar.
+// The picture of a page, in its header and the navigation bar.
 QIcon pageIcon(TPageId page)
 {
-    using P = TPageId;
-    switch (page) {
-    case P::pageScript: return stockIcon(QStyle::SP_FileIcon);
-    case P::pageFiles: return stockIcon(QStyle::SP_DirIcon);
-    case P::pageIconsGroups: return stockIcon(QStyle::SP_DesktopIcon);
-    case P::pageIniFiles: return stockIcon(QStyle::SP_FileDialogDetailedView);
-    case P::pageRegistry: return stockIcon(QStyle::SP_DriveHDIcon);
-    case P::pageMessages: return stockIcon(QStyle::SP_MessageBoxInformation);
-    case P::pageCustomMessages: return stockIcon(QStyle::SP_MessageBoxQuestion);
-    case P::pageTypes: return stockIcon(QStyle::SP_FileDialogListView);
-    case P::pageComponents: return stockIcon(QStyle::SP_FileDialogContentsView);
-    case P::pageTasks: return stockIcon(QStyle::SP_DialogApplyButton);
-    case P::pageLanguages: return stockIcon(QStyle::SP_DialogHelpButton);
-    case P::pageCode: return stockIcon(QStyle::SP_FileDialogInfoView);
-    case P::pageInstallActions: return stockIcon(QStyle::SP_MediaPlay);
-    case P::pageUninstallActions: return stockIcon(QStyle::SP_TrashIcon);
-    case P::pagePreCompile: return stockIcon(QStyle::SP_ArrowBack);
-    case P::pagePostCompile: return stockIcon(QStyle::SP_ArrowForward);
-    }
-    return {};
+    return stockIcon(PageDescription(page).picture);
 }
 
 QsciScintilla* newEditor(const QString& name, QWidget* parent)
@@ -216,13 +198,12 @@ QWidget* TfrmMain::BuildCodeBody()
 QWidget* TfrmMain::BuildListBody(TPageId page)
 {
     const TPageInfo& info = PageInfo(page);
-    const bool multi = page == TPageId::pageFiles || page == TPageId::pageIconsGroups || page == TPageId::pageIniFiles
-        || page == TPageId::pageRegistry || page == TPageId::pageInstallActions || page == TPageId::pageUninstallActions;
-    const QList<TListColumn> columns = ListColumns(page);
+    const TPageDescription& description = PageDescription(page);
+    const QList<TListColumn>& columns = description.columns;
     auto* rows = new TSectionRowsModel(columns, [this](TRowKind kind, const TInnoSectionListItem& entry) {
         return RowIcon(int(kind), entry);
     }, this);
-    auto* list = new TSectionListView(info.listName, multi, rows, nullptr);
+    auto* list = new TSectionListView(info.listName, description.multiSelect, rows, nullptr);
     list->SetColumnWidths(columns);
     if (page != TPageId::pageCustomMessages) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -248,25 +229,12 @@ void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
 {
     auto* toolbar = static_cast<QToolBar*>(bar);
     TMainActions& a = *FActions;
-    const QList<QAction*> common = {a.actDeleteItem, a.actCut, a.actCopy, a.actPaste, a.actMoveUp, a.actMoveDown};
-    auto addAll = [toolbar](const QList<QAction*>& actions) {
-        for (QAction* action : actions)
-            toolbar->addAction(action);
+    const TPageDescription& description = PageDescription(page);
+    auto addAll = [toolbar, &a](const QList<TCommand>& commands) {
+        for (TCommand command : commands)
+            toolbar->addAction(a.*command);
     };
-    auto addDropDown = [toolbar](QAction* main, const QList<QAction*>& items) {
-        auto* menu = new QMenu(toolbar);
-        for (QAction* item : items)
-            menu->addAction(item);
-        auto* button = new QToolButton(toolbar);
-        button->setDefaultAction(main);
-        button->setMenu(menu);
-        button->setPopupMode(QToolButton::MenuButtonPopup);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        toolbar->addWidget(button);
-    };
-    using P = TPageId;
-    switch (page) {
-    case P::pageScript: {
+    if (page == TPageId::pageScript) {
         auto* includes = new QToolButton(toolbar);
         includes->setObjectName(QStringLiteral("btnIncludes"));
         includes->setText(QStringLiteral("# includes"));
@@ -276,39 +244,27 @@ void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
         includes->setMenu(popupIncludes);
         includes->setEnabled(false); // the includes menu comes with include files
         toolbar->addWidget(includes);
-        addAll({a.actScriptUndo, a.actScriptRedo, a.actCut, a.actCopy, a.actPaste, a.actScriptFind});
-        break;
     }
-    case P::pageFiles:
-        addAll({a.actAddFiles, a.actCreateDirectory, a.actEditFiles});
-        addAll(common);
-        break;
-    case P::pageIniFiles:
-        addAll({a.actNewIniEntry, a.actEditIniEntry});
-        addAll(common);
-        toolbar->addAction(a.actImportIniFromFile);
-        break;
-    case P::pageInstallActions:
-        addDropDown(a.actInstallRunAction, {a.actInstallRunAction, a.actInstallDeleteAction});
-        toolbar->addAction(a.actEditInstallAction);
-        addAll(common);
-        break;
-    case P::pageUninstallActions:
-        addDropDown(a.actNewUninstallRun, {a.actNewUninstallRun, a.actNewUninstallDelete});
-        toolbar->addAction(a.actEditUninstallDelete);
-        addAll(common);
-        break;
-    case P::pageCode:
-        addAll({a.actScriptUndo, a.actScriptRedo, a.actCut, a.actCopy, a.actPaste, a.actScriptFind,
-                a.actBlockUnindent, a.actBlockIndent, a.actExpertMessageBox});
-        break;
-    default: {
-        const auto [newAction, editAction] = PageNewEdit(page);
-        addAll({newAction, editAction});
-        addAll(common);
-        break;
+    addAll(description.textToolbar);
+    if (!description.IsListPage())
+        return;
+    if (description.newDropDown) {
+        // One New button whose arrow offers every kind of new entry.
+        auto* menu = new QMenu(toolbar);
+        for (TCommand command : description.newCommands)
+            menu->addAction(a.*command);
+        auto* button = new QToolButton(toolbar);
+        button->setDefaultAction(a.*description.newCommands.first());
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toolbar->addWidget(button);
+    } else {
+        addAll(description.newCommands);
     }
-    }
+    addAll({description.editCommand});
+    addAll(kCommonListCommands);
+    addAll(description.toolbarTail);
     // Move Up and Move Down are arrows (named by their tooltips), so that every page's buttons
     // fit beside each other at the window's default width.
     const std::pair<QAction*, QStyle::StandardPixmap> arrows[] = {{a.actMoveUp, QStyle::SP_ArrowUp},
@@ -323,28 +279,10 @@ void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
 
 std::pair<QAction*, QAction*> TfrmMain::PageNewEdit(TPageId page) const
 {
-    TMainActions& a = *FActions;
-    using P = TPageId;
-    switch (page) {
-    case P::pageFiles: return {a.actAddFiles, a.actEditFiles};
-    case P::pageIconsGroups: return {a.actNewIcon, a.actEditIcons};
-    case P::pageIniFiles: return {a.actNewIniEntry, a.actEditIniEntry};
-    case P::pageRegistry: return {a.actNewRegisteyEntry, a.actEditRegistryEntry};
-    case P::pageMessages: return {a.actMessageNew, a.actMessageEdit};
-    case P::pageCustomMessages: return {a.actCustomMessageNew, a.actCustomMessageEdit};
-    case P::pageTypes: return {a.actNewType, a.actEditType};
-    case P::pageComponents: return {a.actComponentNew, a.actComponentEdit};
-    case P::pageTasks: return {a.actNewTask, a.actEditTasks};
-    case P::pageLanguages: return {a.actLanguageAdd, a.actLanguageEdit};
-    case P::pageInstallActions: return {a.actInstallRunAction, a.actEditInstallAction};
-    case P::pageUninstallActions: return {a.actNewUninstallRun, a.actEditUninstallDelete};
-    case P::pagePreCompile: return {a.actNewPreCompileAction, a.actEditPreCompileAction};
-    case P::pagePostCompile: return {a.actNewPostCompileAction, a.actEditPostCompileAction};
-    case P::pageScript:
-    case P::pageCode:
-        break;
-    }
-    return {nullptr, nullptr};
+    const TPageDescription& description = PageDescription(page);
+    if (!description.IsListPage())
+        return {nullptr, nullptr};
+    return {(*FActions).*description.newCommands.first(), (*FActions).*description.editCommand};
 }
 
 void TfrmMain::BuildToolbar()

@@ -2,6 +2,7 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
+#include "mainwindow/PageDescriptions.h"
 
 #include <QMenuBar>
 #include "mainwindow/Scintilla.h"
@@ -91,40 +92,31 @@ void TfrmMain::BuildMenus()
 void TfrmMain::RebuildPageMenus()
 {
     TMainActions& a = *FActions;
-    const TPageId page = FActivePage;
+    const TPageDescription& description = PageDescription(FActivePage);
+    const auto addPageItems = [&a](QMenu* menu, const QList<TPageMenuItem>& items) {
+        for (const TPageMenuItem& item : items) {
+            if (item.submenu) {
+                QMenu* sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                for (TCommand command : item.submenuItems)
+                    sub->addAction(a.*command);
+            } else if (item.command) {
+                menu->addAction(a.*item.command);
+            } else {
+                menu->addSeparator();
+            }
+        }
+    };
     for (QMenu* menu : {popupGrid, menuDynamic}) {
         menu->clear();
         // clear() leaves the sub-menus of the last rebuild behind as children of the menu.
         qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
         addItems(menu, {a.actCut, a.actCopy, a.actPaste, nullptr, a.actSelectAll, nullptr});
-        if (page == TPageId::pageScript) {
-            addItems(menu, {a.actGotoLine, nullptr, a.actInsertGuid, nullptr, a.actOpenIncludeFile, nullptr,
-                            a.actEditorOptions, nullptr, a.actScriptSyntaxHighlighting});
+        addPageItems(menu, description.menuHead);
+        if (!description.IsListPage())
             continue;
-        }
-        if (page == TPageId::pageCode) {
-            addItems(menu, {a.actGotoLine, nullptr, a.actInsertGuid, nullptr});
-            addItems(menu->addMenu(QStringLiteral("Indenting...")), {a.actBlockIndent, a.actBlockUnindent});
-            addItems(menu->addMenu(QStringLiteral("Code Experts...")), {a.actExpertMessageBox});
-            addItems(menu, {nullptr, a.actCommentUnComment, nullptr, a.actEditorOptions, nullptr,
-                            a.actCodeSyntaxHighlighting});
-            continue;
-        }
-        if (page == TPageId::pageFiles) {
-            addItems(menu, {a.actAddFiles, a.actAddMultipleFiles, nullptr});
-            addItems(menu->addMenu(QStringLiteral("Convert file paths...")), {a.actConvertToRelative, a.actConvertToAbsolute});
-            addItems(menu, {nullptr, a.actCreateDirectory, nullptr, a.actEditFiles});
-        } else if (page == TPageId::pageInstallActions) {
-            addItems(menu, {a.actInstallRunAction, a.actInstallDeleteAction, nullptr, a.actEditInstallAction});
-        } else if (page == TPageId::pageUninstallActions) {
-            addItems(menu, {a.actNewUninstallRun, a.actNewUninstallDelete, nullptr, a.actEditUninstallDelete});
-        } else {
-            const auto [newAction, editAction] = PageNewEdit(page);
-            addItems(menu, {newAction, nullptr, editAction});
-        }
-        addItems(menu, {a.actDeleteItem, nullptr, a.actFindInScript, nullptr, a.actMoveUp, a.actMoveDown});
-        if (page == TPageId::pageFiles)
-            addItems(menu, {nullptr, a.actOpenFileSourceFiler, nullptr, a.actVerifyFiles});
+        for (TCommand command : kCommonListMenu)
+            addItems(menu, {command ? a.*command : nullptr});
+        addPageItems(menu, description.menuTail);
     }
-    menuDynamic->setTitle(PageInfo(page).pageCaption);
+    menuDynamic->setTitle(PageInfo(FActivePage).pageCaption);
 }

@@ -2,6 +2,7 @@
 
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/NavigationBar.h"
+#include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 
@@ -107,21 +108,7 @@ QIcon TfrmMain::RowIcon(int kind, const TInnoSectionListItem& entry)
         return FIconIndexes.Picture(0);
     if (rowKind == TRowKind::File)
         return FIconIndexes.Picture(FIconIndexes.IconIndexFor(static_cast<const TInnoScriptFile&>(entry), *FScript));
-    QStyle* style = QApplication::style();
-    switch (rowKind) {
-    case TRowKind::Icon: return style->standardIcon(QStyle::SP_DesktopIcon);
-    case TRowKind::Ini: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
-    case TRowKind::Registry: return style->standardIcon(QStyle::SP_DriveHDIcon);
-    case TRowKind::Delete: return style->standardIcon(QStyle::SP_TrashIcon);
-    case TRowKind::Run: return style->standardIcon(QStyle::SP_MediaPlay);
-    case TRowKind::Message: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case TRowKind::Type: return style->standardIcon(QStyle::SP_FileDialogListView);
-    case TRowKind::Component: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    case TRowKind::Task: return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case TRowKind::Language: return style->standardIcon(QStyle::SP_DialogHelpButton);
-    case TRowKind::CompileAction: return style->standardIcon(QStyle::SP_CommandLink);
-    default: return {};
-    }
+    return QApplication::style()->standardIcon(RowPicture(rowKind));
 }
 
 void TfrmMain::ApplyListFontSize()

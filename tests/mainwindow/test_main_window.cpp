@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidgetAction>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void mainToolbarButtons();
     void navigationAndSectionMenu();
     void pageMenuFollowsPage();
+    void pageToolbarsAndMenus_data();
+    void pageToolbarsAndMenus();
     void layoutIsSavedAndRestored();
     void closeAsksSaveQuestionOnce_data();
     void closeAsksSaveQuestionOnce();
@@ -534,6 +537,71 @@ void TestMainWindow::pageMenuFollowsPage()
         QCoreApplication::processEvents();
     }
     QCOMPARE(window->menuDynamic->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// Each page's toolbar and menu, by command name ("-" a separator, "[...]" a sub-menu, "widget" a
+// button of its own), as the page table describes them.
+void TestMainWindow::pageToolbarsAndMenus_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QStringList>("toolbar");
+    QTest::addColumn<QStringList>("menu");
+    const QStringList head{"actCut", "actCopy", "actPaste", "-", "actSelectAll", "-"};
+    const QStringList common{"actDeleteItem", "actCut", "actCopy", "actPaste", "actMoveUp", "actMoveDown"};
+    const QStringList commonMenu{"actDeleteItem", "-", "actFindInScript", "-", "actMoveUp", "actMoveDown"};
+    QTest::newRow("script") << TPageId::pageScript
+                            << QStringList{"widget", "actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind"}
+                            << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "actOpenIncludeFile", "-",
+                                                  "actEditorOptions", "-", "actScriptSyntaxHighlighting"};
+    QTest::newRow("code") << TPageId::pageCode
+                          << QStringList{"actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind",
+                                         "actBlockUnindent", "actBlockIndent", "actExpertMessageBox"}
+                          << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "[Indenting...]", "[Code Experts...]", "-",
+                                                "actCommentUnComment", "-", "actEditorOptions", "-", "actCodeSyntaxHighlighting"};
+    QTest::newRow("files") << TPageId::pageFiles
+                           << QStringList{"actAddFiles", "actCreateDirectory", "actEditFiles"} + common
+                           << head + QStringList{"actAddFiles", "actAddMultipleFiles", "-", "[Convert file paths...]", "-",
+                                                 "actCreateDirectory", "-", "actEditFiles"}
+                                  + commonMenu + QStringList{"-", "actOpenFileSourceFiler", "-", "actVerifyFiles"};
+    QTest::newRow("ini files") << TPageId::pageIniFiles
+                               << QStringList{"actNewIniEntry", "actEditIniEntry"} + common + QStringList{"actImportIniFromFile"}
+                               << head + QStringList{"actNewIniEntry", "-", "actEditIniEntry"} + commonMenu;
+    QTest::newRow("install actions: New is a drop-down") << TPageId::pageInstallActions
+                                     << QStringList{"widget", "actEditInstallAction"} + common
+                                     << head + QStringList{"actInstallRunAction", "actInstallDeleteAction", "-", "actEditInstallAction"}
+                                            + commonMenu;
+    QTest::newRow("post-compile") << TPageId::pagePostCompile
+                                  << QStringList{"actNewPostCompileAction", "actEditPostCompileAction"} + common
+                                  << head + QStringList{"actNewPostCompileAction", "-", "actEditPostCompileAction"} + commonMenu;
+}
+
+void TestMainWindow::pageToolbarsAndMenus()
+{
+    QFETCH(TPageId, page);
+    QFETCH(QStringList, toolbar);
+    QFETCH(QStringList, menu);
+    auto window = StartWindow({kScript});
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    QCoreApplication::processEvents();
+    const auto names = [](const QList<QAction*>& actions) {
+        QStringList result;
+        for (QAction* action : actions) {
+            if (action->isSeparator())
+                result.append(QStringLiteral("-"));
+            else if (action->menu())
+                result.append(QLatin1Char('[') + action->text() + QLatin1Char(']'));
+            else if (qobject_cast<QWidgetAction*>(action))
+                result.append(QStringLiteral("widget"));
+            else
+                result.append(action->objectName());
+        }
+        return result;
+    };
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("toolbar_") + PageInfo(page).pageName);
+    QVERIFY(bar);
+    QCOMPARE(names(bar->actions()), toolbar);
+    QCOMPARE(names(window->menuDynamic->actions()), menu);
+    QCOMPARE(names(window->popupGrid->actions()), menu);
 }
 
 void TestMainWindow::layoutIsSavedAndRestored()
