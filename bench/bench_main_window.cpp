@@ -83,6 +83,21 @@ void BM_SwitchScriptAndFilesPage(benchmark::State& state)
     }
 }
 
+// Each iteration types an "x" at the position, or takes the last one back. Whether the "x" stands
+// at the end.
+bool TypeAndTakeBack(benchmark::State& state, QsciScintilla& editor, long position)
+{
+    bool typed = false;
+    for (auto _ : state) {
+        typed = !typed;
+        if (typed)
+            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
+        else
+            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1L);
+    }
+    return typed;
+}
+
 // One character typed into the script editor until the document holds it: Scintilla's insertion,
 // the link reading back the touched line, and the document's ranged change, with every entry
 // list bound. The window's own reactions (command states, lists) are not part of it.
@@ -97,14 +112,7 @@ void BM_TypedCharacterReachesDocument(benchmark::State& state)
     link.Attach(&script);
     const int line = script.Script().count() / 2;
     const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    bool typed = false;
-    for (auto _ : state) {
-        typed = !typed;
-        if (typed)
-            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
-        else
-            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1L);
-    }
+    const bool typed = TypeAndTakeBack(state, editor, position);
     if (script.Script().at(line).startsWith(QLatin1Char('x')) != typed)
         state.SkipWithError("the document did not follow the editor");
 }
@@ -121,14 +129,7 @@ void BM_EditorInsertionAlone(benchmark::State& state)
     editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
     const long position = editor.SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
                                                static_cast<unsigned long>(script.Script().count() / 2));
-    bool typed = false;
-    for (auto _ : state) {
-        typed = !typed;
-        if (typed)
-            editor.SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(position), "x");
-        else
-            editor.SendScintilla(QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(position), 1L);
-    }
+    TypeAndTakeBack(state, editor, position);
 }
 
 // The command states after each of 1,000 characters typed into the script editor: what the
