@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "language/ui/EditorHighlighting.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageDescriptions.h"
@@ -132,6 +133,7 @@ QWidget* TfrmMain::BuildScriptBody()
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editorLayout->setSpacing(0);
     SynEditInno = newEditor(QStringLiteral("SynEditInno"), editorArea);
+    AttachScriptLexer(SynEditInno);
     editorLayout->addWidget(SynEditInno, 1);
     tabsMain = new QTabBar(editorArea);
     tabsMain->setObjectName(QStringLiteral("tabsMain"));
@@ -176,6 +178,7 @@ QWidget* TfrmMain::BuildCodeBody()
     splitCode = new QSplitter(Qt::Horizontal);
     splitCode->setObjectName(QStringLiteral("splitCode"));
     SynEditPascal = newEditor(QStringLiteral("SynEditPascal"), splitCode);
+    AttachPascalLexer(SynEditPascal);
     SynEditPascal->setTabWidth(2);
     JvImageListBox1 = new QListWidget(splitCode);
     JvImageListBox1->setObjectName(QStringLiteral("JvImageListBox1"));
