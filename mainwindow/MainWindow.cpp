@@ -154,6 +154,9 @@ void TfrmMain::FirstShow()
     FActivePage = TPageId::pageScript;
     RebuildRecentMenu();
     ApplyListFontSize();
+    // The script page starts with the keys in its editor, so a user can type at once; a start-up
+    // section shown later takes the focus to its own page.
+    PostFocusEditor(SynEditInno);
     if (RunCommandLine())
         return;
     RefreshPage(TPageId::pageScript);

@@ -90,6 +90,7 @@ private Q_SLOTS:
     void damagedFileOpensWithAWord();
     void commandStatesFollowTheirEvents();
     void keysReachTheFocusedWidget();
+    void editorHasTheKeysAfterStart();
     void typingKeepsBindingsOfOtherEntries();
     void documentChangeIsOneUndoStep_data();
     void documentChangeIsOneUndoStep();
@@ -247,6 +248,15 @@ void TestTextPages::keysReachTheFocusedWidget()
     QCOMPARE(moveUp.count(), 1);
     QTest::keyClick(list, Qt::Key_L, Qt::ControlModifier); // goes to the script page
     QCOMPARE(locate.count(), 1);
+}
+
+// A script opened at start-up can be typed into at once.
+void TestTextPages::editorHasTheKeysAfterStart()
+{
+    auto window = StartWindow({kTwoSections});
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->SynEditInno));
 }
 
 void TestTextPages::typingKeepsBindingsOfOtherEntries()
