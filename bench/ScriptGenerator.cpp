@@ -1,7 +1,34 @@
 #include "ScriptGenerator.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+#include <map>
+
+namespace {
+
+QTemporaryDir& scriptFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
+QString SyntheticScriptFolder()
+{
+    return scriptFolder().path();
+}
+
+const QString& SyntheticScript(int lines)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(lines);
+    if (it == files.end())
+        it = files.emplace(lines, GenerateScriptFile(scriptFolder().path(), lines)).first;
+    return it->second;
+}
 
 QString GenerateScriptFile(const QString& folder, int lines)
 {

@@ -12,35 +12,18 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
 
 using B = QsciScintillaBase;
 
-QTemporaryDir& tempDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-const QString& scriptFile(int lines)
-{
-    static std::map<int, QString> files;
-    auto it = files.find(lines);
-    if (it == files.end())
-        it = files.emplace(lines, GenerateScriptFile(tempDir().path(), lines)).first;
-    return it->second;
-}
-
 QByteArray scriptBytes(int lines)
 {
-    QFile f(scriptFile(lines));
+    QFile f(SyntheticScript(lines));
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
@@ -83,7 +66,7 @@ void BM_TokenizeScript(benchmark::State& state)
 
 void BM_LoadAndRefresh(benchmark::State& state)
 {
-    const QString& path = scriptFile(int(state.range(0)));
+    const QString& path = SyntheticScript(int(state.range(0)));
     for (auto _ : state) {
         TInnoScript script;
         script.LoadFromFile(path);

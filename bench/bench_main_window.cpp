@@ -11,20 +11,9 @@
 
 #include <QApplication>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QTemporaryDir* scripts = nullptr;
-
-QString scriptOf(int lines)
-{
-    static QHash<int, QString> made;
-    if (!made.contains(lines))
-        made.insert(lines, GenerateScriptFile(scripts->path(), lines));
-    return made.value(lines);
-}
 
 // The page painted now, as a user would see it.
 void paintPage(TfrmMain& window)
@@ -38,7 +27,7 @@ void paintPage(TfrmMain& window)
 
 void BM_ModelLoadAndRefresh(benchmark::State& state)
 {
-    const QString path = scriptOf(int(state.range(0)));
+    const QString path = SyntheticScript(int(state.range(0)));
     for (auto _ : state) {
         TInnoScript script;
         script.LoadFromFile(path);
@@ -50,7 +39,7 @@ void BM_ModelLoadAndRefresh(benchmark::State& state)
 
 void BM_OpenToFilesPagePainted(benchmark::State& state)
 {
-    const QString path = scriptOf(int(state.range(0)));
+    const QString path = SyntheticScript(int(state.range(0)));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
     QCoreApplication::processEvents();
@@ -69,7 +58,7 @@ void BM_OpenToFilesPagePainted(benchmark::State& state)
 
 void BM_SwitchScriptAndFilesPage(benchmark::State& state)
 {
-    const QString path = scriptOf(int(state.range(0)));
+    const QString path = SyntheticScript(int(state.range(0)));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
     window.LoadScriptFile(path);
@@ -104,7 +93,7 @@ bool TypeAndTakeBack(benchmark::State& state, QsciScintilla& editor, long positi
 void BM_TypedCharacterReachesDocument(benchmark::State& state)
 {
     TInnoScript script;
-    script.LoadFromFile(scriptOf(int(state.range(0))));
+    script.LoadFromFile(SyntheticScript(int(state.range(0))));
     for (TInnoSectionList* list : script.SectionLists())
         list->Refresh();
     QsciScintilla editor;
@@ -123,7 +112,7 @@ void BM_TypedCharacterReachesDocument(benchmark::State& state)
 void BM_EditorInsertionAlone(benchmark::State& state)
 {
     TInnoScript script;
-    script.LoadFromFile(scriptOf(int(state.range(0))));
+    script.LoadFromFile(SyntheticScript(int(state.range(0))));
     QsciScintilla editor;
     const QByteArray text = script.TextUtf8();
     editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
@@ -138,7 +127,7 @@ void BM_CommandStatesWhileTyping(benchmark::State& state)
 {
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
-    window.LoadScriptFile(scriptOf(int(state.range(0))));
+    window.LoadScriptFile(SyntheticScript(int(state.range(0))));
     QCoreApplication::processEvents();
     QsciScintilla* editor = window.SynEditInno;
     const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,
@@ -170,8 +159,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
-    QTemporaryDir dir;
-    scripts = &dir;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

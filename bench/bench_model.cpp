@@ -10,31 +10,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace {
-
-QTemporaryDir& tempDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-const QString& scriptFile(int lines)
-{
-    static std::map<int, QString> files;
-    auto it = files.find(lines);
-    if (it == files.end())
-        it = files.emplace(lines, GenerateScriptFile(tempDir().path(), lines)).first;
-    return it->second;
-}
 
 void loadAndRefresh(TInnoScript& script, const QString& path)
 {
@@ -45,7 +28,7 @@ void loadAndRefresh(TInnoScript& script, const QString& path)
 
 void BM_ReadAndSplit(benchmark::State& state)
 {
-    const QString& path = scriptFile(int(state.range(0)));
+    const QString& path = SyntheticScript(int(state.range(0)));
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -59,7 +42,7 @@ void BM_ReadAndSplit(benchmark::State& state)
 
 void BM_LoadAndRefresh(benchmark::State& state)
 {
-    const QString& path = scriptFile(int(state.range(0)));
+    const QString& path = SyntheticScript(int(state.range(0)));
     for (auto _ : state) {
         TInnoScript script;
         loadAndRefresh(script, path);
@@ -70,7 +53,7 @@ void BM_LoadAndRefresh(benchmark::State& state)
 void BM_SetCommonFlags(benchmark::State& state)
 {
     TInnoScript script;
-    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    loadAndRefresh(script, SyntheticScript(int(state.range(0))));
     TInnoScriptFiles selection(nullptr); // as the multi-entry edit dialog holds them
     for (int i = 0; i < script.ScriptFiles().Count(); ++i)
         selection.Append(script.ScriptFiles().Items(i));
@@ -87,7 +70,7 @@ void BM_SetCommonFlags(benchmark::State& state)
 void BM_TypeCharacter(benchmark::State& state)
 {
     TInnoScript script;
-    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    loadAndRefresh(script, SyntheticScript(int(state.range(0))));
     const int line = script.Script().count() / 2;
     const QString original = script.Script().at(line);
     const TLineBreak brk = script.Script().lineBreakAt(line);
@@ -102,7 +85,7 @@ void BM_TypeCharacter(benchmark::State& state)
 void BM_AddEntry(benchmark::State& state)
 {
     TInnoScript script;
-    loadAndRefresh(script, scriptFile(int(state.range(0))));
+    loadAndRefresh(script, SyntheticScript(int(state.range(0))));
     TInnoScriptFile entry;
     entry.SetSource(QStringLiteral("added.dll"));
     entry.SetDestDir(QStringLiteral("{app}"));
@@ -123,7 +106,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--peak-memory") == 0) {
         const int lines = std::atoi(argv[2]);
-        const QString path = GenerateScriptFile(tempDir().path(), lines);
+        const QString path = GenerateScriptFile(SyntheticScriptFolder(), lines);
         TInnoScript script;
         loadAndRefresh(script, path);
         rusage usage{};
@@ -135,7 +118,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--set-common") == 0) {
         // A fixed amount of work, for instruction counts under callgrind.
         TInnoScript script;
-        loadAndRefresh(script, GenerateScriptFile(tempDir().path(), std::atoi(argv[2])));
+        loadAndRefresh(script, GenerateScriptFile(SyntheticScriptFolder(), std::atoi(argv[2])));
         TInnoScriptFiles selection(nullptr);
         for (int i = 0; i < script.ScriptFiles().Count(); ++i)
             selection.Append(script.ScriptFiles().Items(i));
