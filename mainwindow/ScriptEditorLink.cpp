@@ -242,6 +242,15 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
     }
     if (first + removed <= top)
         Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - removed));
+    // The document counts lines as the editor does (it never holds a lone CR line before an
+    // empty LF line). Should the counts ever differ, take the whole text again rather than pass
+    // later changes to the wrong lines.
+    const int count = lines.count();
+    const bool finalBreak = count > 0 && lines.lineBreakAt(count - 1) != TLineBreak::None;
+    if (LineCount(FEditor) != count + (finalBreak || count == 0 ? 1 : 0)) {
+        Reload();
+        return;
+    }
     SetEolMode();
     Q_EMIT Changed();
 }

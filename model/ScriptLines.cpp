@@ -188,52 +188,74 @@ void TScriptLines::replaceLines(int first, int removed, const TScriptLineList& l
                       std::make_move_iterator(extra.end()));
     }
 
-    // Only the last line may end without a break; one that no longer is last takes the default,
-    // and the line before the range is then part of the change.
-    int reportFirst = first;
-    int reportRemoved = removed;
-    int reportAdded = added;
-    const int end = first + added;
-    for (int i = first; i < end && i + 1 < count(); ++i)
+    // What the change did, as a window of new lines [lo, hi) that replaced oldCount old ones; the
+    // window grows when a line beside it has to change too.
+    int lo = first;
+    int hi = first + added;
+    int oldCount = removed;
+    const auto takeLineBefore = [&] { --lo; ++oldCount; };
+
+    // Only the last line may end without a break; one that no longer is last takes the default.
+    for (int i = lo; i < hi && i + 1 < count(); ++i)
         if (FLines[size_t(i)].brk == TLineBreak::None)
             FLines[size_t(i)].brk = FDefaultBreak;
-    if (first > 0 && added > 0 && FLines[size_t(first - 1)].brk == TLineBreak::None) {
-        FLines[size_t(first - 1)].brk = FDefaultBreak;
-        --reportFirst;
-        ++reportRemoved;
-        ++reportAdded;
+    if (lo > 0 && added > 0 && FLines[size_t(lo - 1)].brk == TLineBreak::None) {
+        FLines[size_t(lo - 1)].brk = FDefaultBreak;
+        takeLineBefore();
+    }
+    // A line ending in a lone CR before an empty line ending in LF is the bytes of one CR LF
+    // break: they become that one line, so that the document counts lines as every reader of
+    // the bytes (an editor, a re-read) does.
+    for (int k = std::max(lo - 1, 0); k < hi && k + 1 < count();) {
+        Line& upper = FLines[size_t(k)];
+        const Line& lower = FLines[size_t(k + 1)];
+        if (upper.brk != TLineBreak::Cr || !lower.text.isEmpty() || lower.brk != TLineBreak::Lf) {
+            ++k;
+            continue;
+        }
+        if (k < lo)
+            takeLineBefore();
+        if (k + 1 >= hi) { // the empty line was an old one after the window
+            ++oldCount;
+            ++hi;
+            if (lower.binding != 0)
+                touched.insert(lower.binding);
+        }
+        upper.brk = TLineBreak::CrLf;
+        FLines.erase(FLines.begin() + k + 1);
+        --hi;
     }
 
-    for (const int upper : {first - 1, end - 1})
+    for (int upper = lo - 1; upper < hi; ++upper)
         unbindJoinedPair(upper);
-    for (int i = first; i < end && !headersChanged; ++i)
+    for (int i = lo; i < hi && !headersChanged; ++i)
         headersChanged = FLines[size_t(i)].header;
     // A header put in or taken out moves the lines below it, up to the next header, into
     // another section: they are no longer the entries of the list that read them.
     if (headersChanged)
-        for (int i = end; i < count() && !FLines[size_t(i)].header; ++i)
+        for (int i = hi; i < count() && !FLines[size_t(i)].header; ++i)
             FLines[size_t(i)].binding = 0;
     if (!touched.isEmpty()) {
         // Runs are contiguous, so what is left of them lies next to the range.
-        for (int i = first - 1; i >= 0 && touched.contains(FLines[size_t(i)].binding); --i)
+        for (int i = lo - 1; i >= 0 && touched.contains(FLines[size_t(i)].binding); --i)
             FLines[size_t(i)].binding = 0;
-        for (int i = end; i < count() && touched.contains(FLines[size_t(i)].binding); ++i)
+        for (int i = hi; i < count() && touched.contains(FLines[size_t(i)].binding); ++i)
             FLines[size_t(i)].binding = 0;
     }
 
-    // Header indexes: drop those of the removed lines, shift the later ones, add the new ones.
-    auto lo = std::lower_bound(FHeaderIndexes.begin(), FHeaderIndexes.end(), first);
-    auto hi = std::lower_bound(lo, FHeaderIndexes.end(), first + removed);
-    lo = FHeaderIndexes.erase(lo, hi);
-    for (auto it = lo; it != FHeaderIndexes.end(); ++it)
-        *it += added - removed;
+    // Header indexes: drop those of the replaced lines, shift the later ones, add the new ones.
+    auto from = std::lower_bound(FHeaderIndexes.begin(), FHeaderIndexes.end(), lo);
+    auto to = std::lower_bound(from, FHeaderIndexes.end(), lo + oldCount);
+    from = FHeaderIndexes.erase(from, to);
+    for (auto it = from; it != FHeaderIndexes.end(); ++it)
+        *it += (hi - lo) - oldCount;
     std::vector<int> newHeaders;
-    for (int i = first; i < end; ++i)
+    for (int i = lo; i < hi; ++i)
         if (FLines[size_t(i)].header)
             newHeaders.push_back(i);
-    FHeaderIndexes.insert(lo, newHeaders.begin(), newHeaders.end());
+    FHeaderIndexes.insert(from, newHeaders.begin(), newHeaders.end());
 
-    contentsChanged(reportFirst, reportRemoved, reportAdded);
+    contentsChanged(lo, oldCount, hi - lo);
 }
 
 void TScriptLines::rewriteRun(int first, int count, const QString& line)
@@ -242,7 +264,7 @@ void TScriptLines::rewriteRun(int first, int count, const QString& line)
     const Binding binding = FLines[size_t(first)].binding;
     const TLineBreak brk = FLines[size_t(first + count - 1)].brk;
     Line& l = FLines[size_t(first)];
-    if (count == 1 && !l.header && !IsSectionHeader(line) && !IsSpanningLine(line)) {
+    if (count == 1 && !l.header && !line.isEmpty() && !IsSectionHeader(line) && !IsSpanningLine(line)) {
         // In place: the common edit of one entry shifts nothing.
         l.text = line;
         contentsChanged(first, 1, 1);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void commandStatesFollowTheirEvents();
     void keysReachTheFocusedWidget();
     void editorHasTheKeysAfterStart();
+    void loneCrBeforeAnEmptyLfLineKeepsEditorInStep();
     void typingKeepsBindingsOfOtherEntries();
     void documentChangeIsOneUndoStep_data();
     void documentChangeIsOneUndoStep();
@@ -257,6 +258,23 @@ void TestTextPages::editorHasTheKeysAfterStart()
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->SynEditInno));
+}
+
+// The document can hold a line ending in a lone CR followed by an empty line ending in LF, which
+// the editor reads as one CR LF break; later changes must still reach the right lines.
+void TestTextPages::loneCrBeforeAnEmptyLfLineKeepsEditorInStep()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cr.iss"));
+    QVERIFY(fixture::WriteFile(path, "[Setup]\nAppName=x\rAppVersion=1\n"));
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    script->ReplaceLines(2, 0, TScriptLineList{{QString(), TLineBreak::Lf}});
+    QCOMPARE(EditorBytes(window->SynEditInno), script->TextUtf8());
+    script->Script().replace(3, QStringLiteral("AppVersion=2"));
+    QCOMPARE(EditorBytes(window->SynEditInno), script->TextUtf8());
+    Type(window->SynEditInno, 0, 0, QStringLiteral("; c\r"));
+    QCOMPARE(script->TextUtf8(), EditorBytes(window->SynEditInno));
 }
 
 void TestTextPages::typingKeepsBindingsOfOtherEntries()

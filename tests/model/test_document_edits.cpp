@@ -26,6 +26,20 @@ const char* const kContinued =
     "Source: \"b.dll\"; DestDir: \"{app}\"; \\\r\n  Flags: ignoreversion; \\\r\n  Components: main\r\n"
     "Source: c; DestDir: {app}\r\n\r\n[Run]\r\nFilename: x\r\n";
 
+// A line ending in a lone CR before an empty line ending in LF is one CR LF line, as a re-read
+// of the bytes finds it; the document keeps its lines so.
+void joinCrBeforeEmptyLf(TScriptLineList& lines)
+{
+    for (qsizetype k = 0; k + 1 < lines.size();) {
+        if (lines[k].brk == TLineBreak::Cr && lines[k + 1].text.isEmpty() && lines[k + 1].brk == TLineBreak::Lf) {
+            lines[k].brk = TLineBreak::CrLf;
+            lines.removeAt(k + 1);
+        } else {
+            ++k;
+        }
+    }
+}
+
 } // namespace
 
 class TestDocumentEdits : public QObject {
@@ -128,6 +142,26 @@ private Q_SLOTS:
         added.SetSource(QStringLiteral("n"));
         script.AddItem(&added);
         QCOMPARE(script.Text(), afterAdd);
+    }
+
+    // The document never holds a lone CR line before an empty LF line: that is one CR LF break
+    // to anyone who reads the bytes, and an editor following the document would count lines
+    // differently.
+    void loneCrBeforeEmptyLfIsOneLine()
+    {
+        TInnoScript script;
+        script.SetText(QStringLiteral("a\rb\n"));
+        QSignalSpy spy(&script, &TInnoScript::OnContentsChange);
+        script.ReplaceLines(1, 0, TScriptLineList{{QString(), TLineBreak::Lf}});
+        QCOMPARE(script.Script().count(), 2);
+        QCOMPARE(script.Script().lineBreakAt(0), TLineBreak::CrLf);
+        QCOMPARE(script.Text(), QStringLiteral("a\r\nb\n"));
+        QCOMPARE(rangesOf(spy), (QList<Range>{{0, 1, 1}}));
+        script.SetText(QStringLiteral("a\rx\n\nb\n"));
+        spy.clear();
+        script.ReplaceLines(1, 1, TScriptLineList{}); // "a\r" now stands before the empty "\n"
+        QCOMPARE(script.Text(), QStringLiteral("a\r\nb\n"));
+        QCOMPARE(rangesOf(spy), (QList<Range>{{0, 3, 1}}));
     }
 
     // An entry continued with " \" is one entry over its run of lines.
@@ -305,6 +339,7 @@ private Q_SLOTS:
                     break;
                 }
                 }
+                joinCrBeforeEmptyLf(reference);
                 // Same text, line by line and break by break.
                 QVERIFY2(script.Script().count() == int(reference.size()), qPrintable(QStringLiteral("round %1 step %2 op %3\n%4\n---\n%5").arg(round).arg(step).arg(op).arg(textBefore, script.Text())));
                 for (int i = 0; i < script.Script().count(); ++i) {
@@ -329,7 +364,7 @@ private Q_SLOTS:
                             continue;
                         TInnoSectionListItem* f = freshAt.value(line);
                         QVERIFY2(f, qPrintable(QStringLiteral("round %1 step %2 op %4: bound line %3 is no entry\n%5\n---\n%6").arg(round).arg(step).arg(line).arg(op).arg(textBefore, script.Text())));
-                        QCOMPARE(script.Script().runLength(line), reread.Script().runLength(line));
+                        QVERIFY2(script.Script().runLength(line) == reread.Script().runLength(line), qPrintable(QStringLiteral("round %1 step %2 op %3 line %4\n%5\n---\n%6").arg(round).arg(step).arg(op).arg(line).arg(QString(textBefore).replace(QLatin1Char('\r'), QLatin1String("<CR>")), script.Text().replace(QLatin1Char('\r'), QLatin1String("<CR>")))));
                         QCOMPARE(e->AsText(), f->AsText());
                     }
                 }
