@@ -1,0 +1,236 @@
+#include "language/OutlineIndex.h"
+
+#include "language/PascalScanner.h"
+#include "language/Utf8Char.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+// The line without its break.
+QByteArrayView withoutBreak(QByteArrayView line)
+{
+    qsizetype n = line.size();
+    while (n > 0 && language::IsLineBreak(static_cast<unsigned char>(line[n - 1])))
+        --n;
+    return line.first(n);
+}
+
+bool startsWithWord(QByteArrayView line, QByteArrayView word)
+{
+    if (line.size() <= word.size() || line[word.size()] != ' ')
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if ((line[i] | 0x20) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// A header line: the first character above the space is "[".
+bool isHeader(QByteArrayView line)
+{
+    for (char c : line) {
+        if (static_cast<unsigned char>(c) > ' ')
+            return c == '[';
+    }
+    return false;
+}
+
+QString headerCaption(QByteArrayView line)
+{
+    QString caption = QString::fromUtf8(line).trimmed();
+    if (caption.startsWith(QLatin1Char('[')))
+        caption.remove(0, 1);
+    if (caption.endsWith(QLatin1Char(']')))
+        caption.chop(1);
+    return caption;
+}
+
+// The declared name: the line cut before its first ";", then "(", then ":", and taken after its
+// first space. "function Foo : Boolean;" keeps the space after Foo.
+QString routineName(QByteArrayView line)
+{
+    QString text = QString::fromUtf8(line);
+    for (QChar stop : {QLatin1Char(';'), QLatin1Char('('), QLatin1Char(':')}) {
+        const qsizetype at = text.indexOf(stop);
+        if (at >= 0)
+            text.truncate(at);
+    }
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    return space < 0 ? QString() : text.mid(space + 1);
+}
+
+} // namespace
+
+TOutlineIndex::TOutlineIndex(TMode mode)
+    : FMode(mode)
+{
+}
+
+quint8 TOutlineIndex::StartState() const
+{
+    return FMode == TMode::Script ? quint8(ScriptTokenizer::kStartState) : quint8(TPascalState::Normal);
+}
+
+void TOutlineIndex::Reset(int count)
+{
+    FLines.assign(size_t(std::max(0, count)), TLineFacts{});
+    FDirtyFirst = count > 0 ? 0 : -1;
+    FDirtyLast = count - 1;
+}
+
+void TOutlineIndex::LinesChanged(int first, int removed, int added)
+{
+    const int count = Count();
+    first = std::clamp(first, 0, count);
+    removed = std::clamp(removed, 0, count - first);
+    added = std::max(0, added);
+    const auto at = FLines.begin() + first;
+    FLines.erase(at, at + removed);
+    FLines.insert(FLines.begin() + first, size_t(added), TLineFacts{});
+
+    const int lastAdded = first + added - 1;
+    if (FDirtyFirst < 0) {
+        FDirtyFirst = first;
+        FDirtyLast = lastAdded;
+        return;
+    }
+    if (FDirtyLast >= first + removed)
+        FDirtyLast += added - removed;
+    else if (FDirtyLast >= first)
+        FDirtyLast = lastAdded;
+    FDirtyFirst = std::min(FDirtyFirst, first);
+    FDirtyLast = std::max(FDirtyLast, lastAdded);
+}
+
+void TOutlineIndex::Update(const LineSource& line)
+{
+    if (FDirtyFirst < 0)
+        return;
+    const int count = Count();
+    quint8 state = FDirtyFirst > 0 ? FLines[size_t(FDirtyFirst - 1)].endState : StartState();
+    for (int i = FDirtyFirst; i < count; ++i) {
+        TLineFacts& facts = FLines[size_t(i)];
+        // Past the changed lines, a line that starts as it did before ends as it did before, and
+        // so do all after it.
+        if (i > FDirtyLast && facts.startState == state)
+            break;
+        facts.startState = state;
+        state = ReadLine(line(i), state, facts);
+        facts.endState = state;
+    }
+    FDirtyFirst = FDirtyLast = -1;
+}
+
+quint8 TOutlineIndex::ReadLine(QByteArrayView bytes, quint8 state, TLineFacts& facts)
+{
+    bool keywordFirst = false;
+    quint8 end = state;
+    if (FMode == TMode::Pascal) {
+        TPascalScanner scanner(bytes, TPascalState(state), false);
+        TPascalToken token;
+        if (scanner.Next(token)) {
+            keywordFirst = token.kind == TPascalTokenKind::ReservedWord;
+            while (scanner.Next(token)) {
+            }
+        }
+        end = quint8(scanner.State());
+    } else if (ScriptTokenizer::InCode(state) || ScriptTokenizer::CodeStartMarker(bytes) >= 0) {
+        // Outside [Code] only a [Code] header changes the state; the rest need no tokens.
+        FTokens.clear();
+        end = quint8(ScriptTokenizer::TokenizeLine(bytes, state, FTokens));
+        keywordFirst = ScriptTokenizer::InCode(state) && !FTokens.empty()
+            && FTokens.front().scheme == TScriptScheme::Code
+            && FTokens.front().kind == quint8(TPascalTokenKind::ReservedWord);
+    }
+
+    const QByteArrayView line = withoutBreak(bytes);
+    facts.kind = TKind::None;
+    facts.text.clear();
+    if (keywordFirst && startsWithWord(line, "function"))
+        facts.kind = TKind::Function;
+    else if (keywordFirst && startsWithWord(line, "procedure"))
+        facts.kind = TKind::Procedure;
+    else if (isHeader(line))
+        facts.kind = TKind::Header;
+    if (facts.kind == TKind::Header)
+        facts.text = headerCaption(line);
+    else if (facts.kind != TKind::None)
+        facts.text = routineName(line);
+    return end;
+}
+
+QList<TSectionHeader> TOutlineIndex::Sections() const
+{
+    QList<TSectionHeader> sections;
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        if (FLines[i].kind == TKind::Header)
+            sections.append({FLines[i].text, int(i) + 1});
+    }
+    return sections;
+}
+
+QList<TCodeRoutine> TOutlineIndex::Routines(bool functions, bool procedures) const
+{
+    QList<TCodeRoutine> found;
+    QHash<QString, qsizetype> last; // by lower-cased name: the index of its last declaration
+    for (size_t i = 0; i < FLines.size(); ++i) {
+        const TLineFacts& facts = FLines[i];
+        if ((facts.kind == TKind::Function && functions) || (facts.kind == TKind::Procedure && procedures)) {
+            last.insert(facts.text.toLower(), found.size());
+            found.append({facts.text, int(i) + 1});
+        }
+    }
+    if (last.size() == found.size())
+        return found;
+    QList<TCodeRoutine> routines;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (last.value(found[i].name.toLower()) == i)
+            routines.append(found[i]);
+    }
+    return routines;
+}
+
+QList<TCodeRoutine> ScanCodeRoutines(const QStringList& lines, bool functions, bool procedures)
+{
+    TOutlineIndex index(TOutlineIndex::TMode::Pascal);
+    index.Reset(int(lines.size()));
+    QByteArray bytes;
+    index.Update([&](int line) {
+        bytes = lines[line].toUtf8();
+        return QByteArrayView(bytes);
+    });
+    return index.Routines(functions, procedures);
+}
+
+QList<TCodeRoutine> ScanCheckFunctions(const QStringList& lines)
+{
+    QList<TCodeRoutine> functions;
+    TPascalState state = TPascalState::Normal;
+    bool armed = false; // a one-line Boolean function without parameters was declared
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray bytes = lines[i].toUtf8();
+        TPascalScanner scanner(bytes, state, false);
+        TPascalToken token;
+        while (scanner.Next(token)) {
+            const QByteArrayView text = QByteArrayView(bytes).sliced(token.start, token.length);
+            if (token.kind == TPascalTokenKind::ReservedWord && text.size() == 8
+                && qstrnicmp(text.data(), "function", 8) == 0) {
+                QString declaration = lines[i];
+                declaration.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+                declaration = declaration.toLower().remove(QLatin1String("()"));
+                if (declaration.contains(QLatin1String(":boolean;")) && !declaration.contains(QLatin1Char('(')))
+                    armed = true;
+            } else if (armed && token.kind == TPascalTokenKind::Identifier) {
+                functions.append({QString::fromUtf8(text), int(i) + 1});
+                armed = false;
+            }
+        }
+        state = scanner.State();
+    }
+    return functions;
+}
