@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
@@ -21,7 +22,9 @@ void TfrmMain::UpdateCommandStates()
     const bool selection = activeList ? activeList->FocusedRow() >= 0 : editor && editor->hasSelectedText();
     const auto focused = [this](TPageId page) { return PageList(page)->FocusedRow() >= 0; };
 
-    a.SetEnabled(a.actSave, FScript->Changed());
+    TInnoIncludeFile* include = FActivePage == TPageId::pageScript ? SelectedInclude() : nullptr;
+    a.SetEnabled(a.actSave, FScript->Changed() || (include && include->Changed()));
+    a.SetEnabled(a.actOpenIncludeFile, editor != nullptr);
     // The Edit command of each list page, and its other row commands, need a focused row there.
     for (const TPageDescription& page : PageDescriptions()) {
         if (!page.IsListPage())

@@ -66,4 +66,5 @@ void TfrmMain::ConnectCommands()
         connect(editor, &QsciScintilla::selectionChanged, this, [this] { UpdateCommandStates(); });
         connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusBar(); });
     }
+    ConnectScriptFileCommands();
 }

@@ -2,6 +2,7 @@
 
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
@@ -37,6 +38,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     , FActions(std::make_unique<TMainActions>(this))
     , FScript(std::make_unique<TInnoScript>())
     , FPreferences(std::move(preferences))
+    , FIncludes(std::make_unique<TInnoIncludeFileList>())
 {
     SetContext({.script = FScript.get(), .preferences = FPreferences.get(), .requests = this});
     setObjectName(QStringLiteral("frmMain"));
@@ -154,6 +156,8 @@ void TfrmMain::FirstShow()
     FActivePage = TPageId::pageScript;
     RebuildRecentMenu();
     ApplyListFontSize();
+    // Also when a script is opened below, so that the tabs sit where the user asked from the start.
+    ApplyTabPosition();
     // The script page starts with the keys in its editor, so a user can type at once; a start-up
     // section shown later takes the focus to its own page.
     PostFocusEditor(SynEditInno);
@@ -246,6 +250,7 @@ void TfrmMain::PostGotoScriptPosition(int line, int column)
 void TfrmMain::GotoScriptPosition(int line, int column)
 {
     SelectNavigationEntry(FBevelButtons.first());
+    ShowDocumentTab();
     SynEditInno->setCursorPosition(line - 1, std::max(0, column - 1));
     SynEditInno->setFirstVisibleLine(std::max(0, line - 1 - 5));
 }

@@ -21,6 +21,9 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QsciScintilla;
+class TCommandKeys;
+class TInnoIncludeFile;
+class TInnoIncludeFileList;
 class TInnoScript;
 class TInnoSectionListItem;
 class TNavEntry;
@@ -67,6 +70,15 @@ public:
     bool SaveAs();
     void RebuildRecentMenu();
     void RebuildFileTabs(int index);
+    void ApplyTabPosition();
+    // Opens the file an #include argument names in its own tab (or selects its tab).
+    void OpenIncludeFile(const QString& argument);
+    QString ExpandIncludePath(const QString& path) const;
+    TInnoIncludeFileList& Includes() const { return *FIncludes; }
+    // The include of the selected file tab; none for the script's tab.
+    TInnoIncludeFile* SelectedInclude() const;
+    // Offers to reload the script and the include files that another program wrote.
+    void CheckFilesChangedOnDisk();
 
     // Pages
     void SelectNavigationEntry(TNavEntry* entry);
@@ -129,6 +141,7 @@ private:
     void BuildToolbar();
     void BuildStatusBar();
     void ConnectCommands();
+    void ConnectScriptFileCommands();
 
     // Start-up
     void FirstShow();
@@ -186,4 +199,18 @@ private:
     bool FScriptFileExists = false;
     // Asks the disk again whether the script file exists (on activation and after saving).
     void CheckScriptFile();
+
+    // Script files and include files
+    std::unique_ptr<TInnoIncludeFileList> FIncludes;
+    TCommandKeys* FIncludeKeys = nullptr;
+    bool FCheckingFiles = false;
+    void FileTabSelected(int index);
+    void ShowDocumentTab();
+    void CloseFileTab(int index);
+    void CloseAllIncludes();
+    void PlaceIncludeEditor(TInnoIncludeFile* include);
+    void RebuildIncludesMenu(QMenu* menu);
+    void OpenIncludeAtCaret();
+    void OpenIncludeOfLine(QsciScintilla* editor, int line);
+    void ReloadScriptFromDisk();
 };

@@ -1,14 +1,15 @@
 #include "mainwindow/MainWindow.h"
 
+#include "editors/FileDialogs.h"
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "model/LegacySettings.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -74,6 +75,7 @@ void TfrmMain::ResetScript()
         TScriptEditorLink::TReloadScope reload(*FScriptLink);
         FScript->New();
     }
+    CloseAllIncludes();
     listInnoSections->clear();
     JvImageListBox1->clear();
     RebuildFileTabs(-1);
@@ -88,11 +90,17 @@ void TfrmMain::ResetScript()
 
 bool TfrmMain::QuerySaveChanges()
 {
-    if (!FScript->Changed())
+    QStringList names;
+    if (FScript->Changed())
+        names.append(QFileInfo(FScript->Filename()).fileName());
+    for (int i = 0; i < FIncludes->Count(); ++i)
+        if (FIncludes->At(i)->Changed())
+            names.append(QFileInfo(FIncludes->At(i)->Filename()).fileName());
+    if (names.isEmpty())
         return true;
-    const QString name = QFileInfo(FScript->Filename()).fileName();
-    const QString text = QStringLiteral("The current script files have changed...\r\n\r\n") + name.trimmed()
-        + QStringLiteral("\r\r") + QStringLiteral("Would you like to save this script first?\r\n");
+    const QString text = QStringLiteral("The current script files have changed...\r\n\r\n")
+        + names.join(QStringLiteral("\r\n")).trimmed() + QStringLiteral("\r\r")
+        + QStringLiteral("Would you like to save this script first?\r\n");
     switch (TMessageBoxes::Current().Question(this, text, TMessageBoxes::YesNoCancel)) {
     case TMessageBoxes::No:
         return true;
@@ -103,13 +111,15 @@ bool TfrmMain::QuerySaveChanges()
     }
     if (!FScript->Filename().isEmpty()) {
         WriteScriptFile(FScript->Filename());
-        return true;
+    } else if (FScript->Changed()) {
+        const QString chosen = TFileDialogs::Current().SaveFileName(this, QStringLiteral("Save Inno Setup Script File..."),
+                                                                    QString(), kScriptFilter);
+        if (chosen.isEmpty())
+            return false;
+        WriteScriptFile(WithIssExtension(chosen));
     }
-    const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Inno Setup Script File..."), QString(),
-                                                        kScriptFilter, nullptr);
-    if (chosen.isEmpty())
-        return false;
-    WriteScriptFile(WithIssExtension(chosen));
+    // Every changed include too, also beside a script that had no name yet: none is lost.
+    FIncludes->SaveAll();
     return true;
 }
 
@@ -133,6 +143,7 @@ void TfrmMain::Save()
         return;
     }
     WriteScriptFile(FScript->Filename());
+    FIncludes->SaveAll();
     FPreferences->AddRecentFile(FScript->Filename());
     UpdateStatusBar();
     UpdateCommandStates();
@@ -141,8 +152,8 @@ void TfrmMain::Save()
 bool TfrmMain::SaveAs()
 {
     const QString folder = FScript->Filename().isEmpty() ? QString() : QFileInfo(FScript->Filename()).absolutePath();
-    QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Save Inno Setup Script File..."), folder,
-                                                  kScriptFilter, nullptr, QFileDialog::DontConfirmOverwrite);
+    QString chosen = TFileDialogs::Current().SaveFileName(this, QStringLiteral("Save Inno Setup Script File..."),
+                                                          folder, kScriptFilter);
     if (chosen.isEmpty())
         return false;
     chosen = WithIssExtension(chosen);
@@ -180,23 +191,12 @@ void TfrmMain::RebuildRecentMenu()
     }
 }
 
-void TfrmMain::RebuildFileTabs(int index)
-{
-    Q_UNUSED(index); // include tabs come with include files
-    while (tabsMain->count() > 0)
-        tabsMain->removeTab(0);
-    tabsMain->addTab(FScript->Filename().isEmpty() ? QStringLiteral("untitled.iss")
-                                                   : QFileInfo(FScript->Filename()).fileName());
-    tabsMain->setCurrentIndex(0);
-    UpdateCaption();
-}
-
 void TfrmMain::OpenScript()
 {
     if (!QuerySaveChanges())
         return;
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open Inno Setup Script File..."), QString(),
-                                                        kScriptFilter);
+    const QString chosen = TFileDialogs::Current().OpenFileName(this, QStringLiteral("Open Inno Setup Script File..."),
+                                                                QString(), kScriptFilter);
     if (!chosen.isEmpty())
         LoadScriptFile(chosen);
 }

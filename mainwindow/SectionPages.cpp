@@ -49,7 +49,7 @@ void TfrmMain::ShowPage(TPageId page)
     FActivePage = page;
     PageControl->setCurrentIndex(int(page));
     if (page == TPageId::pageScript)
-        PostFocusEditor(SynEditInno);
+        PostFocusEditor(ActiveSynEdit());
     if (page == TPageId::pageCode) {
         PostFocusEditor(SynEditPascal);
         FRebuildFunctions = true;
@@ -152,6 +152,7 @@ void TfrmMain::ListClicked(TSectionListView* list)
 
 void TfrmMain::PlaceScriptCaret(int line, int topLine)
 {
+    ShowDocumentTab();
     SynEditInno->setCursorPosition(line, 0);
     SynEditInno->setFirstVisibleLine(std::max(0, topLine));
 }

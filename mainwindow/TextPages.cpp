@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
@@ -10,7 +11,7 @@
 QsciScintilla* TfrmMain::ActiveSynEdit() const
 {
     if (FActivePage == TPageId::pageScript)
-        return SynEditInno;
+        return SelectedInclude() ? SelectedInclude()->SynEdit() : SynEditInno;
     if (FActivePage == TPageId::pageCode)
         return SynEditPascal;
     return nullptr;

@@ -514,7 +514,11 @@ QList<TScriptInclude> TInnoScript::GetIncludes() const
             arg.remove(0, 1);
             if (arg.endsWith(QLatin1Char('"')))
                 arg.chop(1);
-            arg = QLatin1Char('"') + platform::HostPathFromWindows(arg, ScriptFolder()) + QLatin1Char('"');
+            // A path that starts from a preprocessor value ({#SourcePath}\inc.iss) is left to
+            // the evaluation, which knows the value; joined with the folder it would name nothing.
+            if (!arg.contains(QLatin1String("{#")))
+                arg = platform::HostPathFromWindows(arg, ScriptFolder());
+            arg = QLatin1Char('"') + arg + QLatin1Char('"');
         }
         result.append({ResolveIncludePath(arg, context), i});
     }

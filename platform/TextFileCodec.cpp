@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -250,6 +252,22 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
     if (lossless)
         *lossless = allEncoded;
     return bytes;
+}
+
+bool LooksBinary(QByteArrayView head)
+{
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        return false;
+    qsizetype controls = 0;
+    for (const char c : head) {
+        const auto byte = static_cast<unsigned char>(c);
+        // Tab, line feed, vertical tab, form feed, carriage return, end-of-file mark and escape
+        // occur in text.
+        if (byte < 0x20 && byte != 0x09 && byte != 0x0A && byte != 0x0B && byte != 0x0C && byte != 0x0D
+            && byte != 0x1A && byte != 0x1B)
+            ++controls;
+    }
+    return controls * 16 > std::max<qsizetype>(head.size(), 128);
 }
 
 QByteArray ReadFileBytes(const QString& path)

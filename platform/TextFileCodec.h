@@ -31,6 +31,11 @@ QString DetectLineBreak(const QString& text);
 // encoding; one without becomes '?'.
 QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, bool* lossless = nullptr);
 
+// Whether the start of a file looks like binary data rather than text: without a UTF-16 mark,
+// more than one byte in sixteen (and more than eight) is a control character that text does not
+// use; a stray NUL byte in a text file does not make it binary.
+bool LooksBinary(QByteArrayView head);
+
 // Reads a whole text file; throws ECorvaneError with a message for the user when it cannot.
 QString ReadTextFile(const QString& path, TTextFormat* format = nullptr);
 // The whole file; throws ECorvaneError with a message for the user when it cannot be read.

@@ -48,6 +48,29 @@ class TestTextFileCodec : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Binary data is told from text by its share of control bytes, so that a stray NUL byte in
+    // a script does not make it binary.
+    void binaryDataIsToldFromText_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("binary");
+        const QByteArray exe = QByteArray("MZ\x90\0\3\0\0\0\4\0\0\0\xFF\xFF\0\0", 16).repeated(8);
+        QTest::newRow("program header") << exe << true;
+        QTest::newRow("short text with a NUL byte") << QByteArray("a\0b\r\n", 5) << false;
+        QTest::newRow("long text with a few NUL bytes")
+            << (QByteArray("Source: a.txt; DestDir: {app}\r\n").repeated(20) + QByteArray("\0\0\0", 3)) << false;
+        QTest::newRow("tabs, form feeds, escape, end-of-file mark") << QByteArray("\t\f\x1B\x1A\v\r\n").repeated(40) << false;
+        QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE" "a\0b\0c\0\r\0\n\0", 12).repeated(30) << false;
+        QTest::newRow("UTF-16 without a mark") << QByteArray("a\0b\0c\0\r\0\n\0", 10).repeated(30) << true;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void binaryDataIsToldFromText()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(bool, binary);
+        QCOMPARE(platform::LooksBinary(head), binary);
+    }
+
     void unchangedTextIsWrittenBackAsItWas_data()
     {
         QTest::addColumn<QByteArray>("bytes");
