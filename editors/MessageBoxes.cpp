@@ -54,3 +54,19 @@ void TQtMessageBoxes::Error(QWidget* parent, const QString& text)
 {
     QMessageBox::critical(parent, QApplication::applicationName(), text);
 }
+
+void TQtMessageBoxes::Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons)
+{
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,
+                                              QMessageBox::Question};
+    static const QMessageBox::StandardButtons sets[] = {
+        QMessageBox::Ok,
+        QMessageBox::Ok | QMessageBox::Cancel,
+        QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes | QMessageBox::No,
+        QMessageBox::Retry | QMessageBox::Cancel,
+    };
+    QMessageBox box(icons[int(icon)], QApplication::applicationName(), text, sets[int(buttons)], parent);
+    box.exec();
+}

@@ -17,6 +17,12 @@ public:
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
 
+    // A message shown as the script's own MsgBox would show it, for the user to see; the answer
+    // is not asked for. Boxes that do not draw icons and buttons show it as information.
+    enum class Icon { Warning, Critical, Information, Question };
+    enum class ButtonSet { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+    virtual void Sample(QWidget* parent, const QString& text, Icon, ButtonSet) { Information(parent, text); }
+
     // The instance in use: QMessageBox unless another one was installed.
     static TMessageBoxes& Current();
     // Installs boxes (not owned); nullptr puts the QMessageBox one back.
@@ -28,6 +34,7 @@ public:
     Answer Question(QWidget* parent, const QString& text, Buttons buttons) override;
     void Information(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
+    void Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons) override;
 };
 
 // The boundary of a command run from an event handler: an error the command raises is shown to

@@ -49,6 +49,9 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actScriptFind, editor);
     a.SetEnabled(a.actScriptFindNext, editor);
     a.SetEnabled(a.actScriptReplace, editor);
+    a.SetEnabled(a.actGotoLine, editor);
+    a.SetEnabled(a.actCommentUnComment, editor);
+    a.SetEnabled(a.actInsertGuid, editor);
     if (FCheckedFilename != FScript->Filename())
         CheckScriptFile();
     a.SetEnabled(a.actUseRelativePaths, FScriptFileExists);

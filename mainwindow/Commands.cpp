@@ -67,4 +67,5 @@ void TfrmMain::ConnectCommands()
         connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusBar(); });
     }
     ConnectScriptFileCommands();
+    ConnectEditorCommands();
 }

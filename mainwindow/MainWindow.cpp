@@ -151,6 +151,7 @@ void TfrmMain::FirstShow()
     }
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
     FPreferences->FillCompilerDir(); // after the document took its copy
+    ApplyAllEditorPreferences();
     // The script page is active from construction on.
     PageControl->setCurrentIndex(int(TPageId::pageScript));
     FActivePage = TPageId::pageScript;

@@ -102,6 +102,7 @@ public:
     void CommitCodeText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
+    void ApplyAllEditorPreferences();
 
     // Controls, named as the design names them.
     TMainActions* Actions() const { return FActions.get(); }
@@ -141,6 +142,7 @@ private:
     void BuildToolbar();
     void BuildStatusBar();
     void ConnectCommands();
+    void ConnectEditorCommands();
     void ConnectScriptFileCommands();
 
     // Start-up
