@@ -149,7 +149,7 @@ QByteArray LineBytes(QsciScintilla* editor, int line)
     return Bytes(editor, LineStart(editor, line), LineEnd(editor, line));
 }
 
-void CommentUncomment(QsciScintilla* editor, const std::function<QByteArray(int line)>& markerOf)
+void CommentUncomment(QsciScintilla* editor, const TCommentMarkers& markersOf)
 {
     const TSelection selection = CurrentSelection(editor);
     const int first = LineOf(editor, selection.start);
@@ -157,14 +157,15 @@ void CommentUncomment(QsciScintilla* editor, const std::function<QByteArray(int 
     // A selection that ends at column 1 does not take in that line.
     if (!selection.empty() && last > first && selection.end == LineStart(editor, last))
         --last;
+    const QList<QByteArray> markers = markersOf(first, last);
 
     bool uncomment = true;
     for (int line = first; line <= last && uncomment; ++line) {
         const QByteArray text = LineBytes(editor, line);
-        uncomment = text.startsWith(markerOf(line)) || IsBlankLine(text);
+        uncomment = text.startsWith(markers[line - first]) || IsBlankLine(text);
     }
     RewriteLines(editor, first, last, [&](int line, const QByteArray& text) {
-        const QByteArray marker = markerOf(line);
+        const QByteArray& marker = markers[line - first];
         if (!uncomment)
             return IsBlankLine(text) ? text : marker + text;
         const qsizetype at = text.indexOf(marker);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -25,11 +26,13 @@ TEditorPlace CaretPlace(QsciScintilla* editor);
 // A line's text without its line break, as the editor holds it (UTF-8).
 QByteArray LineBytes(QsciScintilla* editor, int line);
 
+// The comment marker of each line of [first, last].
+using TCommentMarkers = std::function<QList<QByteArray>(int first, int last)>;
 // Comments the handled lines (from the selection's first line to its last, without a last line
-// the selection only touches at column 1) with the marker markerOf gives for each line, or
-// uncomments them when every one is commented or blank. Without a selection the caret then
-// moves one line down, so repeated use walks down the lines.
-void CommentUncomment(QsciScintilla* editor, const std::function<QByteArray(int line)>& markerOf);
+// the selection only touches at column 1) with each line's marker, or uncomments them when
+// every one is commented or blank. Without a selection the caret then moves one line down, so
+// repeated use walks down the lines.
+void CommentUncomment(QsciScintilla* editor, const TCommentMarkers& markersOf);
 // Puts tab-width spaces in front of every line the selection touches (its last line too).
 void BlockIndent(QsciScintilla* editor);
 // Takes tab-width spaces, or else all leading blanks, from every line the selection touches.

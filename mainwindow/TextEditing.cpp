@@ -55,6 +55,44 @@ bool InCodeSection(QsciScintilla* editor, int line)
     return false;
 }
 
+// A header commented out with ";" (as Comment/Uncomment leaves it): the header, else empty.
+QStringView CommentedHeader(const QString& line)
+{
+    if (!line.startsWith(QLatin1Char(';')))
+        return {};
+    QStringView rest = QStringView(line).sliced(1);
+    while (!rest.isEmpty() && rest.front().unicode() <= ' ')
+        rest = rest.sliced(1);
+    return rest.startsWith(QLatin1Char('[')) ? rest : QStringView();
+}
+
+// The script editor's comment markers: "//" on the lines of a [Code] section, ";" on every
+// other line. A header that was commented out still counts for this, so that uncommenting a
+// block that took in a [Code] header finds the markers it was commented with.
+QList<QByteArray> ScriptCommentMarkers(const TScriptLines& lines, int first, int last)
+{
+    const std::vector<int>& headers = lines.headerIndexes();
+    const auto after = std::lower_bound(headers.begin(), headers.end(), first);
+    const int header = after == headers.begin() ? -1 : *(after - 1);
+    bool inCode = header >= 0 && IsCodeHeader(lines.at(header));
+    for (int i = header + 1; i < first; ++i)
+        if (const QStringView commented = CommentedHeader(lines.at(i)); !commented.isEmpty())
+            inCode = IsCodeHeader(commented);
+    QList<QByteArray> markers;
+    for (int i = first; i <= last && i < lines.count(); ++i) {
+        const QStringView commented = CommentedHeader(lines.at(i));
+        if (lines.isHeaderAt(i) || !commented.isEmpty()) {
+            markers.append(";");
+            inCode = IsCodeHeader(commented.isEmpty() ? QStringView(lines.at(i)) : commented);
+        } else {
+            markers.append(inCode ? "//" : ";");
+        }
+    }
+    while (markers.size() < last - first + 1)
+        markers.append(";");
+    return markers;
+}
+
 void AskAndGotoLine(QsciScintilla* editor, QWidget* parent)
 {
     QInputDialog dialog(parent);
@@ -83,11 +121,11 @@ void TfrmMain::ConnectEditorCommands()
     // include files.
     const auto commentUncomment = [this](QsciScintilla* editor) {
         if (editor == SynEditInno) {
-            CommentUncomment(editor, [this](int line) {
-                return InCodeSection(FScript->Script(), line) ? QByteArray("//") : QByteArray(";");
+            CommentUncomment(editor, [this](int first, int last) {
+                return ScriptCommentMarkers(FScript->Script(), first, last);
             });
         } else {
-            CommentUncomment(editor, [](int) { return QByteArray("//"); });
+            CommentUncomment(editor, [](int first, int last) { return QList<QByteArray>(last - first + 1, "//"); });
         }
     };
     on(a.actCommentUnComment, [this, commentUncomment] {

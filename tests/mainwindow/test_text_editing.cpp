@@ -1,0 +1,481 @@
+// The editors' commands driven through the real window: comment/uncomment, block indent and
+// un-indent, Enter in [Code], End, go to line, Insert GUID, the message box generator, the font
+// size by Ctrl and the wheel, and the editor preferences. Each edit is one undo step, and the
+// script editor's edits reach the document.
+#include "WindowFixture.h"
+
+#include "editors/ExpertMsgBox.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(TPageId)
+
+namespace {
+
+using fixture::StartWindow;
+
+const QString kScript = QStringLiteral(
+    "[Setup]\r\n"
+    "AppName=Demo\r\n"
+    "\r\n"
+    "[Code]\r\n"
+    "procedure Ask;\r\n"
+    "begin\r\n"
+    "    Log('x');\r\n"
+    "end;\r\n"
+    "[Files]\r\n"
+    "Source: a.txt; DestDir: {app}\r\n");
+
+// The window with the script opened from a file, on the given page, its editor focused.
+std::unique_ptr<TfrmMain> Open(const QTemporaryDir& dir, const QString& text, TPageId page = TPageId::pageScript)
+{
+    const QString path = dir.filePath(QStringLiteral("script.iss"));
+    if (!fixture::WriteFile(path, text.toUtf8()))
+        return nullptr;
+    auto window = StartWindow({path});
+    window->SelectNavigationEntry(window->NavigationEntry(page));
+    QCoreApplication::processEvents();
+    window->ActiveSynEdit()->setFocus();
+    return window;
+}
+
+// The editor's text with line breaks as "\n", for comparing.
+QString Text(QsciScintilla* editor)
+{
+    return editor->text().replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// Answers the next modal dialog of the type (queued, so it runs once the dialog is shown).
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog*)> answer)
+{
+    QTimer::singleShot(0, qApp, [answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<Dialog*>(modal))
+            answer(dialog);
+        else if (modal)
+            modal->close(); // not the dialog expected: the test fails on what follows
+    });
+}
+
+void Wheel(QsciScintilla* editor, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(20, 20);
+    QWheelEvent event(at, editor->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor->viewport(), &event);
+}
+
+int FontSizeShown(QsciScintilla* editor)
+{
+    return int(editor->SendScintilla(QsciScintilla::SCI_STYLEGETSIZE, 0UL));
+}
+
+QString SettingsText()
+{
+    QFile file(fixture::DataFolder() + QStringLiteral("settings.ini"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestTextEditing : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::ClearDataFolder(); }
+
+    void commentUncomment_data();
+    void commentUncomment();
+    void commentWithoutSelectionWalksDown();
+    void blockIndentAndUnindent_data();
+    void blockIndentAndUnindent();
+    void enterIndentsInCode_data();
+    void enterIndentsInCode();
+    void endKeyGoesToLastNonBlankFirst();
+    void gotoLine_data();
+    void gotoLine();
+    void insertGuidReplacesSelection();
+    void messageBoxCodeIsInserted_data();
+    void messageBoxCodeIsInserted();
+    void ctrlWheelChangesFontSize_data();
+    void ctrlWheelChangesFontSize();
+    void preferencesReachTheEditors();
+    void statusBarCountsCharacters();
+};
+
+void TestTextEditing::commentUncomment_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QString>("shortcut"); // empty: through the command
+    QTest::addColumn<QList<int>>("selection"); // line, column, line, column
+    QTest::addColumn<QString>("commented");
+    // Script editor: ";" outside [Code], "//" inside it; the [Code] header is no [Code] line.
+    QTest::newRow("[Setup] and [Code] lines") << TPageId::pageScript << QString() << QList<int>{1, 2, 6, 3}
+        << QStringLiteral("[Setup]\n;AppName=Demo\n\n;[Code]\n//procedure Ask;\n//begin\n//    Log('x');\nend;\n"
+                          "[Files]\nSource: a.txt; DestDir: {app}\n");
+    QTest::newRow("a selection ending at column 1 leaves that line") << TPageId::pageScript << QString()
+        << QList<int>{8, 0, 9, 0}
+        << QStringLiteral("[Setup]\nAppName=Demo\n\n[Code]\nprocedure Ask;\nbegin\n    Log('x');\nend;\n;[Files]\n"
+                          "Source: a.txt; DestDir: {app}\n");
+    QTest::newRow("Ctrl and the main keyboard's slash") << TPageId::pageScript << QStringLiteral("main")
+        << QList<int>{9, 3, 8, 1}
+        << QStringLiteral("[Setup]\nAppName=Demo\n\n[Code]\nprocedure Ask;\nbegin\n    Log('x');\nend;\n;[Files]\n"
+                          ";Source: a.txt; DestDir: {app}\n");
+    QTest::newRow("Ctrl and the keypad's slash in the [Code] editor") << TPageId::pageCode << QStringLiteral("keypad")
+        << QList<int>{0, 0, 3, 4}
+        << QStringLiteral("//procedure Ask;\n//begin\n//    Log('x');\n//end;");
+}
+
+// Comment and uncomment are one undo step each, reach the document, and keep the selection on
+// its lines and columns; applied twice they give the text back.
+void TestTextEditing::commentUncomment()
+{
+    QFETCH(TPageId, page);
+    QFETCH(QString, shortcut);
+    QFETCH(QList<int>, selection);
+    QFETCH(QString, commented);
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript, page);
+    QsciScintilla* editor = window->ActiveSynEdit();
+    TMainActions& a = *window->Actions();
+    const QString original = Text(editor);
+    const auto apply = [&] {
+        if (shortcut == QLatin1String("main"))
+            QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier);
+        else if (shortcut == QLatin1String("keypad"))
+            QTest::keyClick(editor, Qt::Key_Slash, Qt::ControlModifier | Qt::KeypadModifier);
+        else
+            a.actCommentUnComment->trigger();
+    };
+    editor->setSelection(selection[0], selection[1], selection[2], selection[3]);
+    apply();
+    QCOMPARE(Text(editor), commented);
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    editor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    const QList<int> ordered = selection[0] < selection[2] ? selection
+                                                           : QList<int>{selection[2], selection[3], selection[0], selection[1]};
+    QCOMPARE((QList<int>{lineFrom, indexFrom, lineTo, indexTo}), ordered);
+    if (page == TPageId::pageScript)
+        QCOMPARE(window->SelectedScript()->Text().replace(QLatin1String("\r\n"), QLatin1String("\n")), commented);
+
+    a.actScriptUndo->trigger();
+    QCOMPARE(Text(editor), original);
+    a.actScriptRedo->trigger();
+    QCOMPARE(Text(editor), commented);
+    editor->setSelection(selection[0], selection[1], selection[2], selection[3]);
+    apply();
+    QCOMPARE(Text(editor), original);
+    a.actScriptUndo->trigger();
+    QCOMPARE(Text(editor), commented);
+}
+
+void TestTextEditing::commentWithoutSelectionWalksDown()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript);
+    QsciScintilla* editor = window->SynEditInno;
+    editor->setCursorPosition(5, 2);
+    window->Actions()->actCommentUnComment->trigger();
+    window->Actions()->actCommentUnComment->trigger();
+    QCOMPARE(editor->text(5), QStringLiteral("//begin\r\n"));
+    QCOMPARE(editor->text(6), QStringLiteral("//    Log('x');\r\n"));
+    int line = 0, column = 0;
+    editor->getCursorPosition(&line, &column);
+    QCOMPARE(line, 7);
+    QCOMPARE(column, 2);
+}
+
+void TestTextEditing::blockIndentAndUnindent_data()
+{
+    QTest::addColumn<bool>("indent");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<QString>("expected");
+    // Tab width 4 from the preferences.
+    QTest::newRow("un-indent: a tab width, any blanks, nothing")
+        << false << QStringLiteral("    x\r\n  y\r\nz\r\n\t w") << QList<int>{0, 1, 3, 1} << QStringLiteral("x\ny\nz\nw");
+    QTest::newRow("un-indent takes one tab width only") << false << QStringLiteral("        x") << QList<int>{0, 0, 0, 0}
+                                                         << QStringLiteral("    x");
+    QTest::newRow("indent takes in a last line touched at column 1")
+        << true << QStringLiteral("a\r\n  b\r\n\r\nc") << QList<int>{0, 1, 3, 0} << QStringLiteral("    a\n      b\n    \n    c");
+}
+
+void TestTextEditing::blockIndentAndUnindent()
+{
+    QFETCH(bool, indent);
+    QFETCH(QString, code);
+    QFETCH(QList<int>, selection);
+    QFETCH(QString, expected);
+    fixture::WriteSettings(QStringLiteral("tab_indent=4\r\n"));
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=x\r\n[Code]\r\n") + code, TPageId::pageCode);
+    QsciScintilla* editor = window->SynEditPascal;
+    const QString original = Text(editor);
+    editor->setSelection(selection[0], selection[1], selection[2], selection[3]);
+    QTest::keyClick(editor, indent ? Qt::Key_I : Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Text(editor), expected);
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    editor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    if (selection[0] != selection[2] || selection[1] != selection[3])
+        QCOMPARE((QList<int>{lineFrom, indexFrom, lineTo, indexTo}), selection);
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(Text(editor), original);
+
+    // Not on the script page.
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
+    QCoreApplication::processEvents();
+    QVERIFY(!window->Actions()->actBlockIndent->isEnabled());
+    QVERIFY(!window->Actions()->actBlockUnindent->isEnabled());
+}
+
+void TestTextEditing::enterIndentsInCode_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("newLine");
+    QTest::newRow("script editor in [Code]") << TPageId::pageScript << 5 << QStringLiteral("    ");
+    QTest::newRow("script editor outside [Code]") << TPageId::pageScript << 1 << QString();
+    QTest::newRow("script editor on the [Code] header") << TPageId::pageScript << 2 << QString();
+    QTest::newRow("[Code] editor") << TPageId::pageCode << 2 << QStringLiteral("    ");
+}
+
+// Enter in [Code] starts the new line under the line above's text, as one undo step; elsewhere
+// the new line starts at column 1.
+void TestTextEditing::enterIndentsInCode()
+{
+    QFETCH(TPageId, page);
+    QFETCH(int, line);
+    QFETCH(QString, newLine);
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\n    AppName=Demo\r\n  [Code]\r\nprocedure Ask;\r\nbegin\r\n"
+                                           "    Log('x');\r\nend;\r\n"), page);
+    QsciScintilla* editor = window->ActiveSynEdit();
+    const QString before = Text(editor);
+    editor->setCursorPosition(line, int(editor->text(line).size()) - 2); // the line's end, before its CR LF
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(editor->text(line + 1), newLine + QStringLiteral("\r\n"));
+    int caretLine = 0, caretColumn = 0;
+    editor->getCursorPosition(&caretLine, &caretColumn);
+    QCOMPARE(caretLine, line + 1);
+    QCOMPARE(caretColumn, newLine.size());
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(Text(editor), before);
+}
+
+void TestTextEditing::endKeyGoesToLastNonBlankFirst()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=x   \r\n"));
+    QsciScintilla* editor = window->SynEditInno;
+    editor->setCursorPosition(1, 0);
+    const auto column = [editor] {
+        int line = 0, index = 0;
+        editor->getCursorPosition(&line, &index);
+        return index;
+    };
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(column(), 9);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(column(), 12);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(column(), 9);
+    editor->setCursorPosition(1, 0);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(editor->selectedText(), QStringLiteral("AppName=x"));
+}
+
+void TestTextEditing::gotoLine_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("line");
+    QTest::newRow("a line") << QStringLiteral("5") << 4;
+    QTest::newRow("beyond the last line") << QStringLiteral("500") << 10;
+    QTest::newRow("not a number") << QStringLiteral("five") << 1;
+    QTest::newRow("cancelled") << QString() << 1;
+}
+
+void TestTextEditing::gotoLine()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript);
+    QsciScintilla* editor = window->SynEditInno;
+    editor->setCursorPosition(1, 3);
+    QString proposed;
+    QString title;
+    WhenShown<QInputDialog>([&](QInputDialog* dialog) {
+        proposed = dialog->textValue();
+        title = dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
+        if (answer.isNull()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setTextValue(answer);
+        dialog->accept();
+    });
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("Goto Line|Line number:"));
+    QCOMPARE(proposed, QStringLiteral("2"));
+    int caretLine = 0, caretColumn = 0;
+    editor->getCursorPosition(&caretLine, &caretColumn);
+    QCOMPARE(caretLine, line);
+    QCOMPARE(caretColumn, line == 10 ? 0 : 3); // the column is kept where the line has it
+}
+
+void TestTextEditing::insertGuidReplacesSelection()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppId=old\r\n"));
+    QsciScintilla* editor = window->SynEditInno;
+    editor->setSelection(1, 6, 1, 9);
+    QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString line = window->SelectedScript()->Script().at(1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^AppId=\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(line).hasMatch(),
+             qPrintable(line));
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(window->SelectedScript()->Script().at(1), QStringLiteral("AppId=old"));
+}
+
+void TestTextEditing::messageBoxCodeIsInserted_data()
+{
+    QTest::addColumn<int>("embed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QList<int>>("caret");
+    QTest::newRow("message only: the caret after it on an indented line")
+        << 0 << QStringLiteral("procedure Ask;\nbegin\n  MsgBox('Save changes?'+#13#10, mbConfirmation, MB_YESNOCANCEL);\n  \nend;")
+        << QList<int>{3, 2};
+    QTest::newRow("if statement: the caret inside begin and end")
+        << 1 << QStringLiteral("procedure Ask;\nbegin\n  if MsgBox('Save changes?'+#13#10, mbConfirmation, MB_YESNOCANCEL) = IDYES then \n"
+                               "  begin\n    \n  end; \n  \nend;")
+        << QList<int>{4, 4};
+    QTest::newRow("case statement: the caret in the first result's branch")
+        << 3 << QStringLiteral("procedure Ask;\nbegin\n  case MsgBox('Save changes?'+#13#10, mbConfirmation, MB_YESNOCANCEL) of \n"
+                               "    IDYES: ;\n    IDNO: ;\n  end;\n  \nend;")
+        << QList<int>{3, 11};
+}
+
+// Ctrl+D on the [Code] page: the dialog's code goes in at the caret with the line's indentation,
+// as one undo step, and the caret goes where the code says.
+void TestTextEditing::messageBoxCodeIsInserted()
+{
+    QFETCH(int, embed);
+    QFETCH(QString, expected);
+    QFETCH(QList<int>, caret);
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Code]\r\nprocedure Ask;\r\nbegin\r\n  \r\nend;\r\n"), TPageId::pageCode);
+    QsciScintilla* editor = window->SynEditPascal;
+    const QString original = Text(editor);
+    editor->setCursorPosition(2, 2);
+    WhenShown<TfrmExpertMsgBox>([&](TfrmExpertMsgBox* dialog) {
+        QTest::keyClicks(dialog->Memo1, QStringLiteral("Save changes?"));
+        dialog->lbEmbed->setCurrentRow(embed);
+        dialog->TypeButtons[3]->click();
+        dialog->ButtonSets[3]->click();
+        dialog->ResultBoxes[5]->click(); // Yes
+        if (embed == 3)
+            dialog->ResultBoxes[6]->click(); // No
+        dialog->Button3->click();
+    });
+    QTest::keyClick(editor, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(Text(editor), expected);
+    int line = 0, column = 0;
+    editor->getCursorPosition(&line, &column);
+    QCOMPARE((QList<int>{line, column}), caret);
+    QVERIFY(window->SelectedScript()->Changed());
+    window->Actions()->actScriptUndo->trigger();
+    QCOMPARE(Text(editor), original);
+}
+
+void TestTextEditing::ctrlWheelChangesFontSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("away from the user: larger") << 9 << 120 << 10;
+    QTest::newRow("towards the user: smaller") << 9 << -120 << 8;
+    QTest::newRow("not above 20, still saved") << 20 << 120 << 20;
+    QTest::newRow("not below 6") << 6 << -120 << 6;
+    QTest::newRow("a fine wheel's parts add up to one step") << 9 << 40 << 10;
+}
+
+void TestTextEditing::ctrlWheelChangesFontSize()
+{
+    QFETCH(int, size);
+    QFETCH(int, delta);
+    QFETCH(int, expected);
+    fixture::WriteSettings(QStringLiteral("font_size=%1\r\n").arg(size));
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript, TPageId::pageCode);
+    QsciScintilla* code = window->SynEditPascal;
+    QCOMPARE(FontSizeShown(code), size);
+    const int parts = delta == 40 ? 3 : 1;
+    for (int i = 0; i < parts; ++i)
+        Wheel(code, delta, Qt::ControlModifier);
+    QCOMPARE(FontSizeShown(code), expected);
+    QCOMPARE(FontSizeShown(window->SynEditInno), expected);
+    QCOMPARE(code->SendScintilla(QsciScintilla::SCI_GETZOOM), 0L); // not the editor's own zoom
+    QVERIFY2(SettingsText().contains(QStringLiteral("font_size=%1").arg(expected)), qPrintable(SettingsText()));
+
+    // Without Ctrl the wheel scrolls.
+    Wheel(code, 120, Qt::NoModifier);
+    QCOMPARE(FontSizeShown(code), expected);
+}
+
+void TestTextEditing::preferencesReachTheEditors()
+{
+    fixture::WriteSettings(QStringLiteral("font_size=13\r\ntab_indent=3\r\ntabs_to_spaces=0\r\n"
+                                          "[inno_editor]\r\nbackground=%1\r\nactive_line=255\r\n")
+                               .arg(0x00F0E0D0));
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Code]\r\nbegin\r\nend;\r\n"), TPageId::pageCode);
+    for (QsciScintilla* editor : {window->SynEditInno, window->SynEditPascal}) {
+        QCOMPARE(FontSizeShown(editor), 13);
+        QCOMPARE(editor->tabWidth(), 3);
+        QVERIFY(editor->indentationsUseTabs());
+        QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_STYLEGETBACK, 0UL), long(0x00F0E0D0));
+        QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK), 255L);
+    }
+    // A typed tab stays a tab.
+    QsciScintilla* code = window->SynEditPascal;
+    code->setCursorPosition(1, 0);
+    QTest::keyClick(code, Qt::Key_Tab);
+    QCOMPARE(code->text(1), QStringLiteral("\tend;"));
+}
+
+void TestTextEditing::statusBarCountsCharacters()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=\u00c4\u00d6\u00dc\r\n"));
+    QsciScintilla* editor = window->SynEditInno;
+    auto* position = window->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    auto* modified = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_End);
+    QCOMPARE(position->text(), QStringLiteral("2:   12"));
+    QCOMPARE(modified->text(), QString());
+    QTest::keyClicks(editor, QStringLiteral("x"));
+    QCOMPARE(modified->text(), QStringLiteral("Modified"));
+}
+
+QTEST_MAIN(TestTextEditing)
+#include "test_text_editing.moc"
