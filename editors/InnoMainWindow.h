@@ -19,4 +19,8 @@ public:
     virtual void PostFocusEditor(QWidget* editor) = 0;
     // The setup program a compile produced: the first line of the list.
     virtual void SetOutputFile(const QStringList& lines) = 0;
+    // The [Code] functions usable as a Check parameter (parameterless, Boolean), in text order.
+    virtual QStringList RequestCheckFunctions() = 0;
+    // The [Code] procedures, for BeforeInstall and AfterInstall, in text order.
+    virtual QStringList RequestCodeProcedures() = 0;
 };

@@ -48,6 +48,7 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actBlockUnindent, codePage);
     a.SetEnabled(a.actScriptFind, editor);
     a.SetEnabled(a.actScriptFindNext, editor);
+    a.SetEnabled(a.actScriptFindPrevious, editor);
     a.SetEnabled(a.actScriptReplace, editor);
     a.SetEnabled(a.actGotoLine, editor);
     a.SetEnabled(a.actCommentUnComment, editor);

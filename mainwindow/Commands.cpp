@@ -68,4 +68,5 @@ void TfrmMain::ConnectCommands()
     }
     ConnectScriptFileCommands();
     ConnectEditorCommands();
+    ConnectFindAndListCommands();
 }

@@ -48,6 +48,7 @@ TMainActions::TMainActions(QWidget* owner)
     ACT(actSelectAll, "Select All", key(C | Qt::Key_A));
     ACT(actScriptFind, "Find", key(C | Qt::Key_F));
     ACT(actScriptFindNext, "Find Next", key(Qt::Key_F3));
+    ACT(actScriptFindPrevious, "Find Previous", key(S | Qt::Key_F3));
     ACT(actScriptReplace, "Replace", key(C | Qt::Key_H));
     ACT(actGotoLine, "Goto Line...", key(C | Qt::Key_G));
     ACT(actPreferences, "Preferences");
@@ -142,8 +143,8 @@ TMainActions::TMainActions(QWidget* owner)
                             actLanguageEdit, actNewPreCompileAction, actEditPreCompileAction, actNewPostCompileAction,
                             actEditPostCompileAction, actConvertToRelative, actConvertToAbsolute, actOpenFileSourceFiler})
         Contexts.insert(action, X::ListPage);
-    for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptReplace,
-                            actGotoLine, actInsertGuid, actCommentUnComment})
+    for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptFindPrevious,
+                            actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment})
         Contexts.insert(action, X::TextEditor);
     for (QAction* action : {actBlockIndent, actBlockUnindent, actExpertMessageBox})
         Contexts.insert(action, X::CodeEditor);

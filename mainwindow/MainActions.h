@@ -22,7 +22,7 @@ struct TMainActions {
     QAction *actNewProject, *actOpen, *actSave, *actSaveAs, *actCloseCurrent, *actExit, *actOpenIncludeFile;
     // Editing
     QAction *actScriptUndo, *actScriptRedo, *actCut, *actCopy, *actPaste, *actSelectAll;
-    QAction *actScriptFind, *actScriptFindNext, *actScriptReplace, *actGotoLine, *actPreferences;
+    QAction *actScriptFind, *actScriptFindNext, *actScriptFindPrevious, *actScriptReplace, *actGotoLine, *actPreferences;
     QAction *actCommentUnComment, *actBlockIndent, *actBlockUnindent, *actExpertMessageBox;
     QAction *actEditorOptions, *actScriptSyntaxHighlighting, *actCodeSyntaxHighlighting;
     // Lists

@@ -150,10 +150,10 @@ QWidget* TfrmMain::BuildScriptBody()
     splitSections->setObjectName(QStringLiteral("splitSections"));
     listInnoSections = new QListWidget(splitSections);
     listInnoSections->setObjectName(QStringLiteral("listInnoSections"));
-    auto* scriptFunctions = new QListWidget(splitSections);
-    scriptFunctions->setObjectName(QStringLiteral("listInnoFunctions"));
+    listInnoCodeFunctions = new QListWidget(splitSections);
+    listInnoCodeFunctions->setObjectName(QStringLiteral("listInnoCodeFunctions"));
     splitSections->addWidget(listInnoSections);
-    splitSections->addWidget(scriptFunctions);
+    splitSections->addWidget(listInnoCodeFunctions);
     splitSections->setStretchFactor(0, 0);
     splitSections->setStretchFactor(1, 1);
     panelLayout->addWidget(splitSections);

@@ -55,8 +55,8 @@ void TfrmMain::BuildMenus()
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
-                    a.actScriptFind, a.actScriptFindNext, a.actScriptReplace, nullptr, a.actGotoLine, nullptr,
-                    a.actPreferences});
+                    a.actScriptFind, a.actScriptFindNext, a.actScriptFindPrevious, a.actScriptReplace, nullptr,
+                    a.actGotoLine, nullptr, a.actPreferences});
 
     menuSection = bar->addMenu(QStringLiteral("&Section"));
     menuSection->setObjectName(QStringLiteral("menuSection"));

@@ -273,8 +273,14 @@ void TfrmMain::SetOutputFile(const QStringList& lines)
 void TfrmMain::TimerTick()
 {
     Timer1->stop();
-    // FRebuildSections and FRebuildFunctions stay set until the section and routine lists
-    // beside the editors exist to be rebuilt here.
+    Guarded([this] {
+        RebuildSectionList();
+        QsciScintilla* editor = ActiveSynEdit();
+        if (editor == SynEditPascal)
+            RebuildRoutineList(SynEditPascal, JvImageListBox1);
+        else if (editor)
+            RebuildRoutineList(editor, listInnoCodeFunctions);
+    });
     Timer1->setInterval(1000);
     Timer1->start();
 }

@@ -26,6 +26,7 @@ class TInnoIncludeFile;
 class TInnoIncludeFileList;
 class TInnoScript;
 class TInnoSectionListItem;
+class TEditorSearch;
 class TNavEntry;
 class TNavigationBar;
 class TScriptEditorLink;
@@ -102,6 +103,11 @@ public:
     void CommitCodeText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
+    // The lists beside the editors (run by the idle timer) and the [Code] scans of the dialogs.
+    void RebuildSectionList();
+    void RebuildRoutineList(QsciScintilla* editor, QListWidget* list);
+    QStringList RequestCheckFunctions() override;
+    QStringList RequestCodeProcedures() override;
     void ApplyAllEditorPreferences();
 
     // Controls, named as the design names them.
@@ -116,6 +122,7 @@ public:
     QMenu* menuSection;
     QTabBar* tabsMain;
     QListWidget* listInnoSections;
+    QListWidget* listInnoCodeFunctions;
     QListWidget* JvImageListBox1;
     QWidget* pnlInnoSectionsFunctions;
     QSplitter* splitNavBar;
@@ -144,6 +151,7 @@ private:
     void ConnectCommands();
     void ConnectEditorCommands();
     void ConnectScriptFileCommands();
+    void ConnectFindAndListCommands();
 
     // Start-up
     void FirstShow();
@@ -180,7 +188,7 @@ private:
     TCodeSectionView FCodeView;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
-    bool FSearchFromCaret = true;
+    TEditorSearch* FSearch = nullptr; // the search state shared by the editors
     std::unique_ptr<TInnoPreferences> FPreferences;
     QString FOutputExeFilename;
     QStringList FHostCommand;
