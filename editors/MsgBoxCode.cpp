@@ -101,20 +101,22 @@ TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxSpec& spec)
         code.text = call + QLatin1Char(';');
         break;
     case TMsgBoxEmbed::IfStatement:
-    case TMsgBoxEmbed::NegativeIfStatement:
-        code.text = QStringLiteral("if ");
+    case TMsgBoxEmbed::NegativeIfStatement: {
+        QString condition = call + QLatin1Char(' ');
+        if (results.size() > 1)
+            condition += QLatin1String("in [") + Joined(results) + QLatin1Char(']');
+        else
+            condition += QLatin1String("= ") + (results.isEmpty() ? QString() : MsgBoxResultWord(results.first()));
+        // "not" binds closer than "=" and "in": without the brackets it would negate the number.
         if (spec.embed == TMsgBoxEmbed::NegativeIfStatement)
-            code.text += QLatin1String("not ");
-        code.text += call + QLatin1Char(' ');
-        if (results.size() > 1) {
-            code.text += QLatin1String("in [") + Joined(results) + QLatin1String("] then");
-        } else {
-            const QString result = results.isEmpty() ? QString() : MsgBoxResultWord(results.first());
-            code.text += QLatin1String("= ") + result + QLatin1String(" then ") + CR + QLatin1String("begin") + CR
-                         + QLatin1String("  ") + CR + QLatin1String("end; ");
-        }
+            code.text = QLatin1String("if not (") + condition + QLatin1String(") then");
+        else
+            code.text = QLatin1String("if ") + condition + QLatin1String(" then");
+        if (results.size() <= 1)
+            code.text += QLatin1Char(' ') + CR + QLatin1String("begin") + CR + QLatin1String("  ") + CR + QLatin1String("end; ");
         code.caretOffset = QPoint(2, 2);
         break;
+    }
     case TMsgBoxEmbed::CaseStatement:
         code.text = QStringLiteral("case ") + call + QLatin1String(" of ") + CR;
         for (TMsgBoxResult result : results)

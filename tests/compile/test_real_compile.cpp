@@ -3,6 +3,7 @@
 #include "CompileRun.h"
 
 #include "compile/CompileAbort.h"
+#include "editors/MsgBoxCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,36 @@ private Q_SLOTS:
         QVERIFY2(run.messages[0].startsWith("Unable to load the Inno Setup compiler from " + dir.path() + ": "),
                  qPrintable(run.messages[0]));
         QCOMPARE(run.outcome, Outcome::CompilerUnavailable);
+    }
+
+    // The message box generator's code, as the [Code] editor receives it, compiles: each
+    // embedding in a procedure of its own.
+    void messageBoxCodeCompiles()
+    {
+        using E = TMsgBoxEmbed;
+        using B = TMsgBoxButtons;
+        using R = TMsgBoxResult;
+        const QList<TMsgBoxSpec> specs = {
+            {{"Hello", "it's"}, true, E::MessageOnly, TMsgBoxType::Information, B::Ok, {}},
+            {{"ExpandConstant('{app}')"}, false, E::MessageOnly, TMsgBoxType::CriticalError, B::OkCancel, {}},
+            {{"Continue?"}, true, E::IfStatement, TMsgBoxType::Confirmation, B::YesNo, {R::Yes}},
+            {{"Stop?"}, true, E::NegativeIfStatement, TMsgBoxType::Error, B::RetryCancel, {R::Retry}},
+            {{"Either"}, true, E::IfStatement, TMsgBoxType::Confirmation, B::YesNoCancel, {R::Yes, R::No}},
+            {{"Neither"}, true, E::NegativeIfStatement, TMsgBoxType::Confirmation, B::YesNoCancel, {R::Yes, R::No}},
+            {{"Save changes?"}, true, E::CaseStatement, TMsgBoxType::Confirmation, B::YesNoCancel, {R::Yes, R::No, R::Cancel}},
+            {{"Failed"}, true, E::CaseStatement, TMsgBoxType::Error, B::AbortRetryIgnore, {R::Abort, R::Retry, R::Ignore}},
+        };
+        QString code = QStringLiteral("[Code]\n");
+        for (int i = 0; i < specs.size(); ++i) {
+            code += QStringLiteral("procedure Generated%1;\nbegin\n").arg(i);
+            for (const QString& line : GenerateMsgBoxCode(specs[i]).text.split(QLatin1Char('\r'), Qt::SkipEmptyParts))
+                code += QStringLiteral("  ") + line + QLatin1Char('\n');
+            code += QStringLiteral("end;\n\n");
+        }
+        QTemporaryDir dir;
+        const TCompileRun run = CompileText(dir, Setup6 + "OutputDir=out\n" + code, Setup());
+        QVERIFY2(run.outcome == Outcome::Succeeded, qPrintable(code + run.messages.join('\n')));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("out/mysetup.exe"))));
     }
 
     void commandLineExitCodes_data()

@@ -83,7 +83,10 @@ void TestExpertMsgBox::generatedCode_data()
     QTest::newRow("if statement") << Spec({"Hi"}, E::IfStatement, B::YesNo, {R::Yes})
                                   << "if " + hi + " = IDYES then \rbegin\r  \rend; \r" << QPoint(2, 2);
     QTest::newRow("negative if statement") << Spec({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No})
-                                           << "if not " + hi + " = IDNO then \rbegin\r  \rend; \r" << QPoint(2, 2);
+                                           << "if not (" + hi + " = IDNO) then \rbegin\r  \rend; \r" << QPoint(2, 2);
+    QTest::newRow("negative if statement over two results")
+        << Spec({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No, R::Yes}) << "if not (" + hi + " in [IDYES, IDNO]) then\r"
+        << QPoint(2, 2);
     QTest::newRow("if statement without a result") << Spec({"Hi"}, E::IfStatement, B::YesNo, {})
                                                    << "if " + hi + " =  then \rbegin\r  \rend; \r" << QPoint(2, 2);
     QTest::newRow("if statement over two results") << Spec({"Hi"}, E::IfStatement, B::YesNo, {R::No, R::Yes})
@@ -157,7 +160,7 @@ void TestExpertMsgBox::ifStatementTestsOneResult()
     cancel->click();
     QVERIFY(yes->isChecked() && no->isChecked() && cancel->isChecked());
     dialog.lbEmbed->setCurrentRow(2);
-    QVERIFY(dialog.GetCode().text.contains(QLatin1String(" in [IDCANCEL, IDYES, IDNO] then")));
+    QVERIFY(dialog.GetCode().text.contains(QLatin1String(" in [IDCANCEL, IDYES, IDNO])")));
 }
 
 void TestExpertMsgBox::dialogGivesTheCodeOfItsChoices()
