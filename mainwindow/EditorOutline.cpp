@@ -33,7 +33,6 @@ void TEditorOutline::Modified(int position, int type, const char*, int, int line
 {
     if (!(type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
         return;
-    ++FRevision;
     // After the change the line holding the position stands for the lines it touched: an insertion
     // turned one line into 1 + linesAdded, a deletion joined 1 - linesAdded lines into one.
     const int first = int(Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));

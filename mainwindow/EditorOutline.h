@@ -16,8 +16,6 @@ public:
     // The editor's outline, made on first use; it lives as long as the editor.
     static TEditorOutline* Of(QsciScintilla* editor, TOutlineIndex::TMode mode);
 
-    // Grows with every change of the editor's text.
-    quint64 Revision() const { return FRevision; }
     QList<TSectionHeader> Sections();
     QList<TCodeRoutine> Routines(bool functions, bool procedures);
 
@@ -28,5 +26,4 @@ private:
 
     QsciScintilla* FEditor;
     TOutlineIndex FIndex;
-    quint64 FRevision = 0;
 };

@@ -19,8 +19,6 @@ namespace {
 constexpr int kLineRole = Qt::UserRole; // the 1-based editor line an item stands for
 constexpr int kSectionItemHeight = 21;
 constexpr int kRoutineItemHeight = 24;
-const char* const kShownOutline = "corvaneShownOutline";
-const char* const kShownRevision = "corvaneShownRevision";
 
 struct TListEntry {
     QString text;
@@ -45,20 +43,6 @@ void FillList(QListWidget* list, const QList<TListEntry>& entries, const QIcon& 
     }
     while (list->count() > entries.size())
         delete list->takeItem(list->count() - 1);
-}
-
-// Whether the list shows the outline as it stands; remembered on the list, since a list follows
-// whichever editor is active when it is rebuilt.
-bool Shows(const QListWidget* list, const TEditorOutline* outline)
-{
-    return list->property(kShownOutline).value<QObject*>() == outline
-        && list->property(kShownRevision).toULongLong() == outline->Revision();
-}
-
-void MarkShown(QListWidget* list, TEditorOutline* outline)
-{
-    list->setProperty(kShownOutline, QVariant::fromValue<QObject*>(outline));
-    list->setProperty(kShownRevision, QVariant::fromValue<qulonglong>(outline->Revision()));
 }
 
 // Puts the caret on a 1-based line with that line five lines below the top.
@@ -120,12 +104,9 @@ void TfrmMain::RebuildSectionList()
     QsciScintilla* editor = ActiveSynEdit();
     // The list stands beside the script page's editors; on the [Code] page (or a list page) it
     // waits until that page is shown again.
-    if (!editor || editor == SynEditPascal)
+    if (!FRebuildSections || !editor || editor == SynEditPascal)
         return;
-    TEditorOutline* outline = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script);
-    if (!FRebuildSections && Shows(listInnoSections, outline))
-        return;
-    const QList<TSectionHeader> sections = outline->Sections();
+    const QList<TSectionHeader> sections = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script)->Sections();
     QList<TListEntry> entries;
     entries.reserve(sections.size());
     for (const TSectionHeader& header : sections)
@@ -133,18 +114,15 @@ void TfrmMain::RebuildSectionList()
     FillList(listInnoSections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
              kSectionItemHeight);
     SelectRow(listInnoSections, SectionIndexOf(sections, CaretLine(editor)));
-    MarkShown(listInnoSections, outline);
     FRebuildSections = false;
 }
 
 void TfrmMain::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
 {
-    const auto mode = editor == SynEditPascal ? TOutlineIndex::TMode::Pascal : TOutlineIndex::TMode::Script;
-    TEditorOutline* outline = TEditorOutline::Of(editor, mode);
-    // One flag serves both routine lists: each also follows its own editor's changes.
-    if (!FRebuildFunctions && Shows(list, outline))
+    if (!FRebuildFunctions)
         return;
-    QList<TCodeRoutine> routines = outline->Routines(true, true);
+    const auto mode = editor == SynEditPascal ? TOutlineIndex::TMode::Pascal : TOutlineIndex::TMode::Script;
+    QList<TCodeRoutine> routines = TEditorOutline::Of(editor, mode)->Routines(true, true);
     std::stable_sort(routines.begin(), routines.end(), [](const TCodeRoutine& a, const TCodeRoutine& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
@@ -153,7 +131,6 @@ void TfrmMain::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
     for (const TCodeRoutine& routine : routines)
         entries.append({routine.name, routine.line});
     FillList(list, entries, QApplication::style()->standardIcon(QStyle::SP_CommandLink), kRoutineItemHeight);
-    MarkShown(list, outline);
     FRebuildFunctions = false;
 }
 
