@@ -4,17 +4,12 @@
 
 #include "editors/MessageBoxes.h"
 #include "language/IncludePath.h"
-#include "language/ui/EditorHighlighting.h"
 #include "mainwindow/CommandKeys.h"
+#include "mainwindow/EditorPreferences.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qscilexer.h>
-#undef signals
-#undef slots
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 #include "preferences/InnoPreferences.h"
@@ -145,14 +140,10 @@ void TfrmMain::FileTabSelected(int index)
         return;
     TInnoIncludeFile* selected = SelectedInclude();
     SynEditInno->setVisible(!selected);
-    const long paper = SynEditInno->SendScintilla(QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_DEFAULT);
-    const long activeLine = SynEditInno->SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK);
-    for (int i = 0; i < FIncludes->Count(); ++i) {
-        QsciScintilla* editor = FIncludes->At(i)->SynEdit();
-        editor->SendScintilla(QsciScintilla::SCI_STYLESETBACK, QsciScintilla::STYLE_DEFAULT, paper);
-        editor->SendScintilla(QsciScintilla::SCI_SETCARETLINEBACK, static_cast<unsigned long>(activeLine));
-        editor->setVisible(FIncludes->At(i) == selected);
-    }
+    // The include editors have the script editor's colours from the editor preferences, which
+    // reach every editor of the window.
+    for (int i = 0; i < FIncludes->Count(); ++i)
+        FIncludes->At(i)->SynEdit()->setVisible(FIncludes->At(i) == selected);
     UpdateCommandStates();
     FRebuildFunctions = true;
     FRebuildSections = true;
@@ -221,16 +212,9 @@ void TfrmMain::PlaceIncludeEditor(TInnoIncludeFile* include)
     layout->insertWidget(layout->indexOf(SynEditInno) + 1, editor, 1);
     editor->hide();
 
-    // The script editor's gutter, key handling, look and context menu.
+    // The script editor's gutter, highlighter, look, key handling and context menu.
     editor->setMarginType(0, SynEditInno->marginType(0));
-    editor->setMarginWidth(0, SynEditInno->marginWidth(0));
-    editor->setCaretLineVisible(true);
-    editor->setTabWidth(SynEditInno->tabWidth());
-    editor->setIndentationsUseTabs(SynEditInno->indentationsUseTabs());
-    editor->setAutoIndent(SynEditInno->autoIndent());
-    AttachScriptLexer(editor);
-    if (QsciLexer* lexer = SynEditInno->lexer())
-        SetEditorLook(editor, lexer->defaultFont(), lexer->defaultColor(), lexer->defaultPaper());
+    ApplyEditorPreferences(editor, *FPreferences, TEditorKind::Script);
     editor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
         UpdateCommandStates();
