@@ -2,6 +2,7 @@
 // the routines of the [Code] editor, and the [Code] scans that answer the edit dialogs.
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/CodeLink.h"
 #include "mainwindow/EditorOutline.h"
 #include "mainwindow/RoutineLists.h"
 #include "model/InnoScript.h"
@@ -180,4 +181,5 @@ void ConnectRoutineLists(TfrmMain& window)
     follow(self->listInnoSections, sectionClicked);
     follow(self->listInnoCodeFunctions, scriptRoutineClicked);
     follow(self->JvImageListBox1, codeRoutineClicked);
+    new TCodeLink(self->SynEditPascal, self->JvImageListBox1); // owned by the editor
 }

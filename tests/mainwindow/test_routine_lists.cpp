@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void sectionOfTheCaretIsSelected();
     void clickMovesTheCaret();
     void codeEditorListFollowsItsEditor();
+    void ctrlClickGoesToTheDeclaration();
     void dialogsGetTheCodePageRoutines();
 };
 
@@ -224,6 +226,47 @@ void TestRoutineLists::codeEditorListFollowsItsEditor()
     QCOMPARE(CaretLine(editor, &column), zeta);
     QCOMPARE(column, 0);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+}
+
+// Ctrl over a routine's name in the [Code] editor makes it a link; releasing the left button on it
+// puts the declaration at the top with the caret at its start.
+void TestRoutineLists::ctrlClickGoesToTheDeclaration()
+{
+    auto window = StartActive(Script());
+    ShowPage(*window, TPageId::pageCode);
+    QsciScintilla* editor = window->SynEditPascal;
+    editor->append(QStringLiteral("\r\nprocedure Caller;\r\nbegin\r\n  Alpha;\r\nend;\r\n") + QString(60, QLatin1Char('\n')));
+    QTRY_COMPARE(Items(window->JvImageListBox1), QStringList({"alpha", "Caller", "Zeta"}));
+    const int call = LineOf(editor, QStringLiteral("Alpha;"));
+    editor->setFirstVisibleLine(call - 3);
+    const long position = editor->positionFromLineIndex(call, 4);
+    const QPoint point(int(editor->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, position)) + 3,
+                       int(editor->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, position)) + 3);
+    QWidget* viewport = editor->viewport();
+    const auto move = [&](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseMove, point, viewport->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                          modifiers);
+        QApplication::sendEvent(viewport, &event);
+    };
+    move(Qt::ControlModifier);
+    QCOMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
+    move(Qt::NoModifier);
+    QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
+
+    // A plain click only places the caret.
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, point);
+    QCoreApplication::processEvents();
+    QCOMPARE(CaretLine(editor), call);
+
+    move(Qt::ControlModifier);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, point);
+    QCoreApplication::processEvents();
+    const int declaration = LineOf(editor, QStringLiteral("procedure alpha;"));
+    int column = -1;
+    QCOMPARE(CaretLine(editor, &column), declaration);
+    QCOMPARE(column, 0);
+    QCOMPARE(editor->firstVisibleLine(), declaration);
+    QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
 }
 
 void TestRoutineLists::dialogsGetTheCodePageRoutines()
