@@ -167,37 +167,121 @@ bool TEditorSearch::Find(QsciScintilla* editor, long start, long end, bool backw
     return true;
 }
 
-int TEditorSearch::ReplaceAll(QsciScintilla* editor, long start, long end) const
+QList<TEditorSearch::TMatch> TEditorSearch::FindAll(QsciScintilla* editor, long start, long end) const
 {
     const QByteArray pattern = FState.searchText.toUtf8();
     const QByteArray replacement = FState.replaceText.toUtf8();
-    const unsigned int replaceMessage = FState.regularExpression ? Sci::SCI_REPLACETARGETRE : Sci::SCI_REPLACETARGET;
+    const long length = Send(editor, Sci::SCI_GETLENGTH);
     Send(editor, Sci::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(SearchFlags()));
-    int replaced = 0;
+    QList<TMatch> matches;
     long position = start;
-    long caret = start;
-    editor->beginUndoAction();
     while (position <= end) {
         Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(position), end);
         if (editor->SendScintilla(Sci::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.constData()) < 0)
             break;
         const long matchStart = Send(editor, Sci::SCI_GETTARGETSTART);
-        const long matchLength = Send(editor, Sci::SCI_GETTARGETEND) - matchStart;
-        const long written = editor->SendScintilla(replaceMessage, static_cast<unsigned long>(replacement.size()),
-                                                   replacement.constData());
-        ++replaced;
-        end += written - matchLength;
-        position = matchStart + written;
-        if (matchLength == 0) {
+        const long matchEnd = Send(editor, Sci::SCI_GETTARGETEND);
+        TMatch match{matchStart, matchEnd, replacement};
+        if (FState.regularExpression)
+            match.replacement = Substituted(editor, match, replacement);
+        matches.append(match);
+        position = matchEnd;
+        if (matchEnd == matchStart) {
             // An empty match is not found at the same place again: step over one character.
-            if (position >= Send(editor, Sci::SCI_GETLENGTH))
+            if (position >= length)
                 break;
             position = Send(editor, Sci::SCI_POSITIONAFTER, static_cast<unsigned long>(position));
         }
-        caret = matchStart + written;
+    }
+    return matches;
+}
+
+QByteArray TEditorSearch::Substituted(QsciScintilla* editor, const TMatch& match, const QByteArray& replacement)
+{
+    // As the editor's own regular-expression replacement reads it: \0 to \9 the groups of the
+    // match, \a \b \f \n \r \t \v \\ those characters; any other backslash stays.
+    QByteArray result;
+    for (qsizetype i = 0; i < replacement.size(); ++i) {
+        const char c = replacement[i];
+        const char next = i + 1 < replacement.size() ? replacement[i + 1] : '\0';
+        if (c != '\\' || next == '\0') {
+            result += c;
+            continue;
+        }
+        ++i;
+        if (next == '0') {
+            result += QByteArrayView(reinterpret_cast<const char*>(Send(editor, Sci::SCI_GETRANGEPOINTER,
+                                                                        static_cast<unsigned long>(match.start),
+                                                                        match.end - match.start)),
+                                     match.end - match.start);
+            continue;
+        }
+        if (next >= '1' && next <= '9') {
+            const auto tag = static_cast<unsigned long>(next - '0');
+            const long size = editor->SendScintilla(Sci::SCI_GETTAG, tag, static_cast<void*>(nullptr));
+            QByteArray group(size + 1, '\0'); // the editor writes a closing NUL
+            editor->SendScintilla(Sci::SCI_GETTAG, tag, static_cast<void*>(group.data()));
+            group.truncate(size);
+            result += group;
+            continue;
+        }
+        static const QByteArray kEscapes("a\ab\bf\fn\nr\rt\tv\v\\\\");
+        const qsizetype escape = kEscapes.indexOf(next);
+        if (escape >= 0 && escape % 2 == 0) {
+            result += kEscapes[escape + 1];
+        } else {
+            result += c;
+            --i; // the character after the backslash is read as itself
+        }
+    }
+    return result;
+}
+
+int TEditorSearch::ReplaceAll(QsciScintilla* editor, long start, long end) const
+{
+    const QList<TMatch> matches = FindAll(editor, start, end);
+    if (matches.isEmpty())
+        return 0;
+    // Every edit costs the editor and the document the size of the text, so the matches go in as
+    // few edits as keep the lines between them untouched (with their entries): one per run of
+    // adjacent lines holding matches; past a few dozen runs, one from the first match to the last.
+    QList<std::pair<qsizetype, qsizetype>> runs; // [first, last] indexes into matches
+    long runEndLine = -2;
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const long startLine = Send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(matches[i].start));
+        if (startLine > runEndLine + 1)
+            runs.append({i, i});
+        runs.last().second = i;
+        runEndLine = Send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(matches[i].end));
+    }
+    constexpr qsizetype kMostEdits = 32;
+    if (runs.size() > kMostEdits)
+        runs = {{0, matches.size() - 1}};
+
+    editor->beginUndoAction();
+    // From the last run back, so that the positions of the earlier ones stay as found.
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        const long runStart = matches[run->first].start;
+        const long runEnd = matches[run->second].end;
+        const auto* original = reinterpret_cast<const char*>(
+            Send(editor, Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(runStart), runEnd - runStart));
+        QByteArray bytes;
+        long copied = runStart;
+        for (qsizetype i = run->first; i <= run->second; ++i) {
+            bytes.append(original + (copied - runStart), matches[i].start - copied);
+            bytes += matches[i].replacement;
+            copied = matches[i].end;
+        }
+        Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(runStart), runEnd);
+        editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()), bytes.constData());
     }
     editor->endUndoAction();
-    if (replaced > 0)
-        Send(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(caret), caret); // after the last one
-    return replaced;
+
+    // The caret after the last replacement.
+    long caret = 0;
+    for (const TMatch& match : matches)
+        caret += long(match.replacement.size()) - (match.end - match.start);
+    caret += matches.last().end;
+    Send(editor, Sci::SCI_SETSEL, static_cast<unsigned long>(caret), caret);
+    return int(matches.size());
 }

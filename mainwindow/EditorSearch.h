@@ -2,6 +2,8 @@
 
 #include "editors/InnoBaseForm.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -49,6 +51,16 @@ private:
     bool CheckExpression() const;
     int SearchFlags() const;
     bool Find(QsciScintilla* editor, long start, long end, bool backwards) const;
+    // A match in [start, end) of the text and what replaces it.
+    struct TMatch {
+        long start = 0;
+        long end = 0;
+        QByteArray replacement;
+    };
+    // Every match in the range, none overlapping, before anything is replaced.
+    QList<TMatch> FindAll(QsciScintilla* editor, long start, long end) const;
+    // The replacement of the last regular-expression match, its groups filled in.
+    static QByteArray Substituted(QsciScintilla* editor, const TMatch& match, const QByteArray& replacement);
     int ReplaceAll(QsciScintilla* editor, long start, long end) const;
 
     QWidget* FWindow;

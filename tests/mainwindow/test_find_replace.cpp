@@ -104,6 +104,7 @@ private Q_SLOTS:
     void replaceAll_data();
     void replaceAll();
     void replaceIsOneUndoStepTheDocumentFollows();
+    void replaceLeavesTheLinesBetween();
     void brokenRegularExpressionSaysSo();
     void dialogsKeepSettingsAndHistories();
     void proposedSearchText();
@@ -219,6 +220,12 @@ void TestFindReplace::replaceAll_data()
     row("groups of a regular expression", "function Check1: Boolean;\r\nfunction Check2: Boolean;\r\n", {0, 0},
         "function (\\w+)", "function Is\\1", {.regularExpression = true},
         "function IsCheck1: Boolean;\r\nfunction IsCheck2: Boolean;\r\n");
+    row("the whole match and escapes", "ab ab", {0, 0}, "a(b)", "<\\0|\\1\\t\\\\\\q>", {.regularExpression = true},
+        "<ab|b\t\\\\q> <ab|b\t\\\\q>");
+    row("backslashes of a plain replacement stay", "dir", {0, 0}, "dir", "C:\\x\\1", {}, "C:\\x\\1");
+    row("matches on many lines apart", QByteArray("a\r\n\r\n").repeated(40).constData(), {0, 0}, "a", "bc", {},
+        QByteArray("bc\r\n\r\n").repeated(40).constData());
+    row("matches on a few lines apart", "a\r\nx\r\na\r\nx\r\nxa", {0, 0}, "a", "bc", {}, "bc\r\nx\r\nbc\r\nx\r\nxbc");
     row("empty matches at line starts", "one\r\ntwo\r\nthree", {0, 0}, "^", "; ", {.regularExpression = true},
         "; one\r\n; two\r\n; three");
     row("empty matches everywhere", "abc", {0, 0}, "x*", "-", {.regularExpression = true}, "-a-b-c-");
@@ -261,6 +268,22 @@ void TestFindReplace::replaceIsOneUndoStepTheDocumentFollows()
     window->Actions()->actScriptUndo->trigger();
     QCOMPARE(window->SelectedScript()->Text(), text);
     QVERIFY(!editor->isUndoAvailable());
+}
+
+// The lines between replaced ones are left alone: their entries stay bound to them.
+void TestFindReplace::replaceLeavesTheLinesBetween()
+{
+    auto window = StartWindow({});
+    TInnoScript* script = window->SelectedScript();
+    script->SetText(QStringLiteral("[Files]\r\nSource: \"old1.dll\"; DestDir: \"{app}\"\r\n"
+                                   "Source: \"keep.dll\"; DestDir: \"{app}\"\r\nSource: \"old2.dll\"; DestDir: \"{app}\"\r\n"));
+    script->ScriptFiles().Refresh();
+    const TInnoSectionListItem* kept = script->ScriptFiles().Items(1);
+    QCOMPARE(script->LineFromScriptObj(kept), 2);
+    QVERIFY(RunDialog(window->Actions()->actScriptReplace,
+                      Replace(QStringLiteral("old"), QStringLiteral("new"), {.fromCaret = false})));
+    QVERIFY(script->Text().contains(QLatin1String("new1.dll")) && script->Text().contains(QLatin1String("new2.dll")));
+    QCOMPARE(script->LineFromScriptObj(kept), 2);
 }
 
 void TestFindReplace::brokenRegularExpressionSaysSo()
