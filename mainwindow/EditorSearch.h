@@ -27,7 +27,8 @@ struct TSearchState {
 // Find and replace in an editor through the editor's own search engine: the search dialogs ask for
 // the settings, and Find Next or Previous searches again with them. A search that finds nothing
 // beeps and collapses the selection; a search does not wrap around the end of the text.
-// Regular expressions are ECMAScript ones; a replacement refers to their groups as \1 to \9.
+// Regular expressions are ECMAScript ones; a replacement refers to the match as \0 and to its
+// groups as \1 to \9.
 class TEditorSearch final : public QObject {
     Q_OBJECT
 public:
