@@ -69,4 +69,5 @@ void TfrmMain::ConnectCommands()
     ConnectScriptFileCommands();
     ConnectEditorCommands();
     ConnectFindAndListCommands();
+    ConnectSettingsCommands();
 }

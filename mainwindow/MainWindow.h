@@ -152,6 +152,7 @@ private:
     void ConnectEditorCommands();
     void ConnectScriptFileCommands();
     void ConnectFindAndListCommands();
+    void ConnectSettingsCommands();
 
     // Start-up
     void FirstShow();

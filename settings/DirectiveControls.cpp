@@ -1,0 +1,437 @@
+#include "settings/DirectiveControls.h"
+
+#include "model/InnoScript.h"
+#include "model/ScriptText.h"
+#include "platform/WindowsPaths.h"
+#include "settings/ColourValues.h"
+#include "settings/SettingsForm.h"
+#include "settings/SpecialControls.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+namespace {
+
+// Line edits hold values of any length (Qt's default stops at 32767 characters).
+void AllowAnyLength(QLineEdit* edit)
+{
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QIcon SwatchIcon(const QColor& colour)
+{
+    QPixmap picture(16, 12);
+    picture.fill(colour.isValid() ? colour : QColor(Qt::transparent));
+    return QIcon(picture);
+}
+
+} // namespace
+
+bool IsTrueValue(const QString& value)
+{
+    const QString v = TrimText(value).toLower();
+    return v == QLatin1String("true") || v == QLatin1String("yes");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TDirectiveControl::TDirectiveControl(const TSetupDirective& directive, QWidget* parent)
+    : FDirective(directive)
+    , FRow(new QWidget(parent))
+    , FRowLayout(new QHBoxLayout(FRow))
+{
+    FRowLayout->setContentsMargins(0, 0, 0, 0);
+}
+
+TDirectiveControl::~TDirectiveControl() = default;
+
+void TDirectiveControl::Read(const QString& value)
+{
+    FReading = true;
+    DoRead(value);
+    FReading = false;
+}
+
+void TDirectiveControl::AddRows(QFormLayout* form)
+{
+    FLabel = new QLabel(FDirective.label, FRow->parentWidget());
+    if (!FWidgets.isEmpty())
+        FLabel->setBuddy(FWidgets.first());
+    form->addRow(FLabel, FRow);
+}
+
+void TDirectiveControl::Blank()
+{
+    FReading = true;
+    Clear();
+    FReading = false;
+    FBlanked = true;
+    SetEnabled(false);
+}
+
+void TDirectiveControl::SetEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    for (QWidget* widget : FWidgets)
+        widget->setEnabled(IsEnabled());
+    if (FLabel)
+        FLabel->setEnabled(IsEnabled());
+}
+
+void TDirectiveControl::AddToRow(QWidget* widget)
+{
+    FRowLayout->addWidget(widget);
+}
+
+void TDirectiveControl::Changed() const
+{
+    if (FOnChange && !FReading)
+        FOnChange();
+}
+
+void TDirectiveControl::PaintBlanked(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    widget->setPalette(palette);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TTextControl::TTextControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FEdit(new QLineEdit(Row()))
+{
+    FEdit->setObjectName(directive.control);
+    AllowAnyLength(FEdit);
+    RowLayout()->addWidget(FEdit);
+    Follow(FEdit);
+    form.AttachEditMenu(FEdit);
+    if (directive.kind == TDirectiveKind::File || directive.kind == TDirectiveKind::Folder) {
+        auto* browse = new QToolButton(Row());
+        browse->setObjectName(directive.control + QStringLiteral("Browse"));
+        browse->setText(QStringLiteral("..."));
+        RowLayout()->addWidget(browse);
+        Follow(browse);
+        QObject::connect(browse, &QToolButton::clicked, FEdit, [this, &form] { Browse(form); });
+    }
+    QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] { Changed(); });
+}
+
+QString TTextControl::Written() const
+{
+    return FEdit->text();
+}
+
+void TTextControl::DoRead(const QString& value)
+{
+    FEdit->setText(value);
+}
+
+void TTextControl::Clear()
+{
+    FEdit->clear();
+    PaintBlanked(FEdit);
+}
+
+void TTextControl::Browse(TfrmSettings& form)
+{
+    const bool folder = Directive().kind == TDirectiveKind::Folder;
+    QString start = form.Script() ? form.Script()->ScriptFolder() : QString();
+    const QString chosen = folder ? QFileDialog::getExistingDirectory(&form, Directive().label, start)
+                                  : QFileDialog::getOpenFileName(&form, Directive().label, start);
+    if (chosen.isEmpty())
+        return;
+    // [Setup] paths are read by the compiler, which sees Windows paths; the log file is ours.
+    const bool ours = Directive().group == TDirectiveGroup::CorvaneSettings;
+    FEdit->setText(ours ? chosen : platform::WindowsPathFromHost(chosen));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFlagControl::TFlagControl(const TSetupDirective& directive, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FBox(new QCheckBox(Row()))
+{
+    FBox->setObjectName(directive.control);
+    RowLayout()->addWidget(FBox);
+    Follow(FBox);
+    QObject::connect(FBox, &QCheckBox::toggled, FBox, [this] { Changed(); });
+}
+
+void TFlagControl::AddRows(QFormLayout* form)
+{
+    // A caption with a colon stands beside the box; one without is the box's own text.
+    if (Directive().label.endsWith(QLatin1Char(':'))) {
+        TDirectiveControl::AddRows(form);
+        return;
+    }
+    FBox->setText(Directive().label);
+    RowLayout()->addStretch();
+    form->addRow(Row());
+}
+
+QString TFlagControl::Written() const
+{
+    return FBox->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool TFlagControl::Checked() const
+{
+    return FBox->isChecked();
+}
+
+void TFlagControl::DoRead(const QString& value)
+{
+    FBox->setChecked(IsTrueValue(value));
+}
+
+void TFlagControl::Clear()
+{
+    FBox->setChecked(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool ChooseComboItem(QComboBox* combo, const QString& text, bool keepForeign)
+{
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kComboForeignRole).toBool())
+            combo->removeItem(i);
+    const QString wanted = TrimText(text);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i, kComboValueRole).toString().compare(wanted, Qt::CaseInsensitive) == 0
+            || combo->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
+            combo->setCurrentIndex(i);
+            return true;
+        }
+    }
+    if (!keepForeign || text.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        return false;
+    }
+    combo->addItem(text, text);
+    combo->setItemData(combo->count() - 1, true, kComboForeignRole);
+    combo->setCurrentIndex(combo->count() - 1);
+    return false;
+}
+
+TChoiceControl::TChoiceControl(const TSetupDirective& directive, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FCombo(new QComboBox(Row()))
+{
+    FCombo->setObjectName(directive.control);
+    if (directive.kind == TDirectiveKind::Direction) {
+        FCombo->addItem(QStringLiteral("Top to bottom"), QStringLiteral("toptobottom"));
+        FCombo->addItem(QStringLiteral("Left to right"), QStringLiteral("lefttoright"));
+    } else {
+        for (const QString& item : directive.choices)
+            FCombo->addItem(item, item);
+    }
+    FCombo->setMinimumContentsLength(12);
+    RowLayout()->addWidget(FCombo);
+    RowLayout()->addStretch();
+    Follow(FCombo);
+    QObject::connect(FCombo, &QComboBox::currentIndexChanged, FCombo, [this] { Changed(); });
+}
+
+QString TChoiceControl::Written() const
+{
+    return FCombo->currentIndex() < 0 ? QString() : FCombo->currentData(kComboValueRole).toString();
+}
+
+void TChoiceControl::DoRead(const QString& value)
+{
+    // An empty direction leaves the choice as it was.
+    if (Directive().kind == TDirectiveKind::Direction && TrimText(value).isEmpty())
+        return;
+    ChooseComboItem(FCombo, value);
+}
+
+void TChoiceControl::Clear()
+{
+    FCombo->setCurrentIndex(-1);
+    PaintBlanked(FCombo);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TNumberControl::TNumberControl(const TSetupDirective& directive, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FEdit(new QLineEdit(Row()))
+{
+    FEdit->setObjectName(directive.control);
+    AllowAnyLength(FEdit);
+    FEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\s*-?\\d*\\s*|\\{.*")), FEdit));
+    FEdit->setMaximumWidth(160);
+    RowLayout()->addWidget(FEdit);
+    RowLayout()->addStretch();
+    Follow(FEdit);
+    QObject::connect(FEdit, &QLineEdit::textChanged, FEdit, [this] { Changed(); });
+}
+
+QString TNumberControl::Written() const
+{
+    bool ok = false;
+    const qint64 number = TrimText(FEdit->text()).toLongLong(&ok);
+    return ok ? QString::number(number) : FEdit->text();
+}
+
+void TNumberControl::DoRead(const QString& value)
+{
+    FEdit->setText(value);
+}
+
+void TNumberControl::Clear()
+{
+    FEdit->clear();
+    PaintBlanked(FEdit);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TColourControl::TColourControl(const TSetupDirective& directive, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FCombo(new QComboBox(Row()))
+    , FSwatch(new QLabel(Row()))
+    , FPick(new QToolButton(Row()))
+{
+    FCombo->setObjectName(directive.control);
+    FCombo->setEditable(true);
+    FCombo->setInsertPolicy(QComboBox::NoInsert);
+    AllowAnyLength(FCombo->lineEdit());
+    for (const TNamedColour& colour : NamedColours())
+        FCombo->addItem(SwatchIcon(ScreenColour(colour.code)), colour.name);
+    FCombo->setMinimumContentsLength(16);
+    FCombo->setMaxVisibleItems(16);
+    FSwatch->setFixedSize(22, 16);
+    FSwatch->setFrameShape(QFrame::Box);
+    FSwatch->setAutoFillBackground(true);
+    FPick->setObjectName(directive.control + QStringLiteral("Pick"));
+    FPick->setText(QStringLiteral("..."));
+    FPick->setToolTip(QStringLiteral("Choose a colour"));
+    RowLayout()->addWidget(FSwatch);
+    RowLayout()->addWidget(FCombo);
+    RowLayout()->addWidget(FPick);
+    RowLayout()->addStretch();
+    Follow(FCombo);
+    Follow(FPick);
+    QObject::connect(FCombo, &QComboBox::editTextChanged, FCombo, [this] {
+        ShowSwatch();
+        Changed();
+    });
+    QObject::connect(FPick, &QToolButton::clicked, FCombo, [this] {
+        const std::optional<quint32> code = ParseColourValue(FCombo->currentText());
+        const QColor start = code ? ScreenColour(*code) : QColor(Qt::white);
+        const QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), FCombo->window());
+        if (chosen.isValid())
+            FCombo->setEditText(ColourValueText(ColourCode(chosen)));
+    });
+    ShowSwatch();
+}
+
+QString TColourControl::Written() const
+{
+    const QString text = FCombo->currentText();
+    const std::optional<quint32> code = ParseColourValue(text);
+    return code ? ColourValueText(*code) : text;
+}
+
+void TColourControl::DoRead(const QString& value)
+{
+    // A colour shows in its written form; anything else as it stands.
+    const std::optional<quint32> code = ParseColourValue(value);
+    FCombo->setEditText(code ? ColourValueText(*code) : value);
+}
+
+void TColourControl::Clear()
+{
+    FCombo->setEditText(QString());
+    PaintBlanked(FCombo);
+}
+
+void TColourControl::ShowSwatch()
+{
+    const std::optional<quint32> code = ParseColourValue(FCombo->currentText());
+    const QColor colour = code ? ScreenColour(*code) : QColor();
+    QPalette palette = FSwatch->palette();
+    palette.setColor(QPalette::Window, colour.isValid() ? colour : palette.color(QPalette::Button));
+    FSwatch->setPalette(palette);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TLogMethodControl::TLogMethodControl(const TSetupDirective& directive, QWidget* parent)
+    : TDirectiveControl(directive, parent)
+    , FOverwrite(new QRadioButton(QStringLiteral("Overwrite"), Row()))
+    , FAppend(new QRadioButton(QStringLiteral("Append"), Row()))
+{
+    FOverwrite->setObjectName(QStringLiteral("cbLogOverwrite"));
+    FAppend->setObjectName(QStringLiteral("cbLogAppend"));
+    RowLayout()->addWidget(FOverwrite);
+    RowLayout()->addWidget(FAppend);
+    RowLayout()->addStretch();
+    Follow(FOverwrite);
+    Follow(FAppend);
+    QObject::connect(FOverwrite, &QRadioButton::toggled, FOverwrite, [this] { Changed(); });
+}
+
+QString TLogMethodControl::Written() const
+{
+    return FOverwrite->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void TLogMethodControl::DoRead(const QString& value)
+{
+    if (IsTrueValue(value))
+        FOverwrite->setChecked(true);
+    else
+        FAppend->setChecked(true);
+}
+
+void TLogMethodControl::Clear()
+{
+    FAppend->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<TDirectiveControl> MakeDirectiveControl(const TSetupDirective& directive, TfrmSettings& form,
+                                                        QWidget* parent)
+{
+    switch (directive.kind) {
+    case TDirectiveKind::Text:
+    case TDirectiveKind::File:
+    case TDirectiveKind::Folder:
+        return std::make_unique<TTextControl>(directive, form, parent);
+    case TDirectiveKind::Flag:
+        return std::make_unique<TFlagControl>(directive, parent);
+    case TDirectiveKind::Choice:
+    case TDirectiveKind::Direction:
+        return std::make_unique<TChoiceControl>(directive, parent);
+    case TDirectiveKind::Number:
+        return std::make_unique<TNumberControl>(directive, parent);
+    case TDirectiveKind::Colour:
+        return std::make_unique<TColourControl>(directive, parent);
+    case TDirectiveKind::Compression:
+        return std::make_unique<TCompressionControl>(directive, parent);
+    case TDirectiveKind::VersionPair:
+        return std::make_unique<TVersionPairControl>(directive, form, parent);
+    case TDirectiveKind::UninstallIcon:
+        return std::make_unique<TUninstallIconControl>(directive, form.Script(), parent);
+    case TDirectiveKind::LogMethod:
+        return std::make_unique<TLogMethodControl>(directive, parent);
+    }
+    return nullptr;
+}
