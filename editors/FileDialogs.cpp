@@ -12,6 +12,18 @@ TFileDialogs& TFileDialogs::Current()
     return installed ? *installed : qtDialogs;
 }
 
+QStringList TFileDialogs::OpenFileNames(QWidget* parent, const QString& title, const QString& folder,
+                                        const QString& filter)
+{
+    const QString name = OpenFileName(parent, title, folder, filter);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+}
+
+QString TFileDialogs::ExistingDirectory(QWidget* parent, const QString& title, const QString& folder)
+{
+    return OpenFileName(parent, title, folder, QString());
+}
+
 void TFileDialogs::Install(TFileDialogs* dialogs)
 {
     installed = dialogs;
@@ -27,4 +39,15 @@ QString TQtFileDialogs::SaveFileName(QWidget* parent, const QString& title, cons
                                      const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+QStringList TQtFileDialogs::OpenFileNames(QWidget* parent, const QString& title, const QString& folder,
+                                          const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString TQtFileDialogs::ExistingDirectory(QWidget* parent, const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(parent, title, folder);
 }

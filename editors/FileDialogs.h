@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,6 +17,11 @@ public:
     // Asks no overwrite question: the caller asks its own once the name is complete.
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
+    // Several files at once; empty when cancelled. By default the single-file dialog.
+    virtual QStringList OpenFileNames(QWidget* parent, const QString& title, const QString& folder,
+                                      const QString& filter);
+    // An existing folder; empty when cancelled. By default the open dialog's answer.
+    virtual QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder);
 
     // The instance in use: QFileDialog unless another one was installed.
     static TFileDialogs& Current();
@@ -27,4 +33,6 @@ class TQtFileDialogs final : public TFileDialogs {
 public:
     QString OpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
     QString SaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QStringList OpenFileNames(QWidget* parent, const QString& title, const QString& folder, const QString& filter) override;
+    QString ExistingDirectory(QWidget* parent, const QString& title, const QString& folder) override;
 };

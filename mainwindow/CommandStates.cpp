@@ -37,10 +37,10 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actMoveUp, selection);
     a.SetEnabled(a.actMoveDown, selection);
     a.SetEnabled(a.actFindInScript, selection);
-    // On list pages Cut, Copy and Paste are entry commands, which this window does not offer yet.
-    a.SetEnabled(a.actCut, selection && editor);
-    a.SetEnabled(a.actCopy, selection && editor);
-    a.SetEnabled(a.actPaste, editor && FClipboardHasText);
+    // On list pages Cut, Copy and Paste work on the entries, in the editors on the text.
+    a.SetEnabled(a.actCut, selection);
+    a.SetEnabled(a.actCopy, selection);
+    a.SetEnabled(a.actPaste, FClipboardHasText);
     a.SetEnabled(a.actRunSetup, !FOutputExeFilename.isEmpty());
     const bool codePage = FActivePage == TPageId::pageCode;
     a.SetEnabled(a.actExpertMessageBox, codePage);

@@ -70,4 +70,5 @@ void TfrmMain::ConnectCommands()
     ConnectEditorCommands();
     ConnectFindAndListCommands();
     ConnectSettingsCommands();
+    ConnectEntryCommands();
 }

@@ -153,6 +153,7 @@ private:
     void ConnectScriptFileCommands();
     void ConnectFindAndListCommands();
     void ConnectSettingsCommands();
+    void ConnectEntryCommands();
 
     // Start-up
     void FirstShow();

@@ -1,5 +1,7 @@
 #include "mainwindow/PageDescriptions.h"
 
+#include "editors/DirectoryEdit.h"
+#include "editors/FileEdit.h"
 #include "model/InnoScript.h"
 
 namespace {
@@ -28,6 +30,8 @@ QList<TPageDescription> makeTable()
     const QList<TListColumn> actionColumns = {{"Filename", 200}, {"Action", 81}, {"Parameters", 150},
                                               {"Working Dir", 100}, {"Flags", 150}};
     const QList<TListColumn> messageColumns = {{"Name", 100}, {"Language", 120}, {"Message", 300}};
+    const QString kActionMixture = QStringLiteral("You can only edit one or more delete actions, or one or more run "
+                                                  "actions, but not a mixture of run and delete actions.");
     const QList<TListColumn> compileColumns = {{"Name", 150}, {"Parameters", 200}, {"Flags", 200}};
     QList<TPageDescription> table;
     TPageDescription d;
@@ -39,8 +43,11 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageFiles, S::SP_DirIcon};
-    d.sections = {{sectionOf<&TInnoScript::ScriptDirs>, K::Dir, S::SP_DirIcon},
-                  {sectionOf<&TInnoScript::ScriptFiles>, K::File, S::SP_FileIcon}};
+    d.sections = {{sectionOf<&TInnoScript::ScriptDirs>, K::Dir, S::SP_DirIcon, &M::actCreateDirectory, ExecuteDirectoryEdit},
+                  {sectionOf<&TInnoScript::ScriptFiles>, K::File, S::SP_FileIcon, &M::actAddFiles, ExecuteFileEdit}};
+    d.pasteKey = QStringLiteral("[files]");
+    d.mixtureMessage = QStringLiteral("You can only edit one or more files, or one or more directories, but not a "
+                                      "mixture of files and directories.");
     d.columns = {{"Source Filename", 140}, {"Dest Filename", 140}, {"File Type", 120},
                  {"Source Folder", 200}, {"Destination Folder", 120}, {"Flags", 300}};
     d.multiSelect = true;
@@ -54,7 +61,8 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageIconsGroups, S::SP_DesktopIcon};
-    d.sections = {{sectionOf<&TInnoScript::Icons>, K::Icon, S::SP_DesktopIcon}};
+    d.sections = {{sectionOf<&TInnoScript::Icons>, K::Icon, S::SP_DesktopIcon, &M::actNewIcon}};
+    d.pasteKey = QStringLiteral("[icons]");
     d.columns = {{"Name", 200}, {"Filename", 150}, {"Working Directory", 150}, {"Flags", 300}};
     d.multiSelect = true;
     d.newCommands = {&M::actNewIcon};
@@ -62,7 +70,8 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageIniFiles, S::SP_FileDialogDetailedView};
-    d.sections = {{sectionOf<&TInnoScript::IniEntries>, K::Ini, S::SP_FileDialogDetailedView}};
+    d.sections = {{sectionOf<&TInnoScript::IniEntries>, K::Ini, S::SP_FileDialogDetailedView, &M::actNewIniEntry}};
+    d.pasteKey = QStringLiteral("[ini]");
     d.columns = {{"Filename", 150}, {"Section", 130}, {"Key", 120}, {"Value", 130}, {"Flags", 300}};
     d.multiSelect = true;
     d.newCommands = {&M::actNewIniEntry};
@@ -71,7 +80,8 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageRegistry, S::SP_DriveHDIcon};
-    d.sections = {{sectionOf<&TInnoScript::RegistryEntries>, K::Registry, S::SP_DriveHDIcon}};
+    d.sections = {{sectionOf<&TInnoScript::RegistryEntries>, K::Registry, S::SP_DriveHDIcon, &M::actNewRegisteyEntry}};
+    d.pasteKey = QStringLiteral("[registry]");
     d.columns = {{"Root", 100}, {"Subkey", 250}, {"Value Type", 100}, {"Value Name", 100}, {"Value Data", 100},
                  {"Flags", 300}};
     d.multiSelect = true;
@@ -80,42 +90,49 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageMessages, S::SP_MessageBoxInformation};
-    d.sections = {{sectionOf<&TInnoScript::Messages>, K::Message, S::SP_MessageBoxInformation}};
+    d.sections = {{sectionOf<&TInnoScript::Messages>, K::Message, S::SP_MessageBoxInformation, &M::actMessageNew}};
+    d.pasteKey = QStringLiteral("[messages]");
     d.columns = messageColumns;
     d.newCommands = {&M::actMessageNew};
     d.editCommand = &M::actMessageEdit;
     table.append(d);
 
     d = {P::pageCustomMessages, S::SP_MessageBoxQuestion};
-    d.sections = {{sectionOf<&TInnoScript::CustomMessages>, K::Message, S::SP_MessageBoxInformation}};
+    d.sections = {{sectionOf<&TInnoScript::CustomMessages>, K::Message, S::SP_MessageBoxInformation,
+                   &M::actCustomMessageNew}};
+    d.pasteKey = QStringLiteral("[custommessages]");
     d.columns = messageColumns;
     d.newCommands = {&M::actCustomMessageNew};
     d.editCommand = &M::actCustomMessageEdit;
     table.append(d);
 
     d = {P::pageTypes, S::SP_FileDialogListView};
-    d.sections = {{sectionOf<&TInnoScript::Types>, K::Type, S::SP_FileDialogListView}};
+    d.sections = {{sectionOf<&TInnoScript::Types>, K::Type, S::SP_FileDialogListView, &M::actNewType}};
+    d.pasteKey = QStringLiteral("[types]");
     d.columns = {{"Name", 175}, {"Description", 300}, {"Flags", 150}};
     d.newCommands = {&M::actNewType};
     d.editCommand = &M::actEditType;
     table.append(d);
 
     d = {P::pageComponents, S::SP_FileDialogContentsView};
-    d.sections = {{sectionOf<&TInnoScript::Components>, K::Component, S::SP_FileDialogContentsView}};
+    d.sections = {{sectionOf<&TInnoScript::Components>, K::Component, S::SP_FileDialogContentsView, &M::actComponentNew}};
+    d.pasteKey = QStringLiteral("[components]");
     d.columns = {{"Name", 150}, {"Description", 175}, {"Space Required", 130}, {"Types", 150}, {"Flags", 200}};
     d.newCommands = {&M::actComponentNew};
     d.editCommand = &M::actComponentEdit;
     table.append(d);
 
     d = {P::pageTasks, S::SP_DialogApplyButton};
-    d.sections = {{sectionOf<&TInnoScript::Tasks>, K::Task, S::SP_DialogApplyButton}};
+    d.sections = {{sectionOf<&TInnoScript::Tasks>, K::Task, S::SP_DialogApplyButton, &M::actNewTask}};
+    d.pasteKey = QStringLiteral("[tasks]");
     d.columns = {{"Name", 150}, {"Description", 175}, {"Group Description", 130}, {"Flags", 150}, {"Components", 200}};
     d.newCommands = {&M::actNewTask};
     d.editCommand = &M::actEditTasks;
     table.append(d);
 
     d = {P::pageLanguages, S::SP_DialogHelpButton};
-    d.sections = {{sectionOf<&TInnoScript::Languages>, K::Language, S::SP_DialogHelpButton}};
+    d.sections = {{sectionOf<&TInnoScript::Languages>, K::Language, S::SP_DialogHelpButton, &M::actLanguageAdd}};
+    d.pasteKey = QStringLiteral("[languages]");
     d.columns = {{"Name", 150}, {"Messages File", 150}, {"License File", 150}, {"Inno Before File", 150},
                  {"Inno After File", 150}};
     d.newCommands = {&M::actLanguageAdd};
@@ -132,8 +149,10 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageInstallActions, S::SP_MediaPlay};
-    d.sections = {{sectionOf<&TInnoScript::InstallDeleteActions>, K::Delete, S::SP_TrashIcon},
-                  {sectionOf<&TInnoScript::InstallRunActions>, K::Run, S::SP_MediaPlay}};
+    d.sections = {{sectionOf<&TInnoScript::InstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actInstallDeleteAction},
+                  {sectionOf<&TInnoScript::InstallRunActions>, K::Run, S::SP_MediaPlay, &M::actInstallRunAction}};
+    d.pasteKey = QStringLiteral("[installactions]");
+    d.mixtureMessage = kActionMixture;
     d.columns = actionColumns;
     d.multiSelect = true;
     d.newCommands = {&M::actInstallRunAction, &M::actInstallDeleteAction};
@@ -142,8 +161,10 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageUninstallActions, S::SP_TrashIcon};
-    d.sections = {{sectionOf<&TInnoScript::UninstallDeleteActions>, K::Delete, S::SP_TrashIcon},
-                  {sectionOf<&TInnoScript::UninstallRunActions>, K::Run, S::SP_MediaPlay}};
+    d.sections = {{sectionOf<&TInnoScript::UninstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actNewUninstallDelete},
+                  {sectionOf<&TInnoScript::UninstallRunActions>, K::Run, S::SP_MediaPlay, &M::actNewUninstallRun}};
+    d.pasteKey = QStringLiteral("[uninstallactions]");
+    d.mixtureMessage = kActionMixture;
     d.columns = actionColumns;
     d.multiSelect = true;
     d.newCommands = {&M::actNewUninstallRun, &M::actNewUninstallDelete};
@@ -152,14 +173,18 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pagePreCompile, S::SP_ArrowBack};
-    d.sections = {{sectionOf<&TInnoScript::PreCompileActions>, K::CompileAction, S::SP_CommandLink}};
+    d.sections = {{sectionOf<&TInnoScript::PreCompileActions>, K::CompileAction, S::SP_CommandLink,
+                   &M::actNewPreCompileAction}};
+    d.pasteKey = QStringLiteral("[corvane_precompile]");
     d.columns = compileColumns;
     d.newCommands = {&M::actNewPreCompileAction};
     d.editCommand = &M::actEditPreCompileAction;
     table.append(d);
 
     d = {P::pagePostCompile, S::SP_ArrowForward};
-    d.sections = {{sectionOf<&TInnoScript::PostCompileActions>, K::CompileAction, S::SP_CommandLink}};
+    d.sections = {{sectionOf<&TInnoScript::PostCompileActions>, K::CompileAction, S::SP_CommandLink,
+                   &M::actNewPostCompileAction}};
+    d.pasteKey = QStringLiteral("[corvane_postcompile]");
     d.columns = compileColumns;
     d.newCommands = {&M::actNewPostCompileAction};
     d.editCommand = &M::actEditPostCompileAction;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/EntryDialog.h"
 #include "mainwindow/ListColumns.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/PageTable.h"
@@ -18,6 +19,10 @@ struct TPageSection {
     TInnoSectionList& (*list)(TInnoScript& script);
     TRowKind kind;
     QStyle::StandardPixmap picture; // of each row (file rows show their file's own icon)
+    // The command that makes a new entry of this section, and the dialog that edits its entries
+    // (none until the dialog exists: New and Edit stay disabled).
+    TCommand newCommand = nullptr;
+    TEntryDialogFunction dialog = nullptr;
 };
 
 // An item of a page menu: a command, a sub-menu of commands, or (neither) a separator.
@@ -36,6 +41,10 @@ struct TPageDescription {
     QList<TPageSection> sections;   // empty for the text pages
     QList<TListColumn> columns;     // the text columns of the list, after the icon column
     bool multiSelect = false;
+    // The section key Paste reads clipboard lines for (see TInnoScript::PasteFromClipboard).
+    QString pasteKey;
+    // Shown when Edit is asked for entries of two sections at once (pages of two sections).
+    QString mixtureMessage;
     // New (a drop-down of every new command when newDropDown) and Edit; a double click edits.
     QList<TCommand> newCommands;
     bool newDropDown = false;

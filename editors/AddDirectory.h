@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editors/InnoBaseForm.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// What to add for a folder dropped on the files page.
+struct TAddDirectoryOptions {
+    bool addDirs = true;
+    bool addSubDirs = true;
+    bool addFiles = true;
+    QString wildcard = QStringLiteral("*.*");
+};
+
+// "Add Directories": the options asked before a whole directory tree is added to the script.
+class TfrmAddDirectory final : public QDialog, public TfrmInnoBase {
+    Q_OBJECT
+public:
+    explicit TfrmAddDirectory(const TFormContext& context, QWidget* parent = nullptr);
+    TAddDirectoryOptions Options() const;
+
+    QCheckBox* cbAddDirs;
+    QCheckBox* cbAddSubDirs;
+    QCheckBox* cbAddFiles;
+    QLineEdit* edtWildcard;
+    QPushButton* Button2; // OK
+    QPushButton* Button1; // Cancel
+};
+
+// Shows the dialog; on OK fills options (the wildcard as typed, possibly empty).
+bool ExecuteAddDirectory(const TFormContext& context, TAddDirectoryOptions& options, QWidget* parent = nullptr);

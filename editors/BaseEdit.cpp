@@ -1,0 +1,267 @@
+#include "editors/BaseEdit.h"
+
+#include "editors/ConstantMenus.h"
+#include "editors/FlagCheckBox.h"
+#include "editors/KvLookupCombo.h"
+#include "editors/MenuTarget.h"
+#include "editors/MessageBoxes.h"
+#include "model/InnoScript.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kMixed = QStringLiteral("(several values)");
+
+struct TPermissionGroup {
+    const char* caption;
+    const char* prefix;
+};
+
+const TPermissionGroup kPermissionGroups[] = {
+    {"Built-in Administrators group", "admins"}, {"Authenticated Users group", "authusers"},
+    {"Everyone group", "everyone"},             {"Built-in Power Users group", "powerusers"},
+    {"Local SYSTEM user", "system"},            {"Built-in Users group", "users"},
+};
+
+} // namespace
+
+TfrmBaseEdit::TfrmBaseEdit(const TFormContext& context, std::unique_ptr<TInnoSectionList> records,
+                           const TEntryList& entries, QWidget* parent)
+    : QDialog(parent)
+    , TfrmInnoBase(this, context)
+    , FRecords(std::move(records))
+{
+    FRecords->SetOwnsItems(false);
+    if (entries.isEmpty()) {
+        // A new entry: detached, no change receiver; handed to the caller on OK.
+        FCreated.reset(FRecords->NewItem());
+        FRecords->Append(FCreated.get());
+    } else {
+        for (TInnoSectionListItem* entry : entries)
+            FRecords->Append(entry);
+    }
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    pnlTitle = new QWidget(this);
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle->setAutoFillBackground(true);
+    QPalette white = pnlTitle->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    pnlTitle->setPalette(white);
+    auto* titleLayout = new QVBoxLayout(pnlTitle);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    lblMainTitle = new QLabel(pnlTitle);
+    lblMainTitle->setObjectName(QStringLiteral("lblMainTitle"));
+    lblMainTitle->setTextFormat(Qt::PlainText);
+    QFont bold = lblMainTitle->font();
+    bold.setBold(true);
+    lblMainTitle->setFont(bold);
+    lblSubTitle = new QLabel(pnlTitle);
+    lblSubTitle->setObjectName(QStringLiteral("lblSubTitle"));
+    lblSubTitle->setTextFormat(Qt::PlainText);
+    lblSubTitle->setIndent(12);
+    titleLayout->addWidget(lblMainTitle);
+    titleLayout->addWidget(lblSubTitle);
+    layout->addWidget(pnlTitle);
+
+    PageControl2 = new QTabWidget(this);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->addWidget(PageControl2);
+    layout->addLayout(body, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    buttons->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("&Ok"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+
+    BuildMenus();
+}
+
+TfrmBaseEdit::~TfrmBaseEdit() = default;
+
+bool TfrmBaseEdit::Run(TfrmBaseEdit& dialog, std::unique_ptr<TInnoSectionListItem>& created)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    created = dialog.TakeCreated();
+    return true;
+}
+
+void TfrmBaseEdit::BuildMenus()
+{
+    popupDirs = new QMenu(this);
+    popupDirs->setObjectName(QStringLiteral("popupDirs"));
+    for (const TConstantGroup& group : ConstantGroups()) {
+        QMenu* sub = NewConstantMenu(group, popupDirs);
+        popupDirs->addMenu(sub);
+        connect(sub, &QMenu::triggered, this, [this](QAction* item) {
+            InsertIntoField(MenuTarget(popupDirs), ConstantOfCaption(item->data().toString()));
+        });
+    }
+    QMenu* setupDirs = popupDirs->addMenu(QStringLiteral("Setup directories"));
+    setupDirs->setObjectName(QStringLiteral("SetupDirectories2"));
+    connect(setupDirs, &QMenu::triggered, this,
+            [this](QAction* item) { InsertIntoField(MenuTarget(popupDirs), item->data().toString()); });
+    connect(popupDirs, &QMenu::aboutToShow, this, [this, setupDirs] { PopulateSetupDirs(setupDirs); });
+
+    popupPermissions = new QMenu(this);
+    popupPermissions->setObjectName(QStringLiteral("popupPermissions"));
+    for (const TPermissionGroup& group : kPermissionGroups) {
+        QMenu* sub = popupPermissions->addMenu(QString::fromLatin1(group.caption));
+        for (const char* access : {"full", "modify", "readexec"})
+            sub->addAction(QStringLiteral("%1-%2").arg(QLatin1String(group.prefix), QLatin1String(access)));
+    }
+    connect(popupPermissions, &QMenu::triggered, this, [this](QAction* item) {
+        SetPermissionsText(item->text().remove(QLatin1Char('&')));
+    });
+}
+
+void TfrmBaseEdit::SetTitles(const QString& caption, const QString& title, const QString& subtitle)
+{
+    setWindowTitle(caption);
+    lblMainTitle->setText(title);
+    lblSubTitle->setText(subtitle);
+}
+
+QWidget* TfrmBaseEdit::AddPage(const QString& name, const QString& caption, int index)
+{
+    auto* page = new QWidget(PageControl2);
+    page->setObjectName(name);
+    if (index < 0)
+        PageControl2->addTab(page, caption);
+    else
+        PageControl2->insertTab(index, page, caption);
+    return page;
+}
+
+void TfrmBaseEdit::ValidateControls(QStringList&) {}
+
+void TfrmBaseEdit::SetPermissionsText(const QString&) {}
+
+void TfrmBaseEdit::UseDirsMenu(QWidget* field)
+{
+    if (auto* combo = qobject_cast<TKvLookupCombo*>(field))
+        combo->SetCustomMenu(popupDirs);
+    AttachEditMenu(field);
+}
+
+void TfrmBaseEdit::UsePermissionsMenu(QWidget* field)
+{
+    if (auto* combo = qobject_cast<TKvLookupCombo*>(field))
+        combo->SetCustomMenu(popupPermissions);
+    AttachEditMenu(field);
+}
+
+void TfrmBaseEdit::BindText(QLineEdit* edit, const QString& parameter)
+{
+    BindValue(parameter, [edit] { return edit->text(); },
+              [edit](const QString& value, bool mixed) {
+                  edit->setText(value);
+                  edit->setPlaceholderText(mixed ? kMixed : QString());
+              });
+}
+
+void TfrmBaseEdit::BindValue(const QString& parameter, std::function<QString()> get,
+                             std::function<void(const QString&, bool)> set)
+{
+    FBindings.push_back({FFields.AddText(parameter), std::move(get), std::move(set)});
+}
+
+void TfrmBaseEdit::BindWord(TFlagCheckBox* box, const QString& parameter, const QString& word, bool inputAid)
+{
+    Binding binding{FFields.AddWord(parameter, word), {}, {}};
+    binding.box = box;
+    binding.inputAid = inputAid;
+    FBindings.push_back(std::move(binding));
+}
+
+void TfrmBaseEdit::showEvent(QShowEvent* event)
+{
+    if (!FLoaded) {
+        FLoaded = true;
+        // Reading what the dialog offers (languages, components, directories) never makes the
+        // script count as modified.
+        const bool changed = Script() ? Script()->Changed() : false;
+        FormShow();
+        AddFields();
+        LoadFromRecords();
+        if (Script())
+            Script()->SetChanged(changed);
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmBaseEdit::LoadFromRecords()
+{
+    FFields.Load(*FRecords);
+    for (Binding& binding : FBindings) {
+        if (binding.box) {
+            // Loading sets the boxes without their click handlers; AfterLoad applies the rules.
+            const QSignalBlocker quiet(binding.box);
+            binding.box->SetState(FFields.LoadedState(binding.row));
+        } else {
+            binding.set(FFields.LoadedText(binding.row), FFields.IsMixed(binding.row));
+            binding.shown = binding.get();
+        }
+    }
+    AfterLoad();
+}
+
+void TfrmBaseEdit::SaveToRecords()
+{
+    for (const Binding& binding : FBindings) {
+        if (binding.box) {
+            FFields.SetState(binding.row, binding.inputAid ? FFields.LoadedState(binding.row) : binding.box->State());
+        } else {
+            // A control showing what was loaded is untouched, however it formats the value.
+            const QString now = binding.get();
+            FFields.SetText(binding.row, now == binding.shown ? FFields.LoadedText(binding.row) : now);
+        }
+    }
+    TInnoScript* script = Script();
+    if (script)
+        script->BeginEdit();
+    try {
+        FFields.Store(*FRecords);
+    } catch (...) {
+        if (script)
+            script->EndEdit();
+        throw;
+    }
+    if (script)
+        script->EndEdit();
+}
+
+void TfrmBaseEdit::Button2Click()
+{
+    QStringList messages;
+    ValidateControls(messages);
+    if (!messages.isEmpty()) {
+        TMessageBoxes::Current().Information(this, messages.first());
+        return;
+    }
+    SaveToRecords();
+    accept();
+}

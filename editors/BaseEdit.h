@@ -1,0 +1,100 @@
+#pragma once
+
+#include "editors/EntryDialog.h"
+#include "editors/InnoBaseForm.h"
+#include "model/EntryFields.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class TFlagCheckBox;
+class TInnoSectionList;
+
+// The base of the entry dialogs. It owns the entries under edit (Records, a detached list that
+// does not own them), OK and Cancel with the input checks, and the table of {widget, parameter}
+// pairs that the dialogs fill in AddFields: through it the base shows the values common to all
+// entries (a mixed text as a placeholder, a flag in some entries as a grayed box) and on OK
+// writes back only what the user changed, as one change of the document.
+class TfrmBaseEdit : public QDialog, public TfrmInnoBase {
+    Q_OBJECT
+public:
+    // records: the detached list of the dialog's section kind. entries: existing entries of that
+    // kind; empty for a new entry.
+    TfrmBaseEdit(const TFormContext& context, std::unique_ptr<TInnoSectionList> records, const TEntryList& entries,
+                 QWidget* parent);
+    ~TfrmBaseEdit() override;
+
+    TInnoSectionList& Records() const { return *FRecords; }
+    // The new entry after OK (detached); nullptr when existing entries were edited.
+    std::unique_ptr<TInnoSectionListItem> TakeCreated() { return std::move(FCreated); }
+
+    // Shows the dialog and hands a new entry back: the body of every entry function.
+    static bool Run(TfrmBaseEdit& dialog, std::unique_ptr<TInnoSectionListItem>& created);
+
+    // OK: checks the input; shows the first problem and stays open, or writes and closes.
+    void Button2Click();
+
+    QWidget* pnlTitle;
+    QLabel* lblMainTitle;
+    QLabel* lblSubTitle;
+    QTabWidget* PageControl2;
+    QPushButton* Button2; // OK
+    QPushButton* Button1; // Cancel
+    QMenu* popupDirs;
+    QMenu* popupPermissions;
+
+protected:
+    void SetTitles(const QString& caption, const QString& title, const QString& subtitle);
+    // The dialog's own pages come before the common ones.
+    QWidget* AddPage(const QString& name, const QString& caption, int index = -1);
+
+    // The table, filled in store order by each layer (a new entry's parameters are written in
+    // this order).
+    virtual void AddFields() = 0;
+    // One problem per line; none lets OK write.
+    virtual void ValidateControls(QStringList& messages);
+    // After the controls show the loaded values: summaries, rules between boxes.
+    virtual void AfterLoad() {}
+    // A token chosen from the permissions menu.
+    virtual void SetPermissionsText(const QString& text);
+
+    // A text field for a parameter's whole value.
+    void BindText(QLineEdit* edit, const QString& parameter);
+    // A value shown in more than one control: set(value, mixed) shows it, get() reads it back.
+    void BindValue(const QString& parameter, std::function<QString()> get,
+                   std::function<void(const QString&, bool mixed)> set);
+    // A flag box for one word of a space-separated parameter. An input aid is loaded like the
+    // others but never written (the text field beside it is).
+    void BindWord(TFlagCheckBox* box, const QString& parameter, const QString& word, bool inputAid = false);
+    // A field's drop-down opens the directory constants (and the setup directories).
+    void UseDirsMenu(QWidget* lookupCombo);
+    void UsePermissionsMenu(QWidget* lookupCombo);
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Binding {
+        int row;
+        std::function<QString()> get;
+        std::function<void(const QString&, bool)> set;
+        TFlagCheckBox* box = nullptr;
+        bool inputAid = false;
+        QString shown; // the text right after loading: what counts as untouched
+    };
+    void LoadFromRecords();
+    void SaveToRecords();
+    void BuildMenus();
+
+    std::unique_ptr<TInnoSectionList> FRecords;
+    std::unique_ptr<TInnoSectionListItem> FCreated;
+    TEntryFields FFields;
+    std::vector<Binding> FBindings;
+    bool FLoaded = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "model/SectionList.h"
+
+#include <QCheckBox>
+
+// A check box for one word of a space-separated parameter over several entries: checked when
+// every entry has the word, unchecked when none has it, grayed when some have it. A click takes
+// a grayed box to checked; the user can never click it back to grayed.
+class TFlagCheckBox final : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TFlagCheckBox(const QString& text, QWidget* parent = nullptr);
+
+    TInnoPropertyState State() const;
+    void SetState(TInnoPropertyState state);
+
+protected:
+    void nextCheckState() override;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "editors/EntryDialog.h"
+#include "mainwindow/PageTable.h"
+
+#include <QObject>
+#include <QPoint>
+
+class TfrmMain;
+class TSectionListView;
+struct TPageSection;
+
+// The entry commands of the list pages: New and Edit through the section's dialog, Delete,
+// Cut, Copy and Paste through the clipboard as script lines, Move Up and Move Down. Each works
+// on the document and then re-reads the page (the moves excepted, which keep the rows).
+class TEntryCommands final : public QObject {
+    Q_OBJECT
+public:
+    // doubleClickPoint: where the mouse last went down in a list; the selection reads it once.
+    TEntryCommands(TfrmMain& window, QPoint& doubleClickPoint);
+
+    // The entries of the selected rows, in row order (after selecting the row last pressed).
+    TEntryList SelectedEntries(TSectionListView* list);
+    void NewEntry(TPageId page, const TPageSection& section);
+    void EditEntries(TPageId page);
+    void DeleteSelected(bool confirm);
+    void CopySelected();
+    void CutSelected();
+    void Paste();
+    void MoveUp() { Move(-1); }
+    void MoveDown() { Move(+1); }
+
+private:
+    void Move(int step);
+    // The page section that shows rows of the given list row.
+    const TPageSection* SectionOfRow(TPageId page, TSectionListView* list, int row) const;
+
+    TfrmMain& FWindow;
+    QPoint& FDoubleClickPoint;
+};
+
+// Clipboard text with every entry continued over several lines (" \" at the end) joined into one
+// line, as the preprocessor reads it.
+QString JoinSpanningLines(const QString& text);

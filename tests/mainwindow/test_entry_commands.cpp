@@ -1,0 +1,295 @@
+// The entry commands of the list pages through the real window: Delete with its question, Cut,
+// Copy and Paste as script lines, Move Up and Move Down, and when they are enabled.
+#include "ScriptedMessageBoxes.h"
+#include "WindowFixture.h"
+
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(TPageId)
+
+namespace {
+
+using fixture::StartWindow;
+
+// Four [Registry] entries, the second continued over two lines, around other sections.
+const QByteArray kScript = "[Setup]\r\nAppName=x\r\n\r\n"
+                           "[Registry]\r\n"
+                           "Root: HKCU; Subkey: \"A\"\r\n"
+                           "Root: HKCU; \\\r\n  Subkey: \"B\"\r\n"
+                           "; a comment\r\n"
+                           "Root: HKCU; Subkey: \"C\"\r\n"
+                           "Root: HKCU; Subkey: \"D\"\r\n"
+                           "\r\n"
+                           "[Dirs]\r\nName: {app}\\d1\r\nName: {app}\\d2\r\n\r\n"
+                           "[Files]\r\nSource: f1; DestDir: {app}\r\nSource: f2; DestDir: {app}\r\n\r\n"
+                           "[Icons]\r\nName: \"{group}\\i1\"; Filename: \"{app}\\a.exe\"\r\n"
+                           "Name: \"{group}\\i2\"; \\\r\n  Filename: \"{app}\\b.exe\"\r\n";
+
+struct Window {
+    explicit Window(const QByteArray& text = kScript)
+    {
+        path = dir.filePath(QStringLiteral("entries.iss"));
+        if (!fixture::WriteFile(path, text))
+            qFatal("cannot write the script");
+        window = StartWindow({path});
+    }
+    TSectionListView* Show(TPageId page)
+    {
+        window->SelectNavigationEntry(window->NavigationEntry(page));
+        QCoreApplication::processEvents();
+        return window->ActivePageList();
+    }
+    // Selects exactly these rows; the first becomes the focused row.
+    void Select(const QList<int>& rows)
+    {
+        TSectionListView* list = window->ActivePageList();
+        list->clearSelection();
+        for (int row : rows)
+            list->selectionModel()->select(list->model()->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->SetFocusedRow(rows.isEmpty() ? -1 : rows.first());
+        window->UpdateCommandStates();
+    }
+    QList<int> SelectedRows() const
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : window->ActivePageList()->selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    QStringList Section(const QString& header) const
+    {
+        QStringList lines;
+        window->SelectedScript()->SectionStrings(header, lines);
+        return lines;
+    }
+    QString Text() const { return window->SelectedScript()->Text(); }
+    TMainActions& Actions() const { return *window->Actions(); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TfrmMain> window;
+};
+
+const QString kRegistry = QStringLiteral("[Registry]");
+
+} // namespace
+
+class TestEntryCommands : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::ClearDataFolder(); }
+
+    void commandsFollowTheSelection();
+    void deleteAsksFirstAndTakesWholeEntries();
+    void cutDeletesWithoutAsking();
+    void copyAndPasteBetweenTwoScripts();
+    void pasteTakesOnlyEntriesOfThePage_data();
+    void pasteTakesOnlyEntriesOfThePage();
+    void moves_data();
+    void moves();
+    void movesKeepDirsAndFilesApart();
+};
+
+void TestEntryCommands::commandsFollowTheSelection()
+{
+    Window w;
+    TMainActions& a = w.Actions();
+    w.Show(TPageId::pageRegistry);
+    w.Select({});
+    for (QAction* action : {a.actDeleteItem, a.actCut, a.actCopy, a.actMoveUp, a.actMoveDown})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    w.Select({1});
+    for (QAction* action : {a.actDeleteItem, a.actCut, a.actCopy, a.actMoveUp, a.actMoveDown, a.actSelectAll})
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+    QApplication::clipboard()->setText(QStringLiteral("anything"));
+    QVERIFY(a.actPaste->isEnabled());
+    QApplication::clipboard()->clear();
+    QVERIFY(!a.actPaste->isEnabled());
+    // New and Edit come with their page's dialog.
+    QVERIFY(!a.actNewRegisteyEntry->isEnabled());
+    QVERIFY(!a.actEditRegistryEntry->isEnabled());
+    w.Show(TPageId::pageFiles);
+    w.Select({0});
+    QVERIFY(a.actAddFiles->isEnabled());
+    QVERIFY(a.actCreateDirectory->isEnabled());
+    QVERIFY(a.actEditFiles->isEnabled());
+
+    // Select All selects every row.
+    a.actSelectAll->trigger();
+    QCOMPARE(w.SelectedRows(), (QList<int>{0, 1, 2, 3}));
+}
+
+void TestEntryCommands::deleteAsksFirstAndTakesWholeEntries()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    w.Select({1, 3});
+    const QString before = w.Text();
+    boxes.answers = {TMessageBoxes::No};
+    w.Actions().actDeleteItem->trigger();
+    QCOMPARE(boxes.questions, QStringList{QStringLiteral("Delete the selected list items...\n\nAre you sure?")});
+    QCOMPARE(w.Text(), before);
+
+    boxes.answers = {TMessageBoxes::Yes};
+    w.Actions().actDeleteItem->trigger();
+    QCOMPARE(w.Section(kRegistry), (QStringList{"Root: HKCU; Subkey: \"A\"", "; a comment", "Root: HKCU; Subkey: \"C\"", ""}));
+    QVERIFY(w.Text().endsWith(kScript.mid(kScript.indexOf("\r\n[Dirs]"))));
+    // The page was read again: two rows, the focused one still on the list.
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->FocusedRow(), 1);
+}
+
+void TestEntryCommands::cutDeletesWithoutAsking()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    w.Show(TPageId::pageRegistry);
+    w.Select({1});
+    w.Actions().actCut->trigger();
+    QVERIFY(boxes.questions.isEmpty());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Root: HKCU; \\\r\n  Subkey: \"B\"\r\n"));
+    QCOMPARE(w.Section(kRegistry).size(), 5);
+    QVERIFY(!w.Text().contains(QLatin1String("\"B\"")));
+}
+
+// Copy takes the entries' lines as they stand (a continued entry with all its lines); Paste in
+// another script adds them at the end of the section, a continued entry as one line.
+void TestEntryCommands::copyAndPasteBetweenTwoScripts()
+{
+    Window from;
+    from.Show(TPageId::pageIconsGroups);
+    from.Select({0, 1});
+    from.Actions().actCopy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("Name: \"{group}\\i1\"; Filename: \"{app}\\a.exe\"\r\nName: \"{group}\\i2\"; \\\r\n"
+                            "  Filename: \"{app}\\b.exe\"\r\n"));
+    const QString unchanged = from.Text();
+
+    Window to("[Icons]\r\nName: \"{group}\\old\"; Filename: \"{app}\\o.exe\"\r\n\r\n[Run]\r\nFilename: x\r\n");
+    TSectionListView* list = to.Show(TPageId::pageIconsGroups);
+    to.Actions().actPaste->trigger();
+    QCOMPARE(to.Text(), QStringLiteral("[Icons]\r\nName: \"{group}\\old\"; Filename: \"{app}\\o.exe\"\r\n"
+                                       "Name: \"{group}\\i1\"; Filename: \"{app}\\a.exe\"; \r\n"
+                                       "Name: \"{group}\\i2\"; Filename: \"{app}\\b.exe\"; \r\n"
+                                       "\r\n[Run]\r\nFilename: x\r\n"));
+    QCOMPARE(list->model()->rowCount(), 3);
+    QVERIFY(to.window->SelectedScript()->Changed());
+    QCOMPARE(from.Text(), unchanged);
+}
+
+void TestEntryCommands::pasteTakesOnlyEntriesOfThePage_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("files entries on the registry page") << "Source: a.txt; DestDir: {app}\r\n" << TPageId::pageRegistry
+                                                        << "[Registry]" << QStringList{};
+    QTest::newRow("text that is no entry") << "hello world\r\n[Files]\r\n" << TPageId::pageIconsGroups << "[Icons]"
+                                           << QStringList{};
+    QTest::newRow("a directory and a file on the files page")
+        << "Name: {app}\\new\r\nSource: new.txt; DestDir: {app}" << TPageId::pageFiles << "[Dirs]"
+        << QStringList{"Name: {app}\\new; "};
+}
+
+void TestEntryCommands::pasteTakesOnlyEntriesOfThePage()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(TPageId, page);
+    QFETCH(QString, header);
+    QFETCH(QStringList, added);
+    Window w;
+    w.Show(page);
+    const QStringList before = w.Section(header);
+    QApplication::clipboard()->setText(clipboard);
+    w.Actions().actPaste->trigger();
+    QStringList after = w.Section(header);
+    while (!after.isEmpty() && after.last().isEmpty())
+        after.removeLast();
+    QStringList expected = before;
+    while (!expected.isEmpty() && expected.last().isEmpty())
+        expected.removeLast();
+    expected += added;
+    QCOMPARE(after, expected);
+}
+
+void TestEntryCommands::moves_data()
+{
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QList<int>>("selectedAfter");
+    QTest::newRow("down with rows 2 and 3 of four") << false << QList<int>{1, 2} << "ADBC" << QList<int>{2, 3};
+    QTest::newRow("up with only the first row changes no text") << true << QList<int>{0} << "ABCD" << QList<int>{};
+    QTest::newRow("up with the first two rows exchanges them") << true << QList<int>{0, 1} << "BACD" << QList<int>{0};
+    QTest::newRow("the continued entry moves down as a whole") << false << QList<int>{1} << "ACBD" << QList<int>{2};
+    QTest::newRow("the last row down") << false << QList<int>{3} << "ABCD" << QList<int>{};
+}
+
+void TestEntryCommands::moves()
+{
+    QFETCH(bool, up);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, order);
+    QFETCH(QList<int>, selectedAfter);
+    Window w;
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    w.Select(selected);
+    (up ? w.Actions().actMoveUp : w.Actions().actMoveDown)->trigger();
+    const auto rowOrder = [list] {
+        QString shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown += fixture::RowTexts(list, row).value(1);
+        return shown;
+    };
+    QCOMPARE(rowOrder(), order);
+    QCOMPARE(w.SelectedRows(), selectedAfter);
+    // The text holds the same order, each entry with all its lines; the comment line keeps its
+    // place between the second and the third entry line runs.
+    QStringList expected;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QChar key = order[i];
+        if (i == 2)
+            expected.append(QStringLiteral("; a comment"));
+        if (key == QLatin1Char('B'))
+            expected << QStringLiteral("Root: HKCU; \\") << QStringLiteral("  Subkey: \"B\"");
+        else
+            expected << QStringLiteral("Root: HKCU; Subkey: \"%1\"").arg(key);
+    }
+    expected.append(QString());
+    QCOMPARE(w.Section(kRegistry), expected);
+    // Re-reading the page finds the same order.
+    w.window->RefreshPage(TPageId::pageRegistry);
+    QCOMPARE(rowOrder(), order);
+    QCOMPARE(w.window->SelectedScript()->Changed(), order != QLatin1String("ABCD"));
+}
+
+void TestEntryCommands::movesKeepDirsAndFilesApart()
+{
+    Window w;
+    w.Show(TPageId::pageFiles);
+    w.Select({2}); // the first [Files] row, below the two [Dirs] rows
+    const QString before = w.Text();
+    w.Actions().actMoveUp->trigger();
+    QCOMPARE(w.Text(), before);
+    w.Select({1, 3});
+    w.Actions().actMoveDown->trigger();
+    QCOMPARE(w.Section(QStringLiteral("[Dirs]")).first(), QStringLiteral("Name: {app}\\d1"));
+    QCOMPARE(w.Section(QStringLiteral("[Files]")).first(), QStringLiteral("Source: f1; DestDir: {app}"));
+}
+
+QTEST_MAIN(TestEntryCommands)
+#include "test_entry_commands.moc"

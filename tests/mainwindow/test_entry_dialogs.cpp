@@ -1,0 +1,356 @@
+// The [Files] and [Dirs] dialogs opened through the window's commands on a real script: fields
+// set through the widgets, OK, and the script's lines compared.
+#include "ScriptedMessageBoxes.h"
+#include "WindowFixture.h"
+
+#include "editors/CheckListPanel.h"
+#include "editors/DirectoryEdit.h"
+#include "editors/FileEdit.h"
+#include "editors/FlagCheckBox.h"
+#include "editors/KvLookupCombo.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SectionListView.h"
+#include "model/InnoScript.h"
+#include "platform/WindowsPaths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using fixture::StartWindow;
+
+const QByteArray kScript = "[Setup]\r\nAppName=x\r\n\r\n"
+                           "[Languages]\r\nName: en; MessagesFile: compiler:Default.isl\r\nName: de; MessagesFile: compiler:German.isl\r\n\r\n"
+                           "[Tasks]\r\nName: desktop; Description: Desktop\r\n\r\n"
+                           "[Dirs]\r\nName: {app}\\data; Flags: uninsalwaysuninstall UninsNeverUninstall\r\n\r\n"
+                           "[Files]\r\n"
+                           "Source: \"a b.txt\"; DestDir: {app}; Unknown: zz; Flags: ignoreversion; Languages: en\r\n"
+                           "; between\r\n"
+                           "Source: b.txt; DestDir: {sys}\r\n"
+                           "Source: c.txt; \\\r\n  DestDir: {app}\r\n"
+                           "\r\n[Code]\r\nfunction IsOk: Boolean;\r\nbegin\r\n  Result := True;\r\nend;\r\n";
+
+struct Window {
+    explicit Window(const QByteArray& text = kScript)
+    {
+        path = dir.filePath(QStringLiteral("dialogs.iss"));
+        if (!fixture::WriteFile(path, text))
+            qFatal("cannot write the script");
+        window = StartWindow({path});
+        window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+        QCoreApplication::processEvents();
+        list = window->ActivePageList();
+    }
+    void Select(const QList<int>& rows)
+    {
+        list->clearSelection();
+        for (int row : rows)
+            list->selectionModel()->select(list->model()->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->SetFocusedRow(rows.isEmpty() ? -1 : rows.first());
+        window->UpdateCommandStates();
+    }
+    QStringList Lines() const { return window->SelectedScript()->Script().toStringList(); }
+    TMainActions& Actions() const { return *window->Actions(); }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TfrmMain> window;
+    TSectionListView* list = nullptr;
+};
+
+// Runs act on the dialog that trigger opens; a dialog act leaves open is cancelled. False when
+// no dialog of that kind opened (any other is closed, so the test goes on).
+template <typename Dialog>
+bool OnDialog(const std::function<void()>& trigger, const std::function<void(Dialog&)>& act)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (!dialog) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        seen = true;
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    trigger();
+    return seen;
+}
+
+void Ok(TfrmBaseEdit& dialog)
+{
+    dialog.Button2->click();
+}
+
+} // namespace
+
+class TestEntryDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { fixture::ClearDataFolder(); }
+
+    void newFileEntry_data();
+    void newFileEntry();
+    void editOfOneEntryChangesOnlyItsLine();
+    void multiEntryEditKeepsMixedValues();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void firstFailingCheckKeepsTheDialogOpen();
+    void editWithoutSelectionOpensNew();
+    void mixtureOfFilesAndDirsIsRefused();
+    void fileDialogFields();
+    void directoryFlagsExcludeEachOther();
+    void newDirectoryEntry();
+};
+
+void TestEntryDialogs::newFileEntry_data()
+{
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("absolute path") << false;
+    QTest::newRow("relative path") << true;
+}
+
+void TestEntryDialogs::newFileEntry()
+{
+    QFETCH(bool, relative);
+    QByteArray text = kScript;
+    if (relative)
+        text.replace("AppName=x\r\n", "AppName=x\r\nUseRelativePaths=true\r\n");
+    Window w(text);
+    const int rows = w.list->model()->rowCount();
+    const QStringList before = w.Lines();
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actAddFiles->trigger(); }, [](TfrmFileEdit& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("File"));
+        QCOMPARE(d.edtSource->text(), QString());
+        d.edtSource->setText(QStringLiteral("sub\\my file.txt"));
+        d.edtDestDir->setText(QStringLiteral("{app}\\docs"));
+        d.FlagBoxNamed(QStringLiteral("cbRecurseSubDirs"))->click();
+        d.FlagBoxNamed(QStringLiteral("cbIgnoreVersion"))->click();
+        d.cbHidden->click();
+        QCOMPARE(d.cbCheck->Items().value(0).text, QStringLiteral("IsOk"));
+        d.cbCheck->setText(QStringLiteral("IsOk"));
+        d.Languages->Boxes().at(1)->click();
+        Ok(d);
+    }));
+    const QString source = relative ? QStringLiteral("sub\\my file.txt")
+                                    : platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("sub/my file.txt")));
+    QStringList expected = before;
+    expected.insert(before.indexOf(QStringLiteral("Source: c.txt; \\")) + 2,
+                    QStringLiteral("Source: \"%1\"; DestDir: {app}\\docs; Attribs: Hidden; Flags: IgnoreVersion "
+                                   "recursesubdirs; Check: IsOk; Languages: de; ")
+                        .arg(source));
+    QCOMPARE(w.Lines(), expected);
+    QCOMPARE(w.list->model()->rowCount(), rows + 1);
+}
+
+void TestEntryDialogs::editOfOneEntryChangesOnlyItsLine()
+{
+    Window w;
+    const QStringList before = w.Lines();
+    const int line = before.indexOf(QStringLiteral("Source: \"a b.txt\"; DestDir: {app}; Unknown: zz; Flags: ignoreversion; Languages: en"));
+    QSignalSpy changes(w.window->SelectedScript(), &TInnoScript::OnContentsChange);
+    const QPoint row = w.list->visualRect(w.list->model()->index(1, 1)).center();
+    QTest::mouseClick(w.list->viewport(), Qt::LeftButton, {}, row);
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { QTest::mouseDClick(w.list->viewport(), Qt::LeftButton, {}, row); },
+                                   [](TfrmFileEdit& d) {
+                                       QCOMPARE(d.edtSource->text(), QStringLiteral("a b.txt"));
+                                       QCOMPARE(d.FlagBoxNamed(QStringLiteral("cbIgnoreVersion"))->checkState(), Qt::Checked);
+                                       QCOMPARE(d.lblSelectedFlags->text(), QStringLiteral("IgnoreVersion"));
+                                       QCOMPARE(d.Languages->Boxes().at(0)->checkState(), Qt::Checked);
+                                       QCOMPARE(d.Languages->Boxes().at(1)->checkState(), Qt::Unchecked);
+                                       d.edtDestDir->setText(QStringLiteral("{sys}"));
+                                       Ok(d);
+                                   }));
+    QStringList expected = before;
+    expected[line] = QStringLiteral("Source: \"a b.txt\"; DestDir: {sys}; Unknown: zz; Flags: ignoreversion; Languages: en; ");
+    QCOMPARE(w.Lines(), expected);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first(), (QVariantList{line, 1, 1}));
+    QVERIFY(w.window->SelectedScript()->Changed());
+}
+
+void TestEntryDialogs::multiEntryEditKeepsMixedValues()
+{
+    Window w;
+    const QStringList before = w.Lines();
+    w.Select({1, 2, 3});
+    w.list->setFocus();
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { QTest::keyClick(w.list, Qt::Key_Return); }, [](TfrmFileEdit& d) {
+        QCOMPARE(d.Records().Count(), 3);
+        QCOMPARE(d.edtSource->text(), QString());
+        QVERIFY(!d.edtSource->placeholderText().isEmpty());
+        QCOMPARE(d.edtDestDir->text(), QString());
+        QCOMPARE(d.FlagBoxNamed(QStringLiteral("cbIgnoreVersion"))->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(d.Languages->Boxes().at(0)->checkState(), Qt::PartiallyChecked);
+        d.FlagBoxNamed(QStringLiteral("cbRecurseSubDirs"))->click();
+        Ok(d); // no source is asked for with several entries
+    }));
+    QStringList expected = before;
+    const int first = before.indexOf(QStringLiteral("; between")) - 1;
+    expected[first] = QStringLiteral("Source: \"a b.txt\"; DestDir: {app}; Unknown: zz; Flags: ignoreversion recursesubdirs; Languages: en; ");
+    expected[first + 2] = QStringLiteral("Source: b.txt; DestDir: {sys}; Flags: recursesubdirs; ");
+    // The continued entry becomes one line.
+    expected[first + 3] = QStringLiteral("Source: c.txt; DestDir: {app}; Flags: recursesubdirs; ");
+    expected.removeAt(first + 4);
+    QCOMPARE(w.Lines(), expected);
+}
+
+void TestEntryDialogs::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel button") << false;
+    QTest::newRow("Escape key") << true;
+}
+
+void TestEntryDialogs::cancelChangesNothing()
+{
+    QFETCH(bool, escape);
+    Window w;
+    const QString before = w.window->SelectedScript()->Text();
+    w.Select({1});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [escape](TfrmFileEdit& d) {
+        d.edtDestDir->setText(QStringLiteral("{tmp}"));
+        d.FlagBoxNamed(QStringLiteral("cbTouch"))->click();
+        if (escape)
+            QTest::keyClick(d.edtDestDir, Qt::Key_Escape);
+        else
+            d.Button1->click();
+        QVERIFY(!d.isVisible());
+    }));
+    QCOMPARE(w.window->SelectedScript()->Text(), before);
+    QVERIFY(!w.window->SelectedScript()->Changed());
+}
+
+void TestEntryDialogs::firstFailingCheckKeepsTheDialogOpen()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    const int count = w.Lines().size();
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actAddFiles->trigger(); }, [&boxes](TfrmFileEdit& d) {
+        Ok(d);
+        QCOMPARE(boxes.shown, QStringList{QStringLiteral("Please enter a \"source\" value")});
+        QVERIFY(d.isVisible());
+        d.edtSource->setText(QStringLiteral("  "));
+        Ok(d);
+        QCOMPARE(boxes.shown.size(), 2);
+        d.edtSource->setText(QStringLiteral("x.txt"));
+        Ok(d);
+        QCOMPARE(boxes.shown.last(), QStringLiteral("Please enter a \"Dest Dir\" value"));
+        QVERIFY(d.isVisible());
+        d.edtDestDir->setText(QStringLiteral("{app}"));
+        Ok(d);
+        QVERIFY(!d.isVisible());
+    }));
+    QCOMPARE(boxes.shown.size(), 3);
+    QCOMPARE(w.Lines().size(), count + 1);
+}
+
+void TestEntryDialogs::editWithoutSelectionOpensNew()
+{
+    Window w;
+    w.Select({1});
+    w.list->clearSelection();
+    w.window->UpdateCommandStates();
+    QVERIFY(w.Actions().actEditFiles->isEnabled()); // a focused row
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [](TfrmFileEdit& d) {
+        QCOMPARE(d.Records().Count(), 1);
+        QCOMPARE(d.edtDestDir->text(), QString());
+    }));
+}
+
+void TestEntryDialogs::mixtureOfFilesAndDirsIsRefused()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    w.Select({0, 1});
+    QVERIFY(!OnDialog<TfrmBaseEdit>([&] { w.Actions().actEditFiles->trigger(); }, [](TfrmBaseEdit&) {}));
+    QCOMPARE(boxes.shown, QStringList{QStringLiteral("You can only edit one or more files, or one or more directories, "
+                                                     "but not a mixture of files and directories.")});
+}
+
+void TestEntryDialogs::fileDialogFields()
+{
+    Window w;
+    w.Select({1});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [](TfrmFileEdit& d) {
+        QCOMPARE(d.FlagBoxes().size(), 33);
+        QVERIFY(!d.cbFontIsntTrueType->isEnabled());
+        d.edtFontInstall->setText(QStringLiteral("My Font"));
+        QVERIFY(d.cbFontIsntTrueType->isEnabled());
+        d.edtFontInstall->clear();
+        QVERIFY(!d.cbFontIsntTrueType->isEnabled());
+        d.FlagBoxNamed(QStringLiteral("cbRecurseSubDirs"))->click();
+        d.FlagBoxNamed(QStringLiteral("cbCreateAllSubDirs"))->click();
+        QCOMPARE(d.lblSelectedFlags->text(), QStringLiteral("IgnoreVersion, RecurseSubDirs, CreateAllSubDirs"));
+        // A permission replaces the field's text.
+        const auto choose = [&d](const QString& token) {
+            for (QAction* group : d.popupPermissions->actions())
+                for (QAction* item : group->menu()->actions())
+                    if (item->text() == token)
+                        item->trigger();
+        };
+        choose(QStringLiteral("users-full"));
+        choose(QStringLiteral("everyone-modify"));
+        QCOMPARE(d.edtPermissions->text(), QStringLiteral("everyone-modify"));
+        Ok(d);
+    }));
+    QVERIFY(w.Lines().contains(QStringLiteral("Source: \"a b.txt\"; DestDir: {app}; Unknown: zz; Flags: ignoreversion "
+                                              "recursesubdirs createallsubdirs; Languages: en; Permissions: everyone-modify; ")));
+}
+
+void TestEntryDialogs::directoryFlagsExcludeEachOther()
+{
+    Window w;
+    const int line = w.Lines().indexOf(QStringLiteral("Name: {app}\\data; Flags: uninsalwaysuninstall UninsNeverUninstall"));
+    w.Select({0});
+    QVERIFY(OnDialog<TfrmDirectoryEdit>([&] { w.Actions().actEditFiles->trigger(); }, [](TfrmDirectoryEdit& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Directory"));
+        QCOMPARE(d.cbNeverUninstall->checkState(), Qt::Checked);
+        QCOMPARE(d.cbAlwaysUninstall->checkState(), Qt::Unchecked);
+        QCOMPARE(d.lblSelectedFlags->text(), QStringLiteral("UninsNeverUninstall"));
+        d.cbAlwaysUninstall->click();
+        QCOMPARE(d.cbNeverUninstall->checkState(), Qt::Unchecked);
+        d.cbNeverUninstall->click();
+        QCOMPARE(d.cbAlwaysUninstall->checkState(), Qt::Unchecked);
+        Ok(d);
+    }));
+    QCOMPARE(w.Lines().at(line), QStringLiteral("Name: {app}\\data; Flags: UninsNeverUninstall; "));
+}
+
+void TestEntryDialogs::newDirectoryEntry()
+{
+    Window w;
+    const QStringList before = w.Lines();
+    QVERIFY(OnDialog<TfrmDirectoryEdit>([&] { w.Actions().actCreateDirectory->trigger(); }, [](TfrmDirectoryEdit& d) {
+        d.TaskList->Boxes().at(0)->click();
+        QCOMPARE(d.edtTasks->text(), QStringLiteral("desktop"));
+        d.edtName->setText(QStringLiteral("{app}\\logs"));
+        d.cbSetNtfsCompression->click();
+        d.cbReadOnly->click();
+        d.cbMinWindowsNT->setText(QStringLiteral("6.1"));
+        Ok(d);
+    }));
+    QStringList expected = before;
+    expected.insert(before.indexOf(QStringLiteral("Name: {app}\\data; Flags: uninsalwaysuninstall UninsNeverUninstall")) + 1,
+                    QStringLiteral("Tasks: desktop; MinVersion: 0,6.1; Name: {app}\\logs; Flags: SetNtfsCompression; Attribs: ReadOnly; "));
+    QCOMPARE(w.Lines(), expected);
+}
+
+QTEST_MAIN(TestEntryDialogs)
+#include "test_entry_dialogs.moc"
