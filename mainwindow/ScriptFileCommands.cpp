@@ -77,6 +77,7 @@ void TfrmMain::ResetScript()
     }
     CloseAllIncludes();
     listInnoSections->clear();
+    listInnoCodeFunctions->clear();
     JvImageListBox1->clear();
     RebuildFileTabs(-1);
     RefreshCodeText();

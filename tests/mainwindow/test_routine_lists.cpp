@@ -139,6 +139,12 @@ void TestRoutineLists::listsFollowTyping()
     QTest::keyClicks(editor, QStringLiteral("[Run]"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(Items(window->listInnoSections), QStringList({"Run", "Setup", "Files", "Code"}));
+
+    // A new script empties every list at once.
+    window->SelectedScript()->SetChanged(false);
+    window->ResetScript();
+    QVERIFY(window->listInnoSections->count() == 0 && window->listInnoCodeFunctions->count() == 0
+            && window->JvImageListBox1->count() == 0);
 }
 
 void TestRoutineLists::sectionOfTheCaretIsSelected_data()
