@@ -1,20 +1,13 @@
 #pragma once
 
 #include "editors/InnoBaseForm.h"
+#include "model/FolderImport.h"
 
 #include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-
-// What to add for a folder dropped on the files page.
-struct TAddDirectoryOptions {
-    bool addDirs = true;
-    bool addSubDirs = true;
-    bool addFiles = true;
-    QString wildcard = QStringLiteral("*.*");
-};
 
 // "Add Directories": the options asked before a whole directory tree is added to the script.
 class TfrmAddDirectory final : public QDialog, public TfrmInnoBase {

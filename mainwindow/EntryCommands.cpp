@@ -1,5 +1,6 @@
 #include "mainwindow/EntryCommands.h"
 
+#include "mainwindow/ImportCommands.h"
 #include "editors/InnoBaseForm.h"
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
@@ -318,4 +319,12 @@ void TfrmMain::ConnectEntryCommands()
     on(a.actMoveUp, [commands] { commands->MoveUp(); });
     on(a.actMoveDown, [commands] { commands->MoveDown(); });
     a.Landed << a.actDeleteItem << a.actMoveUp << a.actMoveDown;
+
+    auto* imports = new TImportCommands(*this);
+    on(a.actImportIniFromFile, [imports] { imports->ImportIniFile(); });
+    on(a.actAddMultipleFiles, [imports] { imports->InsertFiles(); });
+    for (QAction* action : {a.actImportIniFromFile, a.actAddMultipleFiles}) {
+        a.Landed.insert(action);
+        action->setEnabled(true);
+    }
 }

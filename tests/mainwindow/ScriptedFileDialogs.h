@@ -19,6 +19,12 @@ public:
     {
         return Answer(title, folder);
     }
+    // Several files: one answer holding the names on separate lines.
+    QStringList OpenFileNames(QWidget*, const QString& title, const QString& folder, const QString&) override
+    {
+        const QString names = Answer(title, folder);
+        return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
+    }
 
     QStringList answers;
     QStringList titles;

@@ -1,0 +1,213 @@
+#include "mainwindow/ImportCommands.h"
+
+#include "editors/AddDirectory.h"
+#include "editors/FileDialogs.h"
+#include "editors/MessageBoxes.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
+#include "mainwindow/SectionListView.h"
+#include "model/FolderImport.h"
+#include "model/InnoScript.h"
+#include "model/ParameterName.h"
+#include "model/RegistryImport.h"
+#include "platform/WindowsPaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+QStringList localPaths(const QMimeData* mime)
+{
+    QStringList paths;
+    if (!mime || !mime->hasUrls())
+        return paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    return paths;
+}
+
+bool isRegFile(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower() == QLatin1String("reg");
+}
+
+// At most this many problems are listed; the message says how many more there were.
+constexpr int kShownProblems = 10;
+
+} // namespace
+
+TImportCommands::TImportCommands(TfrmMain& window)
+    : QObject(&window)
+    , FWindow(window)
+{
+    TSectionListView* files = window.PageList(TPageId::pageFiles);
+    TSectionListView* registry = window.PageList(TPageId::pageRegistry);
+    FFilesTarget = files->viewport();
+    FRegistryTarget = registry->viewport();
+    FEditorTarget = window.SynEditInno->viewport();
+    for (QWidget* target : {files->viewport(), registry->viewport()}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+    window.SynEditInno->viewport()->installEventFilter(this);
+}
+
+bool TImportCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return QObject::eventFilter(watched, event);
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QStringList paths = localPaths(drop->mimeData());
+    // The script editor takes only registry files this way; other drops stay its own.
+    const bool wanted = watched == FEditorTarget ? std::any_of(paths.begin(), paths.end(), isRegFile) : !paths.isEmpty();
+    if (!wanted)
+        return watched == FEditorTarget ? QObject::eventFilter(watched, event) : false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) {
+        // The drop returns to the file manager first; dialogs and messages come after.
+        QMetaObject::invokeMethod(this, [this, watched, paths] {
+            RunGuarded(&FWindow, [&] {
+                if (watched == FFilesTarget)
+                    DropFiles(paths);
+                else
+                    DropRegistryFiles(paths);
+            });
+        }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+QString TImportCommands::SourceOf(const QString& hostPath) const
+{
+    TInnoScriptFile file;
+    file.SetSource(platform::WindowsPathFromHost(QDir::cleanPath(hostPath)));
+    const QString script = FWindow.SelectedScript()->Filename();
+    if (FWindow.Actions()->actUseRelativePaths->isChecked() && !script.isEmpty() && QFileInfo::exists(script))
+        file.ConvertFilePath(false, QFileInfo(script).absolutePath());
+    return file.Source();
+}
+
+void TImportCommands::AddEntry(const TInnoSectionListItem& entry)
+{
+    FWindow.SelectedScript()->AddItem(&entry);
+}
+
+void TImportCommands::Finish(const QStringList& problems)
+{
+    FWindow.RefreshPage(FWindow.ActivePage());
+    if (problems.isEmpty())
+        return;
+    QStringList shown = problems.mid(0, kShownProblems);
+    if (problems.size() > kShownProblems)
+        shown.append(QStringLiteral("... and %1 more.").arg(problems.size() - kShownProblems));
+    TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Some of it could not be added:\n\n") + shown.join(QLatin1Char('\n')));
+}
+
+void TImportCommands::DropFiles(const QStringList& paths)
+{
+    TInnoScript& script = *FWindow.SelectedScript();
+    QStringList problems;
+    script.BeginEdit();
+    try {
+        for (const QString& path : paths) {
+            if (QFileInfo(path).isDir()) {
+                AddDirectory(path, problems);
+                continue;
+            }
+            TInnoScriptFile file;
+            file.SetSource(SourceOf(path));
+            file.SetDestDir(QStringLiteral("{app}"));
+            AddEntry(file);
+        }
+    } catch (...) {
+        script.EndEdit();
+        throw;
+    }
+    script.EndEdit();
+    Finish(problems);
+}
+
+void TImportCommands::AddDirectory(const QString& folder, QStringList& problems)
+{
+    TAddDirectoryOptions options;
+    if (!ExecuteAddDirectory({FWindow.SelectedScript(), FWindow.SelectedPreferences(), &FWindow}, options, &FWindow))
+        return;
+    const TFolderImport import = ImportFolder(folder, options, [this](const QString& path) { return SourceOf(path); });
+    for (const auto& entry : import.entries)
+        AddEntry(*entry);
+    problems += import.problems;
+}
+
+void TImportCommands::DropRegistryFiles(const QStringList& paths)
+{
+    TInnoScript& script = *FWindow.SelectedScript();
+    QStringList problems;
+    bool any = false;
+    script.BeginEdit();
+    for (const QString& path : paths) {
+        if (!isRegFile(path))
+            continue;
+        any = true;
+        const TRegistryImport import = ImportRegistryFile(path);
+        for (const auto& entry : import.entries)
+            AddEntry(*entry);
+        for (const QString& problem : import.problems)
+            problems.append(import.problems.size() == 1 && import.entries.empty()
+                                ? problem
+                                : QFileInfo(path).fileName() + QStringLiteral(", ") + problem);
+    }
+    script.EndEdit();
+    if (any)
+        Finish(problems);
+}
+
+void TImportCommands::ImportIniFile()
+{
+    const QString file = TFileDialogs::Current().OpenFileName(&FWindow, QStringLiteral("Import Configuration File"), QString(),
+                                                              QStringLiteral("Configuration Files (*.ini);;All Files (*)"));
+    if (file.isEmpty())
+        return;
+    QList<TInnoScriptIniEntry*> entries;
+    TInnoScriptIniEntries::Import(file, entries);
+    std::vector<std::unique_ptr<TInnoScriptIniEntry>> owned(entries.begin(), entries.end());
+    if (owned.empty()) {
+        TMessageBoxes::Current().Information(&FWindow, QStringLiteral("%1 holds no keys in sections: nothing was added.")
+                                                           .arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    TInnoScript& script = *FWindow.SelectedScript();
+    const QString filename = platform::WindowsPathFromHost(QFileInfo(file).absoluteFilePath());
+    script.BeginEdit();
+    for (const auto& entry : owned) {
+        entry->SetFilename(filename);
+        AddEntry(*entry);
+    }
+    script.EndEdit();
+    Finish({});
+}
+
+void TImportCommands::InsertFiles()
+{
+    const QStringList files = TFileDialogs::Current().OpenFileNames(
+        &FWindow, QStringLiteral("Insert Files"), QString(), QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*)"));
+    if (files.isEmpty())
+        return;
+    TInnoScript& script = *FWindow.SelectedScript();
+    script.BeginEdit();
+    for (const QString& path : files) {
+        TInnoScriptFile file;
+        file.SetSource(SourceOf(path));
+        file.SetDestDir(QStringLiteral("{app}"));
+        AddEntry(file);
+    }
+    script.EndEdit();
+    Finish({});
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class TfrmMain;
+class TInnoSectionListItem;
+
+// Material brought into the script in bulk: files and folders dropped on the files page, registry
+// export files dropped on the registry page or the script editor, an INI file as [INI] entries,
+// several files at once. Each adds its entries to the document as one change and re-reads the
+// page shown; what could not be read is named in one message, what was read stays.
+class TImportCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit TImportCommands(TfrmMain& window);
+
+    void DropFiles(const QStringList& paths);
+    void DropRegistryFiles(const QStringList& paths);
+    void ImportIniFile();
+    void InsertFiles();
+    // A host file path as the script's Source: relative to the script's folder when Use Relative
+    // File Paths is on (and the script is saved), else the Windows path the compiler sees.
+    QString SourceOf(const QString& hostPath) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AddDirectory(const QString& folder, QStringList& problems);
+    void AddEntry(const TInnoSectionListItem& entry);
+    void Finish(const QStringList& problems);
+
+    TfrmMain& FWindow;
+    QObject* FFilesTarget;
+    QObject* FRegistryTarget;
+    QObject* FEditorTarget;
+};

@@ -1,0 +1,100 @@
+// Entries for a dropped folder tree: the order of [Dirs] and [Files] entries, their folders
+// under {app}, the options, hidden folders, a folder that cannot be read and a link loop.
+#include "model/FolderImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestFolderImport : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(FDir.isValid());
+        const QString root = FDir.filePath(QStringLiteral("data"));
+        touch(root + "/b.txt");
+        touch(root + "/a.txt");
+        touch(root + "/noext");
+        touch(root + "/img/x.png");
+        touch(root + "/img/deep/y.png");
+        touch(root + "/.git/config");
+        touch(root + "/zz/z.ini");
+        // A link back up the tree.
+        QVERIFY(QFile::link(root, root + "/img/loop"));
+    }
+
+    void tree_data()
+    {
+        QTest::addColumn<bool>("dirs");
+        QTest::addColumn<bool>("subDirs");
+        QTest::addColumn<bool>("files");
+        QTest::addColumn<QString>("wildcard");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("everything")
+            << true << true << true << "*.*"
+            << QStringList{"Name: {app}\\data; ", "Name: {app}\\data\\img; ", "Name: {app}\\data\\img\\deep; ",
+                           "Name: {app}\\data\\zz; ", "Source: S/data/a.txt; DestDir: {app}\\data\\; ",
+                           "Source: S/data/b.txt; DestDir: {app}\\data\\; ", "Source: S/data/noext; DestDir: {app}\\data\\; ",
+                           "Source: S/data/img/x.png; DestDir: {app}\\data\\img\\; ",
+                           "Source: S/data/img/deep/y.png; DestDir: {app}\\data\\img\\deep\\; ",
+                           "Source: S/data/zz/z.ini; DestDir: {app}\\data\\zz\\; "};
+        QTest::newRow("sub-folders without the folder itself, no files")
+            << false << true << false << "*.*"
+            << QStringList{"Name: {app}\\data\\img; ", "Name: {app}\\data\\img\\deep; ", "Name: {app}\\data\\zz; "};
+        QTest::newRow("the folder's own files by a wildcard")
+            << true << false << true << "*.txt"
+            << QStringList{"Name: {app}\\data; ", "Source: S/data/a.txt; DestDir: {app}\\data\\; ",
+                           "Source: S/data/b.txt; DestDir: {app}\\data\\; "};
+    }
+    void tree()
+    {
+        QFETCH(bool, dirs);
+        QFETCH(bool, subDirs);
+        QFETCH(bool, files);
+        QFETCH(QString, wildcard);
+        QFETCH(QStringList, entries);
+        const QString base = FDir.path();
+        const TFolderImport import = ImportFolder(FDir.filePath(QStringLiteral("data")), {dirs, subDirs, files, wildcard},
+                                                  [&base](const QString& path) { return QStringLiteral("S") + path.mid(base.size()); });
+        QStringList lines;
+        for (const auto& entry : import.entries)
+            lines.append(entry->AsText());
+        QCOMPARE(lines, entries);
+        // The link back to the top is named once, and adds nothing.
+        QCOMPARE(import.problems.size(), subDirs ? 1 : 0);
+    }
+
+    void unreadableFolderIsNamed()
+    {
+        const QString root = FDir.filePath(QStringLiteral("locked"));
+        touch(root + "/open/a.txt");
+        touch(root + "/shut/b.txt");
+        QFile::setPermissions(root + "/shut", QFileDevice::WriteOwner);
+        const TFolderImport import = ImportFolder(root, {}, [](const QString& path) { return path; });
+        QFile::setPermissions(root + "/shut", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (QFileInfo(root + "/shut").isReadable() && import.problems.isEmpty())
+            QSKIP("running with rights that read every folder");
+        QCOMPARE(import.problems.size(), 1);
+        QVERIFY(import.problems.first().contains(QLatin1String("shut")));
+        QCOMPARE(int(import.entries.size()), 4); // three folders and the readable file
+    }
+
+private:
+    QTemporaryDir FDir;
+};
+
+QTEST_GUILESS_MAIN(TestFolderImport)
+#include "test_folder_import.moc"
