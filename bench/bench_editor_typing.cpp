@@ -1,0 +1,132 @@
+// Typing into the script editor of the whole window, as a user would: each of 1,000 characters
+// goes through the key handling, QScintilla, the link to the document, the colouring of the
+// painted lines and the command states; the section and routine lists are rebuilt after every
+// 20 characters (their idle timer fires about once a second, a fast typist's 20 characters).
+// Beside it, the same keys into a bare QScintilla holding the same text: the editor's own cost,
+// which grows with the position in the text (its accessibility notice counts the characters
+// from the start of the text on every insertion).
+#include "ScriptGenerator.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
+#include "model/InnoScript.h"
+#include "preferences/InnoPreferences.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCharacters = 1000;
+constexpr int kCharactersPerListRebuild = 20;
+
+void TypeCharacter(QsciScintilla* editor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(editor, &press);
+    QApplication::sendEvent(editor, &release);
+}
+
+// The line where the typing happens: the middle of [Files], or the middle of [Code].
+int TypingLine(QsciScintilla* editor, bool inCode)
+{
+    const int lines = editor->lines();
+    if (!inCode)
+        return lines / 4;
+    for (int line = lines - 1; line >= 0; --line)
+        if (editor->text(line).startsWith(QLatin1String("[Code]")))
+            return line + (lines - line) / 2;
+    return lines - 2;
+}
+
+void Report(benchmark::State& state)
+{
+    state.counters["per_char"] = benchmark::Counter(double(state.iterations()) * kCharacters,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_TypingIntoTheWindow(benchmark::State& state)
+{
+    const bool inCode = state.range(1) != 0;
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.resize(1100, 760);
+    window.show();
+    window.LoadScriptFile(SyntheticScript(int(state.range(0))));
+    QCoreApplication::processEvents();
+    QsciScintilla* editor = window.SynEditInno;
+    editor->setFocus();
+    const int line = TypingLine(editor, inCode);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->setCursorPosition(line, 2);
+        editor->setFirstVisibleLine(std::max(0, line - 10));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        for (int i = 1; i <= kCharacters; ++i) {
+            TypeCharacter(editor);
+            QCoreApplication::processEvents(); // the typed line coloured and painted, queued requests
+            if (i % kCharactersPerListRebuild == 0 && !QMetaObject::invokeMethod(window.Timer1, "timeout"))
+                state.SkipWithError("the lists' timer cannot be fired");
+        }
+        state.PauseTiming();
+        if (window.SelectedScript()->Script().at(line).count(QLatin1Char('x')) < kCharacters)
+            state.SkipWithError("the document did not follow the editor");
+        editor->setSelection(line, 2, line, 2 + kCharacters);
+        editor->removeSelectedText();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+void BM_TypingIntoBareEditor(benchmark::State& state)
+{
+    TInnoScript script;
+    script.LoadFromFile(SyntheticScript(int(state.range(0))));
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    editor.resize(800, 600);
+    editor.show();
+    const QByteArray text = script.TextUtf8();
+    editor.SendScintilla(QsciScintilla::SCI_APPENDTEXT, uintptr_t(text.size()), text.constData());
+    const int line = TypingLine(&editor, state.range(1) != 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.setCursorPosition(line, 2);
+        state.ResumeTiming();
+        for (int i = 0; i < kCharacters; ++i) {
+            TypeCharacter(&editor);
+            QCoreApplication::processEvents();
+        }
+        state.PauseTiming();
+        editor.setSelection(line, 2, line, 2 + kCharacters);
+        editor.removeSelectedText();
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+} // namespace
+
+// Arguments: script lines, and whether the typing happens in [Code] (1) or in [Files] (0).
+BENCHMARK(BM_TypingIntoTheWindow)
+    ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TypingIntoBareEditor)
+    ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
