@@ -209,6 +209,8 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
         LoadFromRecords();
         if (Script())
             Script()->SetChanged(changed);
+        // A fixed dialog border: the size the dialog opens with.
+        setFixedSize(size().expandedTo(sizeHint()));
     }
     QDialog::showEvent(event);
 }

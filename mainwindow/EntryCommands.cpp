@@ -40,7 +40,8 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-                if (FEdit->isEnabled())
+                // A held key that just closed a dialog does not open the next one.
+                if (FEdit->isEnabled() && !key->isAutoRepeat())
                     FEdit->trigger();
                 return true;
             }

@@ -3,6 +3,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
+#include "editors/AddDirectory.h"
 #include "editors/CheckListPanel.h"
 #include "editors/DirectoryEdit.h"
 #include "editors/FileEdit.h"
@@ -15,6 +16,7 @@
 #include "platform/WindowsPaths.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -117,6 +119,9 @@ private Q_SLOTS:
     void fileDialogFields();
     void directoryFlagsExcludeEachOther();
     void newDirectoryEntry();
+    void versionFields_data();
+    void versionFields();
+    void addDirectoryOptions();
 };
 
 void TestEntryDialogs::newFileEntry_data()
@@ -350,6 +355,63 @@ void TestEntryDialogs::newDirectoryEntry()
     expected.insert(before.indexOf(QStringLiteral("Name: {app}\\data; Flags: uninsalwaysuninstall UninsNeverUninstall")) + 1,
                     QStringLiteral("Tasks: desktop; MinVersion: 0,6.1; Name: {app}\\logs; Flags: SetNtfsCompression; Attribs: ReadOnly; "));
     QCOMPARE(w.Lines(), expected);
+}
+
+// The two edits of a version parameter: "0" stands for an empty edit, and two empty edits are no
+// parameter at all.
+void TestEntryDialogs::versionFields_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("windows");
+    QTest::addColumn<QString>("nt");
+    QTest::addColumn<QString>("typedWindows");
+    QTest::addColumn<QString>("typedNt");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("NT version only, untouched") << "MinVersion: 0,5.0.2195; " << "" << "5.0.2195" << "" << "5.0.2195"
+                                               << "Source: s; DestDir: d; MinVersion: 0,5.0.2195; ";
+    QTest::newRow("one part, untouched, stays one part") << "MinVersion: 4.1; " << "4.1" << "" << "4.1" << ""
+                                                         << "Source: s; DestDir: d; MinVersion: 4.1; ";
+    QTest::newRow("zeros typed in both remove it") << "MinVersion: 4.1,5.0; " << "4.1" << "5.0" << "0" << " 0 "
+                                                   << "Source: s; DestDir: d; ";
+    QTest::newRow("Windows version typed") << "" << "" << "" << "4.0.950" << "" << "Source: s; DestDir: d; MinVersion: 4.0.950,0; ";
+}
+
+void TestEntryDialogs::versionFields()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, windows);
+    QFETCH(QString, nt);
+    QFETCH(QString, typedWindows);
+    QFETCH(QString, typedNt);
+    QFETCH(QString, line);
+    Window w("[Files]\r\nSource: s; DestDir: d; " + stored.toUtf8() + "\r\n");
+    w.Select({0});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+        QCOMPARE(d.cbMinWindows->text(), windows);
+        QCOMPARE(d.cbMinWindowsNT->text(), nt);
+        d.cbMinWindows->setText(typedWindows);
+        d.cbMinWindowsNT->setText(typedNt);
+        Ok(d);
+    }));
+    QCOMPARE(w.Lines().value(1), line);
+}
+
+void TestEntryDialogs::addDirectoryOptions()
+{
+    for (const bool confirm : {true, false}) {
+        TAddDirectoryOptions options{false, false, false, QStringLiteral("unchanged")};
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TfrmAddDirectory*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Directories"));
+            (confirm ? dialog->Button2 : dialog->Button1)->click();
+        });
+        answered = ExecuteAddDirectory({}, options);
+        QCOMPARE(answered, confirm);
+        QCOMPARE(options.addDirs && options.addSubDirs && options.addFiles, confirm);
+        QCOMPARE(options.wildcard, confirm ? QStringLiteral("*.*") : QStringLiteral("unchanged"));
+    }
 }
 
 QTEST_MAIN(TestEntryDialogs)
