@@ -3,7 +3,6 @@
 #include "settings/SetupDirectives.h"
 
 #include <QList>
-#include <Qt>
 #include <QString>
 #include <functional>
 #include <memory>

@@ -80,7 +80,7 @@ void TfrmSettings::LoadSettings()
         return;
     FLoaded = true;
     FormShow();
-    static_cast<TUninstallIconControl*>(Control(QStringLiteral("UninstallDisplayIcon")))->FillFiles();
+    static_cast<TUninstallIconControl*>(Control(QStringLiteral("UninstallDisplayIcon")))->LoadSection();
 
     // [Setup] first, then [Corvane_Settings]; a later line overrides an earlier one.
     FSetupLines = TSettingsLines(FCurrentSettings);

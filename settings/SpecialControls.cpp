@@ -10,11 +10,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPixmap>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringListModel>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -220,20 +224,80 @@ bool TVersionPairControl::VersionChosen(QWidget* button, const QString& version)
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// A list that fills itself the first time the user reaches for it (opening it, giving it the
+// focus, turning the wheel over it), so that a script with tens of thousands of files opens its
+// dialog without making every item.
+class TLazyComboBox final : public QComboBox {
+public:
+    TLazyComboBox(std::function<void()> fill, QWidget* parent)
+        : QComboBox(parent)
+        , FFill(std::move(fill))
+    {
+    }
+    void showPopup() override
+    {
+        Fill();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Fill();
+        QComboBox::focusInEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        Fill();
+        QComboBox::wheelEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        Fill();
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    void Fill()
+    {
+        if (FFill)
+            std::exchange(FFill, {})();
+    }
+    std::function<void()> FFill;
+};
+
+// What the list shows for a [Files] entry: DestDir, "", and DestName or the name of Source.
+QString DestinationOf(const QString& line)
+{
+    TInnoScriptFile entry;
+    entry.SetAsText(line);
+    const QString destName = entry.DestName();
+    return entry.DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? entry.FileName() : destName);
+}
+
+} // namespace
+
 TUninstallIconControl::TUninstallIconControl(const TSetupDirective& directive, TInnoScript* script, QWidget* parent)
     : TDirectiveControl(directive, parent)
     , FScript(script)
-    , FFile(new QComboBox(Row()))
+    , FFile(new TLazyComboBox([this] { FillFiles(); }, Row()))
     , FIcon(new QComboBox(parent))
 {
     FFile->setObjectName(QStringLiteral("edtUninsIcon"));
     FIcon->setObjectName(QStringLiteral("edtUninsIconIndex"));
-    // Measuring tens of thousands of items would slow the opening down.
+    // Measuring tens of thousands of items would slow the list down.
     FFile->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FFile->setMinimumContentsLength(30);
     FIcon->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     FIcon->setMinimumContentsLength(10);
     FIcon->setIconSize(QSize(32, 32));
+    auto* view = new QListView(FFile);
+    view->setUniformItemSizes(true);
+    FFile->setView(view);
+    // A scrolling list, not a menu-like popup, which would measure every item before opening.
+    FFile->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     RowLayout()->addWidget(FFile);
     Follow(FFile);
     QObject::connect(FFile, &QComboBox::currentIndexChanged, FFile, [this] {
@@ -256,27 +320,45 @@ void TUninstallIconControl::AddRows(QFormLayout* form)
     form->addRow(FIconLabel, row);
 }
 
+void TUninstallIconControl::LoadSection()
+{
+    FSectionLines.clear();
+    if (FScript)
+        FScript->SectionStrings(TInnoScriptFile::Header(), FSectionLines);
+}
+
 void TUninstallIconControl::FillFiles()
 {
+    // The file chosen so far stays chosen: the same entry line, or the same text of its own.
+    const QString chosenLine = EntryLineOf(FFile->currentIndex());
+    const QString chosenText = FFile->currentIndex() < 0 ? QString() : FFile->currentText();
+    const bool chosen = FFile->currentIndex() >= 0;
+    QStringList captions;
     FEntryLines.clear();
-    FCaptions.clear();
-    if (FScript) {
-        TCollectedLines lines;
-        FScript->SectionStrings(TInnoScriptFile::Header(), lines);
-        for (const TCollectedLine& line : lines) {
-            if (!TInnoScriptFile::IsEntryLine(line.text))
-                continue;
-            TInnoScriptFile entry;
-            entry.SetAsText(line.text);
-            const QString destName = entry.DestName();
-            FCaptions.append(entry.DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? entry.FileName() : destName));
-            FEntryLines.append(line.text);
-        }
+    for (const QString& line : FSectionLines) {
+        if (!TInnoScriptFile::IsEntryLine(line))
+            continue;
+        captions.append(DestinationOf(line));
+        FEntryLines.append(line);
     }
-    QSignalBlocker blocker(FFile);
+    int index = -1;
+    for (int i = 0; i < FEntryLines.size() && chosen && index < 0; ++i)
+        if (FEntryLines[i] == chosenLine && captions[i] == chosenText)
+            index = i;
+    if (chosen && index < 0) {
+        captions.append(chosenText);
+        index = int(captions.size()) - 1;
+    }
+    const QSignalBlocker blocker(FFile);
     FFile->clear();
-    FFile->addItems(FCaptions);
-    FFile->setCurrentIndex(-1);
+    FFile->addItems(captions);
+    FFile->setCurrentIndex(index);
+    FFilled = true;
+}
+
+QString TUninstallIconControl::EntryLineOf(int item) const
+{
+    return item >= 0 && item < FEntryLines.size() ? FEntryLines[item] : QString();
 }
 
 bool TUninstallIconControl::FileChosen() const
@@ -302,19 +384,36 @@ QString TUninstallIconControl::Written() const
 void TUninstallIconControl::DoRead(const QString& value)
 {
     const auto [file, icon] = SplitAtComma(value);
-    while (FFile->count() > FCaptions.size())
-        FFile->removeItem(FFile->count() - 1);
+    // The first entry whose destination equals the file. Only lines that hold the file's name can.
     const QString wanted = TrimText(file);
+    const QString name = wanted.mid(wanted.lastIndexOf(QLatin1Char('\\')) + 1);
     int found = -1;
-    for (int i = 0; i < FCaptions.size() && found < 0; ++i)
-        if (FCaptions[i].compare(wanted, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < FSectionLines.size() && found < 0 && !wanted.isEmpty(); ++i) {
+        const QString& line = FSectionLines[i];
+        if (line.contains(name, Qt::CaseInsensitive) && TInnoScriptFile::IsEntryLine(line)
+            && DestinationOf(line).compare(wanted, Qt::CaseInsensitive) == 0)
             found = i;
-    if (found < 0 && !file.isEmpty()) {
+    }
+    // Until the list is filled it holds only the file read.
+    if (!FFilled) {
+        FFile->clear();
+        FEntryLines.clear();
+    }
+    int index = -1;
+    if (found >= 0) {
+        index = int(FEntryLines.indexOf(FSectionLines[found]));
+        if (index < 0 && !FFilled) {
+            FFile->addItem(DestinationOf(FSectionLines[found]));
+            FEntryLines.append(FSectionLines[found]);
+            index = 0;
+        }
+    }
+    if (index < 0 && !file.isEmpty()) {
         // A file the script does not install (or names through the preprocessor) is kept.
         FFile->addItem(file);
-        found = FFile->count() - 1;
+        index = FFile->count() - 1;
     }
-    FFile->setCurrentIndex(found);
+    FFile->setCurrentIndex(index);
     RebuildIcons();
     bool ok = false;
     const int number = TrimText(icon).toInt(&ok);
@@ -338,10 +437,10 @@ void TUninstallIconControl::RebuildIcons()
 {
     const QSignalBlocker blocker(FIcon);
     FIcon->clear();
-    const int chosen = FFile->currentIndex();
-    if (chosen >= 0 && chosen < FEntryLines.size() && FScript) {
+    const QString line = EntryLineOf(FFile->currentIndex());
+    if (!line.isEmpty() && FScript) {
         TInnoScriptFile entry;
-        entry.SetAsText(FEntryLines[chosen]);
+        entry.SetAsText(line);
         const QList<QImage> icons = LoadFileIcons(IconSourcePath(entry, *FScript));
         for (int i = 0; i < icons.size(); ++i)
             FIcon->addItem(QIcon(QPixmap::fromImage(icons[i])), QStringLiteral("Icon: %1").arg(i), QString::number(i));

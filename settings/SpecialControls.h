@@ -67,7 +67,10 @@ public:
     void AddRows(QFormLayout* form) override;
     void SetEnabled(bool enabled) override;
     bool FileChosen() const;
-    // Fills the file list from the script's [Files] entries.
+    // Takes the script's [Files] lines; done before reading the value.
+    void LoadSection();
+    // Fills the file list with one item per [Files] entry, in section order. The list does this
+    // itself when the user first reaches for it.
     void FillFiles();
 
 protected:
@@ -76,9 +79,12 @@ protected:
 
 private:
     void RebuildIcons();
+    // The [Files] line of a list item; empty for a file of its own.
+    QString EntryLineOf(int item) const;
     TInnoScript* FScript;
-    QStringList FEntryLines; // the [Files] line of each offered file
-    QStringList FCaptions;   // and its caption
+    QStringList FSectionLines; // the body lines of [Files]
+    QStringList FEntryLines;   // the [Files] line of each item, in list order
+    bool FFilled = false;
     QComboBox* FFile;
     QComboBox* FIcon;
     QLabel* FIconLabel = nullptr;

@@ -50,6 +50,9 @@ void SetControl(TfrmSettings& dialog, const QString& control, const QString& val
         if (combo->isEditable()) {
             combo->setEditText(value);
         } else {
+            // Opening the list, as the user does to choose.
+            combo->showPopup();
+            combo->hidePopup();
             const int index = combo->findText(value);
             if (index < 0)
                 qFatal("%s has no item %s", qPrintable(control), qPrintable(value));

@@ -509,6 +509,9 @@ private Q_SLOTS:
                                       "Source: \"MyProg.exe\"; DestDir: \"{app}\"\n").arg(value));
         auto dialog = Open({QStringLiteral("UninstallDisplayIcon=") + value}, {}, &script);
         auto* files = qobject_cast<QComboBox*>(Widget(*dialog, QStringLiteral("edtUninsIcon")));
+        QCOMPARE(Shown(*dialog, QStringLiteral("edtUninsIcon")), shownFile);
+        files->showPopup();
+        files->hidePopup();
         QCOMPARE(files->itemText(0), QStringLiteral("{app}\\doc\\readme.txt"));
         QCOMPARE(Shown(*dialog, QStringLiteral("edtUninsIcon")), shownFile);
         QCOMPARE(Shown(*dialog, QStringLiteral("edtUninsIconIndex")), shownIcon);
