@@ -10,7 +10,8 @@ class QsciScintilla;
 // bindings: Ctrl+"/" of the main keyboard comments or uncomments, Ctrl+Enter opens the
 // #include file, Enter indents like the line above where the window says so, End toggles
 // between the last non-blank character and the line end, a right click moves the caret, and
-// Ctrl with the mouse wheel changes the font size (instead of the editor's own zoom). It
+// Ctrl with the mouse wheel changes the font size (instead of the editor's own zoom); losing
+// the focus is reported. It
 // watches the whole application, so editors that come later (include files) are served too.
 class TEditorInput final : public QObject {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
         std::function<bool(QsciScintilla*)> enterIndents;
         // One step of the wheel with Ctrl over an editor: +1 away from the user, -1 towards.
         std::function<void(int step)> fontStep;
+        // The editor lost the input focus.
+        std::function<void(QsciScintilla*)> focusLost;
     };
     // window: the editors served are those inside it.
     TEditorInput(QWidget* window, THandlers handlers);

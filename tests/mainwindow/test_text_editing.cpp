@@ -120,6 +120,7 @@ private Q_SLOTS:
     void ctrlWheelChangesFontSize();
     void preferencesReachTheEditors();
     void statusBarCountsCharacters();
+    void codeEditorCommitsWhenLeft();
 };
 
 void TestTextEditing::commentUncomment_data()
@@ -475,6 +476,26 @@ void TestTextEditing::statusBarCountsCharacters()
     QCOMPARE(modified->text(), QString());
     QTest::keyClicks(editor, QStringLiteral("x"));
     QCOMPARE(modified->text(), QStringLiteral("Modified"));
+}
+
+// Text typed into the [Code] editor reaches the document when the editor loses the focus.
+void TestTextEditing::codeEditorCommitsWhenLeft()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript, TPageId::pageCode);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QsciScintilla* code = window->SynEditPascal;
+    code->setFocus();
+    QTRY_VERIFY(code->hasFocus());
+    code->setCursorPosition(1, 5);
+    QTest::keyClicks(code, QStringLiteral(" // typed"));
+    TInnoScript* script = window->SelectedScript();
+    QCOMPARE(script->Script().at(5), QStringLiteral("begin"));
+    window->JvImageListBox1->setFocus();
+    QTRY_VERIFY(!code->hasFocus());
+    QCOMPARE(script->Script().at(5), QStringLiteral("begin // typed"));
+    QCOMPARE(script->Script().at(6), QStringLiteral("    Log('x');"));
 }
 
 QTEST_MAIN(TestTextEditing)
