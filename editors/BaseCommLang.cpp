@@ -207,8 +207,9 @@ void TfrmBaseCommLang::AddFields()
 
 void TfrmBaseCommLang::BindPanel(TCheckListPanel* panel, const QString& parameter, bool inputAid)
 {
-    for (TFlagCheckBox* box : panel->Boxes())
-        BindWord(box, parameter, box->text(), inputAid);
+    for (int i = 0; i < panel->Count(); ++i)
+        BindWordState(parameter, panel->Name(i), [panel, i] { return panel->State(i); },
+                      [panel, i](TInnoPropertyState state) { panel->SetState(i, state); }, inputAid);
 }
 
 void TfrmBaseCommLang::WindowsVersionSelected(QAction* item, QWidget* button)

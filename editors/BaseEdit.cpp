@@ -191,8 +191,22 @@ void TfrmBaseEdit::BindValue(const QString& parameter, std::function<QString()> 
 
 void TfrmBaseEdit::BindWord(TFlagCheckBox* box, const QString& parameter, const QString& word, bool inputAid)
 {
+    // Loading sets the box without its click handler; AfterLoad applies the rules between boxes.
+    BindWordState(parameter, word, [box] { return box->State(); },
+                  [box](TInnoPropertyState state) {
+                      const QSignalBlocker quiet(box);
+                      box->SetState(state);
+                  },
+                  inputAid);
+}
+
+void TfrmBaseEdit::BindWordState(const QString& parameter, const QString& word, std::function<TInnoPropertyState()> get,
+                                 std::function<void(TInnoPropertyState)> set, bool inputAid)
+{
     Binding binding{FFields.AddWord(parameter, word), {}, {}};
-    binding.box = box;
+    binding.isWord = true;
+    binding.getState = std::move(get);
+    binding.setState = std::move(set);
     binding.inputAid = inputAid;
     FBindings.push_back(std::move(binding));
 }
@@ -219,10 +233,8 @@ void TfrmBaseEdit::LoadFromRecords()
 {
     FFields.Load(*FRecords);
     for (Binding& binding : FBindings) {
-        if (binding.box) {
-            // Loading sets the boxes without their click handlers; AfterLoad applies the rules.
-            const QSignalBlocker quiet(binding.box);
-            binding.box->SetState(FFields.LoadedState(binding.row));
+        if (binding.isWord) {
+            binding.setState(FFields.LoadedState(binding.row));
         } else {
             binding.set(FFields.LoadedText(binding.row), FFields.IsMixed(binding.row));
             binding.shown = binding.get();
@@ -234,8 +246,8 @@ void TfrmBaseEdit::LoadFromRecords()
 void TfrmBaseEdit::SaveToRecords()
 {
     for (const Binding& binding : FBindings) {
-        if (binding.box) {
-            FFields.SetState(binding.row, binding.inputAid ? FFields.LoadedState(binding.row) : binding.box->State());
+        if (binding.isWord) {
+            FFields.SetState(binding.row, binding.inputAid ? FFields.LoadedState(binding.row) : binding.getState());
         } else {
             // A control showing what was loaded is untouched, however it formats the value.
             const QString now = binding.get();

@@ -73,6 +73,9 @@ protected:
     // A flag box for one word of a space-separated parameter. An input aid is loaded like the
     // others but never written (the text field beside it is).
     void BindWord(TFlagCheckBox* box, const QString& parameter, const QString& word, bool inputAid = false);
+    // The same for a word shown by something other than one box.
+    void BindWordState(const QString& parameter, const QString& word, std::function<TInnoPropertyState()> get,
+                       std::function<void(TInnoPropertyState)> set, bool inputAid);
     // A field's drop-down opens the directory constants (and the setup directories).
     void UseDirsMenu(QWidget* lookupCombo);
     void UsePermissionsMenu(QWidget* lookupCombo);
@@ -84,7 +87,9 @@ private:
         int row;
         std::function<QString()> get;
         std::function<void(const QString&, bool)> set;
-        TFlagCheckBox* box = nullptr;
+        bool isWord = false;
+        std::function<TInnoPropertyState()> getState;
+        std::function<void(TInnoPropertyState)> setState;
         bool inputAid = false;
         QString shown; // the text right after loading: what counts as untouched
     };

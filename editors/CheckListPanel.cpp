@@ -34,20 +34,56 @@ void TCheckListPanel::SetNames(const QStringList& names)
 {
     qDeleteAll(FBoxes);
     FBoxes.clear();
-    for (const QString& name : names) {
-        auto* box = new TFlagCheckBox(name, FScrollContents);
+    FNames = names;
+    FStates.assign(size_t(names.size()), psUnselected);
+    FBuilt = false;
+    if (isVisible())
+        Build();
+}
+
+void TCheckListPanel::SetState(int i, TInnoPropertyState state)
+{
+    FStates[size_t(i)] = state;
+    if (FBuilt) {
+        const QSignalBlocker quiet(FBoxes[i]);
+        FBoxes[i]->SetState(state);
+    }
+}
+
+const QList<TFlagCheckBox*>& TCheckListPanel::Boxes()
+{
+    Build();
+    return FBoxes;
+}
+
+void TCheckListPanel::showEvent(QShowEvent* event)
+{
+    Build();
+    QWidget::showEvent(event);
+}
+
+void TCheckListPanel::Build()
+{
+    if (FBuilt)
+        return;
+    FBuilt = true;
+    for (int i = 0; i < FNames.size(); ++i) {
+        auto* box = new TFlagCheckBox(FNames[i], FScrollContents);
+        box->SetState(FStates[size_t(i)]);
         FBoxLayout->insertWidget(FBoxLayout->count() - 1, box);
-        if (FEdit)
-            connect(box, &QCheckBox::clicked, this, &TCheckListPanel::BoxClicked);
+        connect(box, &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
         FBoxes.append(box);
     }
 }
 
-void TCheckListPanel::BoxClicked()
+void TCheckListPanel::BoxClicked(int i)
 {
+    FStates[size_t(i)] = FBoxes[i]->State();
+    if (!FEdit)
+        return;
     QStringList checked;
-    for (TFlagCheckBox* box : std::as_const(FBoxes))
-        if (box->checkState() == Qt::Checked)
-            checked.append(box->text());
+    for (int n = 0; n < FNames.size(); ++n)
+        if (FStates[size_t(n)] == psSelected)
+            checked.append(FNames[n]);
     FEdit->setText(checked.join(QLatin1Char(' ')));
 }

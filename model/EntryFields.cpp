@@ -1,7 +1,6 @@
 #include "model/EntryFields.h"
 
 #include <QHash>
-#include <QSet>
 
 int TEntryFields::AddText(const QString& parameter)
 {
@@ -21,52 +20,77 @@ int TEntryFields::AddWord(const QString& parameter, const QString& word)
     return Count() - 1;
 }
 
+// One pass over each entry's own parameters serves every row: a dialog over many entries with
+// many fields and boxes (flags, and the script's languages, components and tasks) reads each
+// line once, whatever the number of rows; a word finds the rows showing it through a hash.
 void TEntryFields::Load(const TInnoSectionList& entries)
 {
-    for (Row& row : FRows) {
-        if (row.isWord)
-            continue;
-        row.loadedText.clear();
-        row.mixed = false;
-        if (!entries.IsEmpty()) {
-            row.loadedText = entries.Items(0)->GetParameter(row.parameter);
-            for (int i = 1; i < entries.Count() && !row.mixed; ++i)
-                row.mixed = entries.Items(i)->GetParameter(row.parameter) != row.loadedText;
-            if (row.mixed)
-                row.loadedText.clear();
+    struct Rows {
+        QList<size_t> text;
+        QHash<QString, QList<size_t>> ofWord; // lower-case word -> its rows
+    };
+    QHash<QString, Rows> rowsOf; // by lower-case parameter
+    QList<size_t> textRows;
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        Row& row = FRows[i];
+        Rows& rows = rowsOf[row.parameter.toLower()];
+        if (row.isWord) {
+            rows.ofWord[row.word.toLower()].append(i);
+        } else {
+            rows.text.append(i);
+            textRows.append(i);
+            row.loadedText.clear();
+            row.mixed = false;
         }
-        row.text = row.loadedText;
     }
-    LoadWords(entries);
-}
-
-// Each word list is split once per entry, however many of its words the dialog shows: a dialog
-// over many entries with thirty flag boxes reads every line once, not thirty times.
-void TEntryFields::LoadWords(const TInnoSectionList& entries)
-{
-    QHash<QString, QList<size_t>> rowsOf; // lower-case parameter -> its word rows
-    for (size_t i = 0; i < FRows.size(); ++i)
-        if (FRows[i].isWord)
-            rowsOf[FRows[i].parameter.toLower()].append(i);
     const int count = entries.Count();
-    for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it) {
-        const QList<size_t>& rows = it.value();
-        std::vector<int> found(size_t(rows.size()), 0);
-        QSet<QString> words;
-        for (int e = 0; e < count; ++e) {
-            words.clear();
-            const QString value = entries.Items(e)->GetParameter(FRows[rows.first()].parameter);
-            for (QStringView word : QStringView(value).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                words.insert(word.toString().toLower());
-            for (qsizetype r = 0; r < rows.size(); ++r)
-                if (words.contains(FRows[rows[r]].word.toLower()))
-                    ++found[size_t(r)];
+    std::vector<int> found(FRows.size(), 0);
+    std::vector<int> stamp(FRows.size(), -1); // the last entry that had the row's parameter or word
+    for (int e = 0; e < count; ++e) {
+        const TInnoSectionListItem* entry = entries.Items(e);
+        for (int p = 0; p < entry->ParameterCount(); ++p) {
+            const QString name = entry->ParameterNameAt(p);
+            const auto rows = rowsOf.constFind(name.toLower());
+            if (rows == rowsOf.cend())
+                continue;
+            const QString value = entry->GetParameter(name);
+            for (size_t i : rows->text) {
+                Row& row = FRows[i];
+                stamp[i] = e;
+                if (e == 0)
+                    row.loadedText = value;
+                else if (value != row.loadedText)
+                    row.mixed = true;
+            }
+            if (rows->ofWord.isEmpty())
+                continue;
+            for (QStringView word : QStringView(value).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const auto wordRows = rows->ofWord.constFind(word.toString().toLower());
+                if (wordRows == rows->ofWord.cend())
+                    continue;
+                for (size_t i : *wordRows) {
+                    if (stamp[i] == e)
+                        continue; // a word listed twice counts once
+                    stamp[i] = e;
+                    ++found[i];
+                }
+            }
         }
-        for (qsizetype r = 0; r < rows.size(); ++r) {
-            Row& row = FRows[rows[r]];
-            const int n = found[size_t(r)];
+        // A parameter the entry lacks is an empty value.
+        for (size_t i : std::as_const(textRows))
+            if (stamp[i] != e && e > 0 && !FRows[i].loadedText.isEmpty())
+                FRows[i].mixed = true;
+    }
+    for (size_t i = 0; i < FRows.size(); ++i) {
+        Row& row = FRows[i];
+        if (row.isWord) {
+            const int n = found[i];
             row.loadedState = count > 0 && n == count ? psSelected : n == 0 ? psUnselected : psBoth;
             row.state = row.loadedState;
+        } else {
+            if (row.mixed)
+                row.loadedText.clear();
+            row.text = row.loadedText;
         }
     }
 }

@@ -47,7 +47,5 @@ private:
         QString text;
         TInnoPropertyState state = psUnselected;
     };
-    void LoadWords(const TInnoSectionList& entries);
-
     std::vector<Row> FRows;
 };
