@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -26,13 +25,6 @@ namespace {
 void AllowAnyLength(QLineEdit* edit)
 {
     edit->setMaxLength(std::numeric_limits<int>::max());
-}
-
-QIcon SwatchIcon(const QColor& colour)
-{
-    QPixmap picture(16, 12);
-    picture.fill(colour.isValid() ? colour : QColor(Qt::transparent));
-    return QIcon(picture);
 }
 
 } // namespace
@@ -312,7 +304,7 @@ TColourControl::TColourControl(const TSetupDirective& directive, QWidget* parent
     FCombo->setInsertPolicy(QComboBox::NoInsert);
     AllowAnyLength(FCombo->lineEdit());
     for (const TNamedColour& colour : NamedColours())
-        FCombo->addItem(SwatchIcon(ScreenColour(colour.code)), colour.name);
+        FCombo->addItem(colour.name);
     FCombo->setMinimumContentsLength(16);
     FCombo->setMaxVisibleItems(16);
     FSwatch->setFixedSize(22, 16);

@@ -43,7 +43,7 @@ TOtherDirectivesPage::TOtherDirectivesPage(QWidget* parent)
     gridOtherDirectives->horizontalHeader()->setStretchLastSection(true);
     gridOtherDirectives->verticalHeader()->hide();
     gridOtherDirectives->setSelectionBehavior(QAbstractItemView::SelectRows);
-    gridOtherDirectives->setColumnWidth(0, 200);
+    gridOtherDirectives->setColumnWidth(0, 260);
     gridOtherDirectives->setWordWrap(false);
 
     auto* hint = new QLabel(QStringLiteral("[Setup] directives that the other pages do not show. "
@@ -55,6 +55,7 @@ TOtherDirectivesPage::TOtherDirectivesPage(QWidget* parent)
     buttons->addWidget(btnRemoveDirective);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(hint);
     layout->addWidget(gridOtherDirectives, 1);
     layout->addLayout(buttons);

@@ -56,13 +56,25 @@ QWidget* TitlePanel(QWidget* parent)
     return panel;
 }
 
+QLabel* PageHeading(const QString& caption, QWidget* page)
+{
+    auto* heading = new QLabel(caption, page);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    heading->setFont(font);
+    return heading;
+}
+
 } // namespace
 
 void TfrmSettings::BuildWindow()
 {
     JvImageListBox1 = new QListWidget(this);
     JvImageListBox1->setObjectName(QStringLiteral("JvImageListBox1"));
-    JvImageListBox1->setIconSize(QSize(24, 24));
+    JvImageListBox1->setIconSize(QSize(16, 16));
+    JvImageListBox1->setSpacing(2);
+    JvImageListBox1->setUniformItemSizes(true);
     JvImageListBox1->setFixedWidth(190);
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -90,9 +102,11 @@ void TfrmSettings::BuildWindow()
             BuildPage(caption);
     AddPresetsButton();
     AddGenerateButton();
-    OtherDirectives = new TOtherDirectivesPage(pages.value(OtherDirectivesPage()));
-    auto* otherLayout = new QVBoxLayout(pages.value(OtherDirectivesPage()));
-    otherLayout->addWidget(OtherDirectives);
+    QWidget* otherPage = pages.value(OtherDirectivesPage());
+    OtherDirectives = new TOtherDirectivesPage(otherPage);
+    auto* otherLayout = new QVBoxLayout(otherPage);
+    otherLayout->addWidget(PageHeading(OtherDirectivesPage(), otherPage));
+    otherLayout->addWidget(OtherDirectives, 1);
 
     lblDisabledSettings = new QLabel(
         QStringLiteral("<a href=\"why\">[Click here to find out why some of the settings are disabled]</a>"), this);
@@ -124,7 +138,7 @@ void TfrmSettings::BuildWindow()
     layout->addWidget(TitlePanel(this));
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(780, 560);
+    resize(820, 640);
 }
 
 QWidget* TfrmSettings::BuildPage(const QString& caption)
@@ -132,12 +146,7 @@ QWidget* TfrmSettings::BuildPage(const QString& caption)
     const int index = int(SettingsPageCaptions().indexOf(caption));
     auto* page = static_cast<QScrollArea*>(PageControl1->widget(index))->widget();
     auto* layout = new QVBoxLayout(page);
-    auto* heading = new QLabel(caption, page);
-    QFont font = heading->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    heading->setFont(font);
-    layout->addWidget(heading);
+    layout->addWidget(PageHeading(caption, page));
     if (caption == QLatin1String("System Requirements"))
         layout->addWidget(BuildSystemRequirements(page));
     auto* form = new QFormLayout;

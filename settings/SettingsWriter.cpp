@@ -4,6 +4,8 @@
 #include "model/LineDiff.h"
 #include "model/ScriptText.h"
 
+#include <utility>
+
 namespace {
 
 bool IsBlank(const QString& line)
@@ -11,28 +13,44 @@ bool IsBlank(const QString& line)
     return TrimView(line).isEmpty();
 }
 
+// The section's lines as they are and as they are to be: blank lines removed, and one kept at the
+// end when the section ended with one.
+struct TSectionChange {
+    int header = -1;
+    TCollectedLines old;
+    QStringList oldTexts;
+    QStringList lines;
+
+    TSectionChange(const TInnoScript& script, const QString& section, QStringList newLines)
+        : lines(std::move(newLines))
+    {
+        lines.removeIf(IsBlank);
+        header = script.SectionStrings(section, old);
+        if (!lines.isEmpty() && !old.isEmpty() && IsBlank(old.last().text))
+            lines.append(QString());
+        oldTexts.reserve(old.size());
+        for (const TCollectedLine& line : old)
+            oldTexts.append(line.text);
+    }
+    bool Changes() const { return header < 0 ? !lines.isEmpty() : oldTexts != lines; }
+};
+
 } // namespace
 
-void WriteSectionLines(TInnoScript& script, const QString& header, QStringList lines)
+void WriteSectionLines(TInnoScript& script, const QString& header, QStringList newLines)
 {
-    lines.removeIf(IsBlank);
-    TCollectedLines old;
-    const int headerIndex = script.SectionStrings(header, old);
+    const TSectionChange change(script, header, std::move(newLines));
+    if (!change.Changes())
+        return;
+    const QStringList& lines = change.lines;
+    const TCollectedLines& old = change.old;
+    const QStringList& oldTexts = change.oldTexts;
+    const int headerIndex = change.header;
     if (headerIndex < 0) {
-        if (!lines.isEmpty())
-            script.ReplaceSection(header, lines);
+        script.ReplaceSection(header, lines);
         return;
     }
-    if (!lines.isEmpty() && !old.isEmpty() && IsBlank(old.last().text))
-        lines.append(QString());
-
-    QStringList oldTexts;
-    oldTexts.reserve(old.size());
-    for (const TCollectedLine& line : old)
-        oldTexts.append(line.text);
     const QList<TLineHunk> hunks = DiffLines(oldTexts, lines);
-    if (hunks.isEmpty())
-        return;
 
     TScriptLines& text = script.Script();
     const auto docIndex = [&old](int k) { return old[k].lineNumber - 1; };
@@ -65,6 +83,10 @@ void WriteSectionLines(TInnoScript& script, const QString& header, QStringList l
 
 void WriteSettingsSections(TInnoScript& script, const QStringList& setup, const QStringList& corvaneSettings)
 {
+    // No change, no edit step.
+    if (!TSectionChange(script, QStringLiteral("[Setup]"), setup).Changes()
+        && !TSectionChange(script, QStringLiteral("[Corvane_Settings]"), corvaneSettings).Changes())
+        return;
     script.BeginEdit();
     WriteSectionLines(script, QStringLiteral("[Setup]"), setup);
     WriteSectionLines(script, QStringLiteral("[Corvane_Settings]"), corvaneSettings);

@@ -10,6 +10,7 @@
 #include "settings/ColourValues.h"
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
+#include "settings/SettingsWriter.h"
 #include "settings/SetupDirectives.h"
 
 #include <QApplication>
@@ -537,6 +538,54 @@ private Q_SLOTS:
         QVERIFY(icons->isEnabled());
         QVERIFY(PressOk(*dialog));
         QCOMPARE(dialog->CurrentSettings(), QStringList{QStringLiteral("UninstallDisplayIcon={app}\\bin\\Tool.exe")});
+    }
+
+    // The dialog's result written into the document: only the lines that differ, each keeping its
+    // line break; blank lines go (the one that ends the section stays); one change.
+    void writtenIntoTheDocument_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("corvane");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing changed") << "[Setup]\r\nA=1\nB=2\r\n\r\n[Files]\r\n" << L({"A=1", "B=2", ""})
+                                         << QStringList() << "[Setup]\r\nA=1\nB=2\r\n\r\n[Files]\r\n";
+        QTest::newRow("in place, keeping the line break")
+            << "[Setup]\r\nA=1\nB=2\r\n" << L({"A=9", "B=2"}) << QStringList() << "[Setup]\r\nA=9\nB=2\r\n";
+        QTest::newRow("blank lines go, the one ending the section stays")
+            << "[Setup]\r\nA=1\r\n\r\nB=2\r\n\r\n\r\n[Files]\r\n" << L({"A=1", "", "B=2", "", ""}) << QStringList()
+            << "[Setup]\r\nA=1\r\nB=2\r\n\r\n[Files]\r\n";
+        QTest::newRow("appended after the last line, before the blank one")
+            << "[Setup]\r\nA=1\r\n\r\n[Files]\r\n" << L({"A=1", "", "C=3"}) << QStringList()
+            << "[Setup]\r\nA=1\r\nC=3\r\n\r\n[Files]\r\n";
+        QTest::newRow("appended at the end of the text, which keeps ending without a break")
+            << "[Setup]\nA=1" << L({"A=1", "B=2"}) << QStringList() << "[Setup]\nA=1\nB=2";
+        QTest::newRow("removed") << "[Setup]\r\nA=1\r\nB=2\r\n" << L({"B=2"}) << QStringList() << "[Setup]\r\nB=2\r\n";
+        QTest::newRow("two [Setup] sections: each line where it stands")
+            << "[Setup]\r\nA=1\r\n[Files]\r\nx\r\n[Setup]\r\nB=2\r\n" << L({"A=1", "B=3"}) << QStringList()
+            << "[Setup]\r\nA=1\r\n[Files]\r\nx\r\n[Setup]\r\nB=3\r\n";
+        QTest::newRow("a missing section is added at the end")
+            << "[Setup]\r\nA=1\r\n" << L({"A=1"}) << L({"LogFile=x"})
+            << "[Setup]\r\nA=1\r\n\r\n[Corvane_Settings]\r\nLogFile=x\r\n\r\n";
+        QTest::newRow("both sections") << "[Setup]\r\nA=1\r\n[Corvane_Settings]\r\nLogFile=x\r\n"
+                                       << L({"A=2"}) << L({"LogFile=y"})
+                                       << "[Setup]\r\nA=2\r\n[Corvane_Settings]\r\nLogFile=y\r\n";
+    }
+    void writtenIntoTheDocument()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, corvane);
+        QFETCH(QString, expected);
+        TInnoScript script;
+        script.SetText(text);
+        const quint64 revision = script.TextRevision();
+        int steps = 0;
+        connect(&script, &TInnoScript::OnEditEnd, this, [&steps] { ++steps; });
+        WriteSettingsSections(script, setup, corvane);
+        QCOMPARE(script.Text(), expected);
+        QCOMPARE(steps, text == expected ? 0 : 1);
+        QCOMPARE(script.TextRevision() == revision, text == expected);
     }
 
     void colourValues_data()
