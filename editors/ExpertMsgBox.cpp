@@ -66,6 +66,7 @@ TfrmExpertMsgBox::TfrmExpertMsgBox(const TFormContext& context, QWidget* parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setTabChangesFocus(true);
+    Memo1->setMinimumHeight(80);
     messageLabel->setBuddy(Memo1);
     CheckBox1 = new QCheckBox(QStringLiteral("Quote Message Text"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -80,11 +81,14 @@ TfrmExpertMsgBox::TfrmExpertMsgBox(const TFormContext& context, QWidget* parent)
     lbEmbed->setFixedHeight(4 * 18 + 2 * lbEmbed->frameWidth());
     lbEmbed->setCurrentRow(0);
     embedLabel->setBuddy(lbEmbed);
+    auto* embedBox = new QVBoxLayout;
+    embedBox->addWidget(embedLabel);
+    embedBox->addWidget(lbEmbed);
+    embedBox->addStretch(1);
     body->addWidget(messageLabel, 0, 0);
     body->addWidget(Memo1, 1, 0, 1, 3);
     body->addWidget(CheckBox1, 2, 0, 1, 3);
-    body->addWidget(embedLabel, 3, 0);
-    body->addWidget(lbEmbed, 4, 0);
+    body->addLayout(embedBox, 3, 0);
 
     QGroupBox* types = Group(QStringLiteral("MsgBox Type"), this);
     TypeButtons = {AddTo<QRadioButton>(types, "RadioButton3", QStringLiteral("Error")),
@@ -108,11 +112,12 @@ TfrmExpertMsgBox::TfrmExpertMsgBox(const TFormContext& context, QWidget* parent)
                    AddTo<QCheckBox>(results, "cbResultRetry", QStringLiteral("Retry")),
                    AddTo<QCheckBox>(results, "cbResultYes", QStringLiteral("Yes")),
                    AddTo<QCheckBox>(results, "cbResultNo", QStringLiteral("No"))};
-    for (QGroupBox* group : {types, buttons})
+    for (QGroupBox* group : {types, buttons, results})
         static_cast<QVBoxLayout*>(group->layout())->addStretch(1);
-    body->addWidget(types, 3, 1, 2, 1);
-    body->addWidget(buttons, 3, 2, 2, 1);
-    body->addWidget(results, 0, 3, 5, 1);
+    body->addWidget(types, 3, 1);
+    body->addWidget(buttons, 3, 2);
+    body->addWidget(results, 0, 3, 4, 1);
+    body->setRowStretch(1, 1);
 
     auto* buttonRow = new QHBoxLayout;
     Button1 = new QPushButton(QStringLiteral("&Test"), this);

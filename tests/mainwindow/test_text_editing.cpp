@@ -121,6 +121,7 @@ private Q_SLOTS:
     void preferencesReachTheEditors();
     void statusBarCountsCharacters();
     void codeEditorCommitsWhenLeft();
+    void includeEditorBehavesLikeTheScriptEditor();
 };
 
 void TestTextEditing::commentUncomment_data()
@@ -496,6 +497,34 @@ void TestTextEditing::codeEditorCommitsWhenLeft()
     QTRY_VERIFY(!code->hasFocus());
     QCOMPARE(script->Script().at(5), QStringLiteral("begin // typed"));
     QCOMPARE(script->Script().at(6), QStringLiteral("    Log('x');"));
+}
+
+// An include file's editor gets the preferences and the keys of the script editor: Enter in its
+// own [Code] section indents, comments take "//".
+void TestTextEditing::includeEditorBehavesLikeTheScriptEditor()
+{
+    fixture::WriteSettings(QStringLiteral("font_size=13\r\ntab_indent=3\r\n"));
+    QTemporaryDir dir;
+    QVERIFY(fixture::WriteFile(dir.filePath(QStringLiteral("inc.iss")),
+                               "[Code]\r\nprocedure P;\r\nbegin\r\n    Log('x');\r\nend;\r\n"));
+    auto window = Open(dir, QStringLiteral("#include \"inc.iss\"\r\n[Setup]\r\nAppName=x\r\n"));
+    window->SynEditInno->setCursorPosition(0, 0);
+    window->Actions()->actOpenIncludeFile->trigger();
+    QCoreApplication::processEvents();
+    QsciScintilla* include = window->ActiveSynEdit();
+    QVERIFY(include && include != window->SynEditInno);
+    QCOMPARE(FontSizeShown(include), 13);
+    QCOMPARE(include->tabWidth(), 3);
+    QVERIFY(include->backspaceUnindents());
+
+    include->setFocus();
+    include->setCursorPosition(3, 13);
+    QTest::keyClick(include, Qt::Key_Return);
+    QCOMPARE(include->text(4), QStringLiteral("    \r\n"));
+    include->setSelection(0, 0, 1, 3);
+    window->Actions()->actCommentUnComment->trigger();
+    QCOMPARE(include->text(0), QStringLiteral("//[Code]\r\n"));
+    QCOMPARE(include->text(1), QStringLiteral("//procedure P;\r\n"));
 }
 
 QTEST_MAIN(TestTextEditing)
