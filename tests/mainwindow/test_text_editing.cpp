@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void statusBarCountsCharacters();
     void codeEditorCommitsWhenLeft();
     void includeEditorBehavesLikeTheScriptEditor();
+    void clipboardCommandsInTheEditor();
 };
 
 void TestTextEditing::commentUncomment_data()
@@ -525,6 +527,34 @@ void TestTextEditing::includeEditorBehavesLikeTheScriptEditor()
     window->Actions()->actCommentUnComment->trigger();
     QCOMPARE(include->text(0), QStringLiteral("//[Code]\r\n"));
     QCOMPARE(include->text(1), QStringLiteral("//procedure P;\r\n"));
+}
+
+// Cut, Copy, Paste and Select All act on the active editor; cut and paste are an undo step each
+// and reach the document.
+void TestTextEditing::clipboardCommandsInTheEditor()
+{
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=Demo\r\nAppVersion=1\r\n"));
+    TMainActions& a = *window->Actions();
+    QsciScintilla* editor = window->SynEditInno;
+    TInnoScript* script = window->SelectedScript();
+    editor->setSelection(1, 8, 1, 12);
+    QVERIFY(a.actCut->isEnabled());
+    a.actCut->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Demo"));
+    QCOMPARE(script->Script().at(1), QStringLiteral("AppName="));
+    editor->setSelection(2, 11, 2, 12);
+    QVERIFY(a.actPaste->isEnabled());
+    a.actPaste->trigger();
+    QCOMPARE(script->Script().at(2), QStringLiteral("AppVersion=Demo"));
+    a.actScriptUndo->trigger();
+    QCOMPARE(script->Script().at(2), QStringLiteral("AppVersion=1"));
+    a.actScriptUndo->trigger();
+    QCOMPARE(script->Script().at(1), QStringLiteral("AppName=Demo"));
+    a.actSelectAll->trigger();
+    QCOMPARE(editor->selectedText(), editor->text());
+    a.actCopy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), editor->text());
 }
 
 QTEST_MAIN(TestTextEditing)
