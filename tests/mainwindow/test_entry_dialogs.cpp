@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -206,6 +207,12 @@ void TestEntryDialogs::multiEntryEditKeepsMixedValues()
         d.FlagBoxNamed(QStringLiteral("cbRecurseSubDirs"))->click();
         Ok(d); // no source is asked for with several entries
     }));
+    // Enter held down after a dialog closed (a repeat of the key) does not open the next one.
+    w.Select({1});
+    QVERIFY(!OnDialog<TfrmFileEdit>([&] {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.list, &repeat);
+    }, [](TfrmFileEdit&) {}));
     QStringList expected = before;
     const int first = before.indexOf(QStringLiteral("; between")) - 1;
     expected[first] = QStringLiteral("Source: \"a b.txt\"; DestDir: {app}; Unknown: zz; Flags: ignoreversion recursesubdirs; Languages: en; ");
