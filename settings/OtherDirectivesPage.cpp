@@ -67,17 +67,16 @@ TOtherDirectivesPage::TOtherDirectivesPage(QWidget* parent)
 void TOtherDirectivesPage::Load(const TSettingsLines& lines)
 {
     FRemovedLines.clear();
-    const QStringList& original = lines.Original();
     QList<int> shown;
-    for (int i = 0; i < original.size(); ++i) {
-        const QString name = DirectiveNameOf(original[i]);
+    for (int start : lines.Starts()) {
+        const QString name = DirectiveNameOf(lines.Text(start));
         if (!name.isEmpty() && !IsSetupControlName(name))
-            shown.append(i);
+            shown.append(start);
     }
     gridOtherDirectives->setUpdatesEnabled(false);
     gridOtherDirectives->setRowCount(int(shown.size()));
     for (int row = 0; row < shown.size(); ++row) {
-        const QString& line = original[shown[row]];
+        const QString line = lines.Text(shown[row]);
         const QString name = DirectiveNameOf(line);
         const QString value = DirectiveValueOf(line);
         auto* nameItem = new QTableWidgetItem(name);
@@ -176,7 +175,7 @@ void TOtherDirectivesPage::WriteInto(TSettingsLines& lines) const
             lines.RemoveLine(line);
             continue;
         }
-        const QString& old = lines.Original()[line];
+        const QString old = lines.Text(line);
         const qsizetype eq = old.indexOf(QLatin1Char('='));
         // The name as it was written (with its spacing) unless the user renamed it.
         QString head = old.left(eq);

@@ -84,8 +84,10 @@ void TfrmSettings::LoadSettings()
 
     // [Setup] first, then [Corvane_Settings]; a later line overrides an earlier one.
     FSetupLines = TSettingsLines(FCurrentSettings);
-    for (const QStringList* lines : {&FCurrentSettings, &FCorvaneSettings}) {
-        for (const QString& line : *lines) {
+    const TSettingsLines corvane(FCorvaneSettings);
+    for (const TSettingsLines* lines : {static_cast<const TSettingsLines*>(&FSetupLines), &corvane}) {
+        for (int start : lines->Starts()) {
+            const QString line = lines->Text(start);
             const QString name = DirectiveNameOf(line);
             if (name.isEmpty())
                 continue;

@@ -23,12 +23,31 @@ TSettingsLines::TSettingsLines(const QStringList& lines)
     : FLines(lines)
 {
     for (int i = 0; i < FLines.size(); ++i) {
-        const QString name = DirectiveNameOf(FLines[i]).toLower();
+        const int start = i;
+        while (i + 1 < FLines.size() && IsSpanningLine(FLines[i]))
+            ++i;
+        FStarts.append(start);
+        if (i > start)
+            FRunLengths.insert(start, i - start + 1);
+        const QString name = DirectiveNameOf(Text(start)).toLower();
         if (name.isEmpty())
             continue;
-        FFirst.insert(name, FFirst.value(name, i)); // keeps the first
+        FFirst.insert(name, FFirst.value(name, start)); // keeps the first
         ++FCounts[name];
     }
+}
+
+QString TSettingsLines::Text(int start) const
+{
+    const int length = FRunLengths.value(start, 1);
+    if (length == 1)
+        return FLines[start];
+    QString joined = FLines[start];
+    for (int i = start + 1; i < start + length; ++i) {
+        joined.chop(1); // the spanning mark
+        joined += FLines[i];
+    }
+    return joined;
 }
 
 int TSettingsLines::IndexOf(const QString& name) const
@@ -80,10 +99,15 @@ QStringList TSettingsLines::Result() const
     QStringList result;
     result.reserve(FLines.size() + FAppended.size());
     for (int i = 0; i < FLines.size(); ++i) {
-        if (FRemoved.contains(i))
-            continue;
         const auto replaced = FReplaced.constFind(i);
-        result.append(replaced == FReplaced.cend() ? FLines[i] : *replaced);
+        if (FRemoved.contains(i) || replaced != FReplaced.cend()) {
+            // The whole run goes; a replaced one becomes one line.
+            if (replaced != FReplaced.cend() && !FRemoved.contains(i))
+                result.append(*replaced);
+            i += FRunLengths.value(i, 1) - 1;
+            continue;
+        }
+        result.append(FLines[i]);
     }
     result.append(FAppended);
     return result;

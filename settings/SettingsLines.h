@@ -14,17 +14,22 @@ QString DirectiveNameOf(const QString& line);
 QString DirectiveValueOf(const QString& line);
 
 // The lines of one name=value section as the dialog received them, and the changes made to them.
-// Lines are addressed by their index in the received list, so a change never moves another line;
-// Result() gives the section with every change applied, appended lines last.
+// A line ending in " \" continues on the next one, as the preprocessor joins them: the run is one
+// logical line, addressed by the index of its first line and changed or removed as a whole.
+// Indexes are those of the received list, so a change never moves another line; Result() gives
+// the section with every change applied, appended lines last.
 class TSettingsLines {
 public:
     TSettingsLines() = default;
     explicit TSettingsLines(const QStringList& lines);
 
-    const QStringList& Original() const { return FLines; }
-    // The first line of that directive (name compared without regard to case), or -1.
+    // The index of the first line of each logical line, in order.
+    const QList<int>& Starts() const { return FStarts; }
+    // The logical line that starts there, its runs joined.
+    QString Text(int start) const;
+    // The first logical line of that directive (name compared without regard to case), or -1.
     int IndexOf(const QString& name) const;
-    // How many lines set that directive.
+    // How many logical lines set that directive.
     int Count(const QString& name) const;
 
     // Writes a directive: its first line gets "name=value" in place (keeping the line's
@@ -39,6 +44,8 @@ public:
 
 private:
     QStringList FLines;
+    QList<int> FStarts;
+    QHash<int, int> FRunLengths; // start -> lines, for runs of more than one line
     QHash<QString, int> FFirst;  // lower-case name -> first line
     QHash<QString, int> FCounts; // lower-case name -> lines
     QMap<int, QString> FReplaced;

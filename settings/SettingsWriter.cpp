@@ -24,7 +24,12 @@ struct TSectionChange {
     TSectionChange(const TInnoScript& script, const QString& section, QStringList newLines)
         : lines(std::move(newLines))
     {
-        lines.removeIf(IsBlank);
+        // A blank line that a line ending in " \\" continues onto is part of that line.
+        QStringList kept;
+        for (int i = 0; i < lines.size(); ++i)
+            if (!IsBlank(lines[i]) || (i > 0 && IsSpanningLine(lines[i - 1])))
+                kept.append(lines[i]);
+        lines = std::move(kept);
         header = script.SectionStrings(section, old);
         if (!lines.isEmpty() && !old.isEmpty() && IsBlank(old.last().text))
             lines.append(QString());

@@ -83,6 +83,9 @@ private Q_SLOTS:
         QTest::newRow("text keeps the line's indentation")
             << L({"#if A", "  AppPublisher=Old", "#endif"}) << "edtUninsPublisher" << "Old" << "New"
             << L({"#if A", "  AppPublisher=New", "#endif"});
+        QTest::newRow("value continued on the next line is shown joined, written as one line")
+            << L({"AppName=My \\", "App", "AppVersion=1"}) << "edtAppDetailsAppName" << "My App" << "Other"
+            << L({"AppName=Other", "AppVersion=1"});
         QTest::newRow("file edit") << app << "edtAppearenceIcon" << "" << "setup.ico"
                                    << L({"AppName=My App", "SetupIconFile=setup.ico"});
         QTest::newRow("text set to its default when absent writes nothing")
@@ -187,6 +190,8 @@ private Q_SLOTS:
         QTest::newRow("spacing around names and values")
             << L({"AppName = spaced", "AppVersion=1.0   ", "AppId                     ={{ABC}"});
         QTest::newRow("lines with no =") << L({"AppName", "garbage line", "[not a header"});
+        QTest::newRow("values continued on the next line")
+            << L({"AppName=My \\", "App", "WizardStyle=mod \\", "ern", "Compression=lzma2/ \\", ""});
         QTest::newRow("NUL and long values")
             << QStringList{QStringLiteral("AppName=a") + QChar(0) + QStringLiteral("b"),
                            QStringLiteral("AppComments=") + QString(100000, QLatin1Char('x')),
@@ -561,6 +566,9 @@ private Q_SLOTS:
         QTest::newRow("appended at the end of the text, which keeps ending without a break")
             << "[Setup]\nA=1" << L({"A=1", "B=2"}) << QStringList() << "[Setup]\nA=1\nB=2";
         QTest::newRow("removed") << "[Setup]\r\nA=1\r\nB=2\r\n" << L({"B=2"}) << QStringList() << "[Setup]\r\nB=2\r\n";
+        QTest::newRow("a blank line a value continues onto stays")
+            << "[Setup]\r\nA=1 \\\r\n\r\nB=2\r\n" << L({"A=1 \\", "", "B=2"}) << QStringList()
+            << "[Setup]\r\nA=1 \\\r\n\r\nB=2\r\n";
         QTest::newRow("two [Setup] sections: each line where it stands")
             << "[Setup]\r\nA=1\r\n[Files]\r\nx\r\n[Setup]\r\nB=2\r\n" << L({"A=1", "B=3"}) << QStringList()
             << "[Setup]\r\nA=1\r\n[Files]\r\nx\r\n[Setup]\r\nB=3\r\n";
@@ -634,13 +642,14 @@ private Q_SLOTS:
     {
         auto dialog = Open(L({"AppName=x", "WizardStyle=classic", "; PrivilegesRequiredOverridesAllowed=dialog",
                               "#define Arch \"x64\"", "  ArchitecturesAllowed=x64", "SignedUninstaller=yes",
-                              "SignedUninstaller=no", "LogFile=in the wrong section", "no equals"}));
+                              "SignedUninstaller=no", "LogFile=in the wrong section", "no equals", "SetupMutex=one \\",
+                              "two"}));
         QTableWidget* grid = dialog->OtherDirectives->gridOtherDirectives;
         QStringList names;
         for (int row = 0; row < grid->rowCount(); ++row)
             names.append(grid->item(row, 0)->text() + QLatin1Char('=') + grid->item(row, 1)->text());
         QCOMPARE(names, L({"WizardStyle=classic", "SignedUninstaller=yes", "SignedUninstaller=no",
-                           "LogFile=in the wrong section"}));
+                           "LogFile=in the wrong section", "SetupMutex=one two"}));
         // ArchitecturesAllowed has its control even when indented.
         QCOMPARE(Shown(*dialog, QStringLiteral("Edit1")), QStringLiteral("x64"));
         QVERIFY(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
