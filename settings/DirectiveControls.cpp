@@ -1,5 +1,6 @@
 #include "settings/DirectiveControls.h"
 
+#include "editors/FileDialogs.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,10 +138,14 @@ void TTextControl::Clear()
 
 void TTextControl::Browse(TfrmSettings& form)
 {
-    const bool folder = Directive().kind == TDirectiveKind::Folder;
-    QString start = form.Script() ? form.Script()->ScriptFolder() : QString();
-    const QString chosen = folder ? QFileDialog::getExistingDirectory(&form, Directive().label, start)
-                                  : QFileDialog::getOpenFileName(&form, Directive().label, start);
+    const QString folder = form.Script() ? form.Script()->ScriptFolder() : QString();
+    const QString all = QStringLiteral("All Files (*.*)");
+    TFileDialogs& dialogs = TFileDialogs::Current();
+    // The log file and the manifest are written, the others read.
+    const bool written = Directive().name == QLatin1String("LogFile") || Directive().name == QLatin1String("OutputManifestFile");
+    const QString chosen = Directive().kind == TDirectiveKind::Folder ? dialogs.ExistingDirectory(&form, Directive().label, folder)
+                           : written ? dialogs.SaveFileName(&form, Directive().label, folder, all)
+                                     : dialogs.OpenFileName(&form, Directive().label, folder, all);
     if (chosen.isEmpty())
         return;
     // [Setup] paths are read by the compiler, which sees Windows paths; the log file is ours.

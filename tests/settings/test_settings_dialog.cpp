@@ -4,9 +4,11 @@
 // "Other Directives" grid.
 #include "SettingsFixture.h"
 
+#include "tests/mainwindow/ScriptedFileDialogs.h"
 #include "tests/mainwindow/ScriptedMessageBoxes.h"
 
 #include "model/InnoScript.h"
+#include "platform/WindowsPaths.h"
 #include "settings/ColourValues.h"
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
@@ -454,6 +456,35 @@ private Q_SLOTS:
         QVERIFY(id->text() != first);
         QVERIFY(PressOk(*dialog));
         QCOMPARE(dialog->CurrentSettings(), QStringList{QStringLiteral("AppID=") + id->text()});
+    }
+
+    // The browse buttons: a file or folder for the compiler in the form it sees (a Windows path),
+    // the log file as chosen; nothing when the dialog is cancelled.
+    void browseButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("icon") << "edtAppearenceIconBrowse" << "edtAppearenceIcon" << "/tmp/art/setup.ico"
+                              << platform::WindowsPathFromHost(QStringLiteral("/tmp/art/setup.ico"));
+        QTest::newRow("folder") << "edtCompilerOutputDirBrowse" << "edtCompilerOutputDir" << "/tmp/out"
+                                << platform::WindowsPathFromHost(QStringLiteral("/tmp/out"));
+        QTest::newRow("log file") << "edtLogFileNameBrowse" << "edtLogFileName" << "/tmp/logs/build.log" << "/tmp/logs/build.log";
+        QTest::newRow("cancelled") << "edtAppearenceIconBrowse" << "edtAppearenceIcon" << "" << "old.ico";
+    }
+    void browseButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, edit);
+        QFETCH(QString, answer);
+        QFETCH(QString, expected);
+        TScriptedFileDialogs dialogs;
+        dialogs.answers = {answer};
+        auto dialog = Open(L({"SetupIconFile=old.ico"}));
+        qobject_cast<QToolButton*>(Widget(*dialog, button))->click();
+        QCOMPARE(dialogs.titles.size(), 1);
+        QCOMPARE(Shown(*dialog, edit), expected);
     }
 
     void versionMenu()
