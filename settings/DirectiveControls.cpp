@@ -7,6 +7,7 @@
 #include "settings/ColourValues.h"
 #include "settings/SettingsForm.h"
 #include "settings/SpecialControls.h"
+#include "settings/UninstallIconControl.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -28,6 +29,14 @@ void AllowAnyLength(QLineEdit* edit)
 }
 
 } // namespace
+
+std::pair<QString, QString> SplitAtComma(const QString& value)
+{
+    const qsizetype comma = value.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return {value, QString()};
+    return {value.left(comma), value.mid(comma + 1)};
+}
 
 bool IsTrueValue(const QString& value)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -186,6 +187,9 @@ constexpr int kComboForeignRole = Qt::UserRole + 1;
 // Otherwise, when keepForeign, shows the text as an item of its own (none for an empty text),
 // else selects nothing. Returns whether an item of the list matched.
 bool ChooseComboItem(QComboBox* combo, const QString& text, bool keepForeign = true);
+
+// The text before the first "," (all of it when there is none) and the text after it.
+std::pair<QString, QString> SplitAtComma(const QString& value);
 
 // The flag rule: the value, trimmed and in lower case, is "true" or "yes".
 bool IsTrueValue(const QString& value);

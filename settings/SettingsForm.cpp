@@ -6,6 +6,7 @@
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SetupDirectives.h"
 #include "settings/SpecialControls.h"
+#include "settings/UninstallIconControl.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,8 +9,6 @@ namespace {
 using K = TDirectiveKind;
 
 const QStringList kYesNoAuto{QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("auto")};
-const QStringList kLevels{QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Max"),
-                          QStringLiteral("Ultra"), QStringLiteral("Ultra64")};
 
 QList<TSetupDirective> BuildTable()
 {
@@ -85,7 +83,7 @@ QList<TSetupDirective> BuildTable()
     add("SolidCompression", "cbCompressionSolid", "Solid Compression:", K::Flag, no);
     add("Compression", "edtCompressionMethod", "Compression method:", K::Compression, "lzma/Max",
         {QStringLiteral("zip"), QStringLiteral("bzip"), QStringLiteral("lzma"), QStringLiteral("lzma2"), QStringLiteral("none")});
-    add("InternalCompressLevel", "edtCompressionInternal", "Internal compression:", K::Choice, "Normal", kLevels);
+    add("InternalCompressLevel", "edtCompressionInternal", "Internal compression:", K::Choice, "Normal", CompressionLevels());
     add("CompressionThreads", "edtCompressionThreads", "Compression threads:", K::Text, "auto");
 
     page = QStringLiteral("Disk Spanning");
@@ -191,6 +189,13 @@ int DirectiveIndex(const QString& name)
         return result;
     }();
     return byName.value(TrimText(name).toLower(), -1);
+}
+
+const QStringList& CompressionLevels()
+{
+    static const QStringList levels{QStringLiteral("Fast"), QStringLiteral("Normal"), QStringLiteral("Max"),
+                                    QStringLiteral("Ultra"), QStringLiteral("Ultra64")};
+    return levels;
 }
 
 QString OtherDirectivesPage()

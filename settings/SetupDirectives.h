@@ -42,6 +42,9 @@ const QList<TSetupDirective>& SetupDirectives();
 // ignored), or -1.
 int DirectiveIndex(const QString& name);
 
+// The named compression levels, of "Compression" (lzma, lzma2) and "InternalCompressLevel".
+const QStringList& CompressionLevels();
+
 // The dialog's pages in navigation order; the last one lists the [Setup] lines no control handles.
 const QStringList& SettingsPageCaptions();
 QString OtherDirectivesPage();
