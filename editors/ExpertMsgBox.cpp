@@ -171,20 +171,20 @@ TMsgBoxButtons TfrmExpertMsgBox::Buttons() const
     return TMsgBoxButtons::Ok;
 }
 
-TMsgBoxSpec TfrmExpertMsgBox::Spec() const
+TMsgBoxRequest TfrmExpertMsgBox::Request() const
 {
-    TMsgBoxSpec spec;
-    spec.messageLines = MemoLines(Memo1->toPlainText());
-    spec.quoteMessage = CheckBox1->isChecked();
-    spec.embed = Embed();
+    TMsgBoxRequest request;
+    request.messageLines = MemoLines(Memo1->toPlainText());
+    request.quoteMessage = CheckBox1->isChecked();
+    request.embed = Embed();
     for (int i = 0; i < TypeButtons.size(); ++i)
         if (TypeButtons[i]->isChecked())
-            spec.type = static_cast<TMsgBoxType>(i);
-    spec.buttons = Buttons();
+            request.type = static_cast<TMsgBoxType>(i);
+    request.buttons = Buttons();
     for (int i = 0; i < ResultBoxes.size(); ++i)
         if (ResultBoxes[i]->isChecked())
-            spec.results.append(static_cast<TMsgBoxResult>(i));
-    return spec;
+            request.results.append(static_cast<TMsgBoxResult>(i));
+    return request;
 }
 
 void TfrmExpertMsgBox::UpdateResultBoxes()
@@ -213,10 +213,10 @@ void TfrmExpertMsgBox::ResultClicked(QCheckBox* clicked)
 
 void TfrmExpertMsgBox::ShowTest()
 {
-    const TMsgBoxSpec spec = Spec();
+    const TMsgBoxRequest request = Request();
     static const TMessageBoxes::Icon icons[] = {TMessageBoxes::Icon::Warning, TMessageBoxes::Icon::Critical,
                                                 TMessageBoxes::Icon::Information, TMessageBoxes::Icon::Question};
     // Centred on the screen, as the setup program would show it.
-    TMessageBoxes::Current().Sample(nullptr, Memo1->toPlainText(), icons[int(spec.type)],
-                                    static_cast<TMessageBoxes::ButtonSet>(int(spec.buttons)));
+    TMessageBoxes::Current().Sample(nullptr, Memo1->toPlainText(), icons[int(request.type)],
+                                    static_cast<TMessageBoxes::ButtonSet>(int(request.buttons)));
 }

@@ -24,8 +24,8 @@ public:
     static bool ExecuteExpertMsgBox(const TFormContext& context, int caretColumn, TMsgBoxCode& code,
                                     QWidget* parent = nullptr);
 
-    TMsgBoxSpec Spec() const;
-    TMsgBoxCode GetCode() const { return GenerateMsgBoxCode(Spec()); }
+    TMsgBoxRequest Request() const;
+    TMsgBoxCode GetCode() const { return GenerateMsgBoxCode(Request()); }
 
     int CursorPos = 0;
     QPlainTextEdit* Memo1;

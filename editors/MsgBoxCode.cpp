@@ -4,12 +4,12 @@ namespace {
 
 const QChar CR(u'\r');
 
-QList<TMsgBoxResult> SelectedResults(const TMsgBoxSpec& spec)
+QList<TMsgBoxResult> SelectedResults(const TMsgBoxRequest& request)
 {
-    const QList<TMsgBoxResult> enabled = EnabledMsgBoxResults(spec.buttons, spec.embed);
+    const QList<TMsgBoxResult> enabled = EnabledMsgBoxResults(request.buttons, request.embed);
     QList<TMsgBoxResult> selected;
     for (TMsgBoxResult result : enabled)
-        if (spec.results.contains(result))
+        if (request.results.contains(result))
             selected.append(result);
     return selected;
 }
@@ -89,14 +89,14 @@ QString MsgBoxMessageExpression(const QStringList& lines, bool quote)
     return parts.join(QLatin1Char('+'));
 }
 
-TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxSpec& spec)
+TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxRequest& request)
 {
-    const QString call = QStringLiteral("MsgBox(") + MsgBoxMessageExpression(spec.messageLines, spec.quoteMessage)
-                         + QLatin1String(", ") + MsgBoxTypeWord(spec.type) + QLatin1String(", ")
-                         + MsgBoxButtonsWord(spec.buttons) + QLatin1Char(')');
-    const QList<TMsgBoxResult> results = SelectedResults(spec);
+    const QString call = QStringLiteral("MsgBox(") + MsgBoxMessageExpression(request.messageLines, request.quoteMessage)
+                         + QLatin1String(", ") + MsgBoxTypeWord(request.type) + QLatin1String(", ")
+                         + MsgBoxButtonsWord(request.buttons) + QLatin1Char(')');
+    const QList<TMsgBoxResult> results = SelectedResults(request);
     TMsgBoxCode code;
-    switch (spec.embed) {
+    switch (request.embed) {
     case TMsgBoxEmbed::MessageOnly:
         code.text = call + QLatin1Char(';');
         break;
@@ -108,7 +108,7 @@ TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxSpec& spec)
         else
             condition += QLatin1String("= ") + (results.isEmpty() ? QString() : MsgBoxResultWord(results.first()));
         // "not" binds closer than "=" and "in": without the brackets it would negate the number.
-        if (spec.embed == TMsgBoxEmbed::NegativeIfStatement)
+        if (request.embed == TMsgBoxEmbed::NegativeIfStatement)
             code.text = QLatin1String("if not (") + condition + QLatin1String(") then");
         else
             code.text = QLatin1String("if ") + condition + QLatin1String(" then");

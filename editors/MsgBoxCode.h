@@ -15,7 +15,7 @@ enum class TMsgBoxButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, 
 enum class TMsgBoxResult { Ok, Cancel, Abort, Ignore, Retry, Yes, No };
 
 // Everything the generated call depends on.
-struct TMsgBoxSpec {
+struct TMsgBoxRequest {
     QStringList messageLines;
     bool quoteMessage = true;
     TMsgBoxEmbed embed = TMsgBoxEmbed::MessageOnly;
@@ -40,4 +40,4 @@ QString MsgBoxResultWord(TMsgBoxResult result);
 QList<TMsgBoxResult> EnabledMsgBoxResults(TMsgBoxButtons buttons, TMsgBoxEmbed embed);
 // The message as a Pascal expression: each line followed by #13#10, joined with "+".
 QString MsgBoxMessageExpression(const QStringList& lines, bool quote);
-TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxSpec& spec);
+TMsgBoxCode GenerateMsgBoxCode(const TMsgBoxRequest& request);

@@ -149,7 +149,7 @@ private Q_SLOTS:
         using E = TMsgBoxEmbed;
         using B = TMsgBoxButtons;
         using R = TMsgBoxResult;
-        const QList<TMsgBoxSpec> specs = {
+        const QList<TMsgBoxRequest> specs = {
             {{"Hello", "it's"}, true, E::MessageOnly, TMsgBoxType::Information, B::Ok, {}},
             {{"ExpandConstant('{app}')"}, false, E::MessageOnly, TMsgBoxType::CriticalError, B::OkCancel, {}},
             {{"Continue?"}, true, E::IfStatement, TMsgBoxType::Confirmation, B::YesNo, {R::Yes}},

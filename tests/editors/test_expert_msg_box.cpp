@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-Q_DECLARE_METATYPE(TMsgBoxSpec)
+Q_DECLARE_METATYPE(TMsgBoxRequest)
 
 namespace {
 
@@ -17,7 +17,7 @@ using E = TMsgBoxEmbed;
 using B = TMsgBoxButtons;
 using R = TMsgBoxResult;
 
-TMsgBoxSpec Spec(QStringList lines, E embed, B buttons, QList<R> results, TMsgBoxType type = TMsgBoxType::Error,
+TMsgBoxRequest Request(QStringList lines, E embed, B buttons, QList<R> results, TMsgBoxType type = TMsgBoxType::Error,
                  bool quote = true)
 {
     return {std::move(lines), quote, embed, type, buttons, std::move(results)};
@@ -67,49 +67,49 @@ private Q_SLOTS:
 
 void TestExpertMsgBox::generatedCode_data()
 {
-    QTest::addColumn<TMsgBoxSpec>("spec");
+    QTest::addColumn<TMsgBoxRequest>("request");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QPoint>("offset");
     const QString hi = QStringLiteral("MsgBox('Hi'+#13#10, mbError, MB_YESNO)");
-    QTest::newRow("defaults") << Spec({"Hi"}, E::MessageOnly, B::Ok, {})
+    QTest::newRow("defaults") << Request({"Hi"}, E::MessageOnly, B::Ok, {})
                               << QStringLiteral("MsgBox('Hi'+#13#10, mbError, MB_OK);\r") << QPoint(0, 0);
-    QTest::newRow("quotes doubled, lines joined") << Spec({"Hello", "it's"}, E::MessageOnly, B::OkCancel, {}, TMsgBoxType::Information)
+    QTest::newRow("quotes doubled, lines joined") << Request({"Hello", "it's"}, E::MessageOnly, B::OkCancel, {}, TMsgBoxType::Information)
         << QStringLiteral("MsgBox('Hello'+#13#10+'it''s'+#13#10, mbInformation, MB_OKCANCEL);\r") << QPoint(0, 0);
-    QTest::newRow("unquoted: an expression") << Spec({"SetupMessage(msgSetupAppTitle)"}, E::MessageOnly, B::Ok, {},
+    QTest::newRow("unquoted: an expression") << Request({"SetupMessage(msgSetupAppTitle)"}, E::MessageOnly, B::Ok, {},
                                                      TMsgBoxType::CriticalError, false)
         << QStringLiteral("MsgBox(SetupMessage(msgSetupAppTitle)+#13#10, mbCriticalError, MB_OK);\r") << QPoint(0, 0);
-    QTest::newRow("empty message") << Spec({}, E::MessageOnly, B::Ok, {})
+    QTest::newRow("empty message") << Request({}, E::MessageOnly, B::Ok, {})
                                    << QStringLiteral("MsgBox(, mbError, MB_OK);\r") << QPoint(0, 0);
-    QTest::newRow("if statement") << Spec({"Hi"}, E::IfStatement, B::YesNo, {R::Yes})
+    QTest::newRow("if statement") << Request({"Hi"}, E::IfStatement, B::YesNo, {R::Yes})
                                   << "if " + hi + " = IDYES then \rbegin\r  \rend; \r" << QPoint(2, 2);
-    QTest::newRow("negative if statement") << Spec({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No})
+    QTest::newRow("negative if statement") << Request({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No})
                                            << "if not (" + hi + " = IDNO) then \rbegin\r  \rend; \r" << QPoint(2, 2);
     QTest::newRow("negative if statement over two results")
-        << Spec({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No, R::Yes}) << "if not (" + hi + " in [IDYES, IDNO]) then\r"
+        << Request({"Hi"}, E::NegativeIfStatement, B::YesNo, {R::No, R::Yes}) << "if not (" + hi + " in [IDYES, IDNO]) then\r"
         << QPoint(2, 2);
-    QTest::newRow("if statement without a result") << Spec({"Hi"}, E::IfStatement, B::YesNo, {})
+    QTest::newRow("if statement without a result") << Request({"Hi"}, E::IfStatement, B::YesNo, {})
                                                    << "if " + hi + " =  then \rbegin\r  \rend; \r" << QPoint(2, 2);
-    QTest::newRow("if statement over two results") << Spec({"Hi"}, E::IfStatement, B::YesNo, {R::No, R::Yes})
+    QTest::newRow("if statement over two results") << Request({"Hi"}, E::IfStatement, B::YesNo, {R::No, R::Yes})
                                                    << "if " + hi + " in [IDYES, IDNO] then\r" << QPoint(2, 2);
     QTest::newRow("a result the buttons cannot give does not count")
-        << Spec({"Hi"}, E::IfStatement, B::YesNo, {R::Ok, R::Yes}) << "if " + hi + " = IDYES then \rbegin\r  \rend; \r"
+        << Request({"Hi"}, E::IfStatement, B::YesNo, {R::Ok, R::Yes}) << "if " + hi + " = IDYES then \rbegin\r  \rend; \r"
         << QPoint(2, 2);
     QTest::newRow("case statement")
-        << Spec({"Save changes?"}, E::CaseStatement, B::YesNoCancel, {R::No, R::Yes}, TMsgBoxType::Confirmation)
+        << Request({"Save changes?"}, E::CaseStatement, B::YesNoCancel, {R::No, R::Yes}, TMsgBoxType::Confirmation)
         << QStringLiteral("case MsgBox('Save changes?'+#13#10, mbConfirmation, MB_YESNOCANCEL) of \r  IDYES: ;\r  IDNO: ;\rend;\r")
         << QPoint(9, 1);
-    QTest::newRow("case statement without a result") << Spec({"Hi"}, E::CaseStatement, B::YesNo, {})
+    QTest::newRow("case statement without a result") << Request({"Hi"}, E::CaseStatement, B::YesNo, {})
                                                      << "case " + hi + " of \rend;\r" << QPoint(0, 1);
-    QTest::newRow("message only tests no result") << Spec({"Hi"}, E::MessageOnly, B::YesNo, {R::Yes})
+    QTest::newRow("message only tests no result") << Request({"Hi"}, E::MessageOnly, B::YesNo, {R::Yes})
                                                   << hi + ";\r" << QPoint(0, 0);
 }
 
 void TestExpertMsgBox::generatedCode()
 {
-    QFETCH(TMsgBoxSpec, spec);
+    QFETCH(TMsgBoxRequest, request);
     QFETCH(QString, code);
     QFETCH(QPoint, offset);
-    const TMsgBoxCode generated = GenerateMsgBoxCode(spec);
+    const TMsgBoxCode generated = GenerateMsgBoxCode(request);
     QCOMPARE(generated.text, code);
     QCOMPARE(generated.caretOffset, offset);
 }
@@ -183,7 +183,7 @@ void TestExpertMsgBox::dialogGivesTheCodeOfItsChoices()
     QCOMPARE(code.caretOffset, QPoint(9, 1));
     // A line break typed at the end starts no further message line.
     QTest::keyClick(dialog.Memo1, Qt::Key_Return);
-    QCOMPARE(dialog.Spec().messageLines, QStringList{QStringLiteral("Save changes?")});
+    QCOMPARE(dialog.Request().messageLines, QStringList{QStringLiteral("Save changes?")});
 }
 
 void TestExpertMsgBox::testButtonShowsTheMessage()
