@@ -6,7 +6,7 @@
 #include "platform/WindowsPaths.h"
 #include "settings/ColourValues.h"
 #include "settings/SettingsForm.h"
-#include "settings/SpecialControls.h"
+#include "settings/CompoundControls.h"
 #include "settings/UninstallIconControl.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SetupDirectives.h"
-#include "settings/SpecialControls.h"
+#include "settings/CompoundControls.h"
 #include "settings/UninstallIconControl.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "settings/SpecialControls.h"
+#include "settings/CompoundControls.h"
 
 #include "model/ScriptText.h"
 #include "settings/SettingsForm.h"
