@@ -1,7 +1,7 @@
 // The [Files] and [Dirs] dialogs opened through the window's commands on a real script: fields
 // set through the widgets, OK, and the script's lines compared.
 #include "ScriptedMessageBoxes.h"
-#include "WindowFixture.h"
+#include "EntryDialogFixture.h"
 
 #include "editors/AddDirectory.h"
 #include "editors/CheckListPanel.h"
@@ -43,61 +43,15 @@ const QByteArray kScript = "[Setup]\r\nAppName=x\r\n\r\n"
                            "Source: c.txt; \\\r\n  DestDir: {app}\r\n"
                            "\r\n[Code]\r\nfunction IsOk: Boolean;\r\nbegin\r\n  Result := True;\r\nend;\r\n";
 
-struct Window {
+struct Window : fixture::DialogWindow {
     explicit Window(const QByteArray& text = kScript)
+        : DialogWindow(text)
     {
-        path = dir.filePath(QStringLiteral("dialogs.iss"));
-        if (!fixture::WriteFile(path, text))
-            qFatal("cannot write the script");
-        window = StartWindow({path});
-        window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
-        QCoreApplication::processEvents();
-        list = window->ActivePageList();
     }
-    void Select(const QList<int>& rows)
-    {
-        list->clearSelection();
-        for (int row : rows)
-            list->selectionModel()->select(list->model()->index(row, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list->SetFocusedRow(rows.isEmpty() ? -1 : rows.first());
-        window->UpdateCommandStates();
-    }
-    QStringList Lines() const { return window->SelectedScript()->Script().toStringList(); }
-    TMainActions& Actions() const { return *window->Actions(); }
-
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<TfrmMain> window;
-    TSectionListView* list = nullptr;
 };
 
-// Runs act on the dialog that trigger opens; a dialog act leaves open is cancelled. False when
-// no dialog of that kind opened (any other is closed, so the test goes on).
-template <typename Dialog>
-bool OnDialog(const std::function<void()>& trigger, const std::function<void(Dialog&)>& act)
-{
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<Dialog*>(modal);
-        if (!dialog) {
-            if (modal)
-                modal->close();
-            return;
-        }
-        seen = true;
-        act(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    trigger();
-    return seen;
-}
-
-void Ok(TfrmBaseEdit& dialog)
-{
-    dialog.Button2->click();
-}
+using fixture::OnDialog;
+using fixture::Ok;
 
 } // namespace
 
