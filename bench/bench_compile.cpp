@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString script = MakeProject(dir);
-    const QString innoDir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+    const QString innoDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
     const QString cli = QStringLiteral(CORVANE_CLI);
     const QStringList corvaneArgs{QStringLiteral("compile"), script, QStringLiteral("--compiler-dir"), innoDir};
     // ISCC takes a leading "/" for one of its switches: it gets the path as Windows sees it.

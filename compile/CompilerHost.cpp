@@ -24,7 +24,11 @@ std::string Utf8(const QString& text)
 
 QStringList DefaultCompilerHostCommand()
 {
-    return {QCoreApplication::applicationDirPath() + QLatin1String("/iscmplr-host.exe")};
+    // Beside the program in the build folder; under lib/corvane in an installed tree.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString beside = programDir + QLatin1String("/iscmplr-host.exe");
+    const QString installed = QDir::cleanPath(programDir + QLatin1String("/../lib/corvane/iscmplr-host.exe"));
+    return {QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed};
 }
 
 TCompilerHost::TCompilerHost(QStringList hostCommand) : FHostCommand(std::move(hostCommand)) {}

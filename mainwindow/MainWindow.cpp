@@ -2,6 +2,7 @@
 
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/CompilerNotice.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
@@ -17,6 +18,7 @@
 #include "platform/InnoSetupLocations.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <cstdio>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -151,6 +153,10 @@ void TfrmMain::FirstShow()
     }
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
     FPreferences->FillCompilerDir(); // after the document took its copy
+    // Said once, in the window, instead of a compile that fails for want of a compiler.
+    if (!platform::HoldsCompiler(FPreferences->CompilerDir()))
+        if (auto* layout = qobject_cast<QBoxLayout*>(centralWidget()->layout()))
+            layout->insertWidget(0, new TCompilerNotice(centralWidget()));
     ApplyAllEditorPreferences();
     // The script page is active from construction on.
     PageControl->setCurrentIndex(int(TPageId::pageScript));

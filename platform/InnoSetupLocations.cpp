@@ -1,8 +1,11 @@
 #include "platform/InnoSetupLocations.h"
 
+#include "platform/DataFolder.h"
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace platform {
@@ -36,10 +39,27 @@ QString InnoSetupDirFromRegistry()
     return QStringLiteral("/");
 }
 
-QString BundledInnoSetupDir()
+bool HoldsCompiler(const QString& dir)
 {
-    const QString dir = QStringLiteral(CORVANE_INNOSETUP_DIR);
-    return QFileInfo(dir + QLatin1String("ISCmplr.dll")).isFile() ? withSlash(dir) : QString();
+    return !dir.isEmpty() && QFileInfo(withSlash(dir) + QLatin1String("ISCmplr.dll")).isFile();
+}
+
+QString InnoSetupDirFromEnvironment()
+{
+    const QString dir = qEnvironmentVariable("CORVANE_INNOSETUP_DIR");
+    return HoldsCompiler(dir) ? withSlash(QDir::cleanPath(dir)) : QString();
+}
+
+QString UserInnoSetupDir()
+{
+    const QString dir = CommonAppData() + QLatin1String("innosetup/");
+    return HoldsCompiler(dir) ? dir : QString();
+}
+
+QString InstalledInnoSetupDir(const QString& programDir)
+{
+    const QString dir = QDir::cleanPath(programDir + QLatin1String("/../share/corvane/innosetup")) + QLatin1Char('/');
+    return HoldsCompiler(dir) ? dir : QString();
 }
 
 QString DefaultCompilerDir()
@@ -47,8 +67,20 @@ QString DefaultCompilerDir()
     const QString registered = InnoSetupDirFromRegistry();
     if (registered != QLatin1String("/"))
         return registered;
-    const QString bundled = BundledInnoSetupDir();
-    return bundled.isEmpty() ? registered : bundled;
+    for (const QString& dir : {InnoSetupDirFromEnvironment(), UserInnoSetupDir(),
+                               InstalledInnoSetupDir(QCoreApplication::applicationDirPath())})
+        if (!dir.isEmpty())
+            return dir;
+    return registered;
+}
+
+QString MissingCompilerAdvice()
+{
+    return QStringLiteral(
+        "No Inno Setup compiler was found, so scripts cannot be compiled yet. Install Inno Setup 6 in "
+        "Wine (wine innosetup-6.exe), or run \"corvane-cli setup-compiler\" to fetch a copy into "
+        "Corvane's data folder (needs npm), or choose the folder that holds ISCmplr.dll in the "
+        "preferences.");
 }
 
 QStringList GetSignTools()

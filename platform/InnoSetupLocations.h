@@ -11,13 +11,25 @@ namespace platform {
 // "/" alone when no Inno Setup is registered (callers take that for "no folder known").
 QString InnoSetupDirFromRegistry();
 
-// The Inno Setup copy that the program's own setup installs, ending in "/"; empty when it is
-// not there.
-QString BundledInnoSetupDir();
+// Whether the folder holds Inno Setup's compiler library ("ISCmplr.dll").
+bool HoldsCompiler(const QString& dir);
+
+// The places an Inno Setup copy may be found at run time besides the registration; each ends in
+// "/" and is empty when that place holds no compiler library.
+// The folder named by CORVANE_INNOSETUP_DIR in the environment.
+QString InnoSetupDirFromEnvironment();
+// "innosetup" in the per-user data folder, where "corvane-cli setup-compiler" puts its copy.
+QString UserInnoSetupDir();
+// "share/corvane/innosetup" of the installation the program runs from (its folder's parent).
+QString InstalledInnoSetupDir(const QString& programDir);
 
 // The compiler folder to use when the preferences name none: the registered Inno Setup, else
-// the bundled copy, else "/" alone.
+// the environment's folder, else the user's copy, else the one installed beside the program,
+// else "/" alone.
 QString DefaultCompilerDir();
+
+// What the user can do when no compiler is found, for the window and the command line.
+QString MissingCompilerAdvice();
 
 // The stored tools in number order, up to the first missing or empty number.
 QStringList GetSignTools();

@@ -101,7 +101,9 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
 
 void TInnoPreferences::SaveToIni(TIniDocument& ini) const
 {
-    ini.SetValue(kSettings, QStringLiteral("compiler_dir"), FCompilerDir);
+    // A folder found at start-up is looked for again at the next one, so it is not stored.
+    const bool found = !FFoundCompilerDir.isEmpty() && FCompilerDir == FFoundCompilerDir;
+    ini.SetValue(kSettings, QStringLiteral("compiler_dir"), found ? QString() : FCompilerDir);
     ini.SetValue(kSettings, QStringLiteral("font_name"), FFontName);
     ini.WriteInteger(kSettings, QStringLiteral("font_size"), FFontSize);
     ini.WriteInteger(kSettings, QStringLiteral("list_view_font_size"), FListViewFontSize);
@@ -140,6 +142,8 @@ void TInnoPreferences::AddRecentFile(const QString& file)
 void TInnoPreferences::FillCompilerDir()
 {
     // A lone separator is what an earlier start saved when no Inno Setup was found; look again.
-    if (FCompilerDir.isEmpty() || FCompilerDir == QLatin1String("/") || FCompilerDir == QLatin1String("\\"))
+    if (FCompilerDir.isEmpty() || FCompilerDir == QLatin1String("/") || FCompilerDir == QLatin1String("\\")) {
         FCompilerDir = platform::DefaultCompilerDir();
+        FFoundCompilerDir = FCompilerDir;
+    }
 }

@@ -36,8 +36,8 @@ public:
     // Records a script as the most recent one: at most 10, newest first, no duplicates.
     void AddRecentFile(const QString& file);
     // At start-up: an empty compiler folder (or the lone separator saved when none was found)
-    // becomes the registered Inno Setup, else the copy the program's own setup installed, else
-    // "/" alone.
+    // becomes the one platform::DefaultCompilerDir finds, else "/" alone. A folder found this
+    // way is not written by SaveToIni unless the user changes it, so each start looks again.
     void FillCompilerDir();
 
     QString CompilerDir() const { return FCompilerDir; }
@@ -81,6 +81,7 @@ public:
 
 private:
     QString FCompilerDir;
+    QString FFoundCompilerDir; // what FillCompilerDir put in, empty when it found nothing to fill
     QString FFontName;
     int FFontSize = 0;
     int FListViewFontSize = 0;

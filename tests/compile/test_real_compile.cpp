@@ -39,7 +39,7 @@ class TestRealCompile : public QObject {
     {
         TCompileSetup setup;
         setup.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
-        setup.compilerDir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        setup.compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
         return setup;
     }
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
         if (prefix.isEmpty())
             QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
-        QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
+        QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
     }
 
     void smallScriptCompilesToASetupProgram()
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("notShown");
-        const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        const QString bundled = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
         QTest::newRow("compiled") << Setup6 + "OutputDir=out\n[Corvane_Settings]\nLogFile=\"logs\\build.log\"\n"
                                   << bundled << 0 << "\n%1/out/mysetup.exe\n***\n" << "EXE=";
         QTest::newRow("compile error") << Setup6 + "NoSuchDirective=1\n" << bundled << 1 << "\nLine: 5\n" << "ERROR|";

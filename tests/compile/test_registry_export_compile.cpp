@@ -73,7 +73,7 @@ private Q_SLOTS:
             + lines.join('\n') + '\n';
         TCompileSetup setup;
         setup.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
-        setup.compilerDir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        setup.compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
         const TCompileRun run = CompileText(dir, script, setup);
         QVERIFY2(run.outcome == TCompileThread::TOutcome::Succeeded, qPrintable(run.messages.join('\n')));
     }

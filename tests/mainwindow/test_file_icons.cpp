@@ -92,7 +92,7 @@ void TestFileIcons::innoSetupProgramsHaveIcons_data()
 void TestFileIcons::innoSetupProgramsHaveIcons()
 {
     QFETCH(QString, program);
-    const QString path = QDir(QStringLiteral(CORVANE_INNOSETUP_DIR)).filePath(program);
+    const QString path = QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath(program);
     if (!QFile::exists(path))
         QSKIP("Inno Setup is not installed here; scripts/setup installs it");
     const QList<QImage> icons = LoadFileIcons(path);

@@ -202,7 +202,8 @@ private Q_SLOTS:
         QVERIFY(copyPrefix(testPrefix(), prefix));
         qputenv("WINEPREFIX", prefix.toUtf8());
         QCOMPARE(platform::InnoSetupDirFromRegistry(), QStringLiteral("/"));
-        const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        const QString bundled = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+        qputenv("CORVANE_INNOSETUP_DIR", bundled.toUtf8());
         QCOMPARE(platform::DefaultCompilerDir(), QFile::exists(bundled + QLatin1String("ISCmplr.dll")) ? bundled : QStringLiteral("/"));
 
         platform::ReplaceRegistryKey(TRegistryRoot::LocalMachine, kUninstall6,

@@ -256,13 +256,14 @@ private Q_SLOTS:
     void compilerDirFallsBackToTheBundledInnoSetup()
     {
         qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+        // The copy scripts/setup installs, found through the environment at run time.
+        const QString bundled = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+        QVERIFY2(QFile::exists(bundled + QLatin1String("ISCmplr.dll")), qPrintable(bundled));
+        qputenv("CORVANE_INNOSETUP_DIR", bundled.toUtf8());
         TInnoPreferences prefs;
         prefs.LoadPreferences(FDir.filePath(QStringLiteral("none.ini")));
         QVERIFY(prefs.CompilerDir().isEmpty());
         prefs.FillCompilerDir();
-        // scripts/setup installs the bundled copy; the build names its folder with a separator.
-        const QString bundled = QStringLiteral(CORVANE_INNOSETUP_DIR);
-        QVERIFY2(QFile::exists(bundled + QLatin1String("ISCmplr.dll")), qPrintable(bundled));
         QCOMPARE(prefs.CompilerDir(), bundled);
 
         prefs.SetCompilerDir(QStringLiteral("/")); // saved by a start that found nothing
@@ -272,6 +273,32 @@ private Q_SLOTS:
         prefs.SetCompilerDir(QStringLiteral("/mine/"));
         prefs.FillCompilerDir();
         QCOMPARE(prefs.CompilerDir(), QStringLiteral("/mine/"));
+    }
+
+    // A folder found at start-up is looked for again at the next start, so a copy that moves (or
+    // a package installed later) is found; only a folder the user chose is stored.
+    void foundCompilerDirIsNotStored()
+    {
+        const QString bundled = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+        qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+        qputenv("CORVANE_INNOSETUP_DIR", bundled.toUtf8());
+        const QString file = FDir.filePath(QStringLiteral("found.ini"));
+        TInnoPreferences prefs;
+        prefs.LoadPreferences(file);
+        prefs.FillCompilerDir();
+        QCOMPARE(prefs.CompilerDir(), bundled);
+        prefs.SavePreferences(file);
+        QCOMPARE(TIniDocument::FromFile(file).Value(QStringLiteral("settings"), QStringLiteral("compiler_dir")), QString());
+
+        qputenv("CORVANE_INNOSETUP_DIR", FDir.filePath(QStringLiteral("moved")).toUtf8());
+        TInnoPreferences next;
+        next.LoadPreferences(file);
+        next.FillCompilerDir();
+        QCOMPARE(next.CompilerDir(), QStringLiteral("/"));
+
+        next.SetCompilerDir(bundled); // chosen by the user, even where a search would find it
+        next.SavePreferences(file);
+        QCOMPARE(TIniDocument::FromFile(file).Value(QStringLiteral("settings"), QStringLiteral("compiler_dir")), bundled);
     }
 
     // Needs the Secret Service: scripts/test runs the tests in a D-Bus session with an unlocked

@@ -26,7 +26,7 @@ private Q_SLOTS:
         if (prefix.isEmpty())
             QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
-        QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
+        QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
     }
 
     void addedDirectiveCompiles_data()
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TCompileSetup compile;
         compile.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
-        compile.compilerDir = QStringLiteral(CORVANE_INNOSETUP_DIR);
+        compile.compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
         const TCompileRun run = CompileText(dir, script.Text(), compile);
         const QStringList exe = run.messages.filter(QRegularExpression(QStringLiteral("^EXE=")));
         if (compiles) {
