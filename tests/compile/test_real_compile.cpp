@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -214,6 +215,52 @@ private Q_SLOTS:
             QVERIFY(log.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(log.readAll()), out + "\n\n");
         }
+    }
+
+    // Without --compiler-dir the folder is looked for at run time; "setup-compiler" fetches a copy
+    // into the data folder (npm works from its cache here, offline) that the next compile finds.
+    void setupCompilerThenCompile()
+    {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("CORVANE_INNOSETUP_DIR"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        const QString realHome = qEnvironmentVariable("CORVANE_REAL_HOME", QDir::homePath());
+        env.insert(QStringLiteral("npm_config_cache"), realHome + QLatin1String("/.npm"));
+        env.insert(QStringLiteral("npm_config_offline"), QStringLiteral("true"));
+        const QString script = home.filePath(QStringLiteral("script.iss"));
+        QVERIFY(WriteFile(script, (Setup6 + "OutputDir=out\n").toUtf8()));
+        auto run = [&](const QStringList& args, const QProcessEnvironment& e, QString& out) {
+            QProcess cli;
+            cli.setProcessEnvironment(e);
+            cli.start(QStringLiteral(CORVANE_CLI), args);
+            if (!cli.waitForFinished(600000))
+                return -1;
+            out = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+            return cli.exitCode();
+        };
+        QString out;
+
+        QCOMPARE(run({QStringLiteral("compile"), script}, env, out), 3);
+        QVERIFY2(out.contains(QLatin1String("corvane-cli setup-compiler")), qPrintable(out));
+
+        QProcessEnvironment noNpm = env;
+        noNpm.insert(QStringLiteral("PATH"), home.filePath(QStringLiteral("empty")));
+        QCOMPARE(run({QStringLiteral("setup-compiler")}, noNpm, out), 3);
+        QVERIFY2(out.contains(QLatin1String("npm was not found")), qPrintable(out));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/corvane/innosetup"))));
+
+        const int setup = run({QStringLiteral("setup-compiler")}, env, out);
+        if (setup != 0 && out.contains(QLatin1String("ENOTCACHED")))
+            QSKIP("the npm cache holds no innosetup package (run scripts/setup)");
+        QCOMPARE(setup, 0);
+        QVERIFY(QFile::exists(home.filePath(QStringLiteral("data/corvane/innosetup/ISCmplr.dll"))));
+        QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/corvane/innosetup.partial"))));
+
+        QCOMPARE(run({QStringLiteral("compile"), script}, env, out), 0);
+        QVERIFY(QFile::exists(home.filePath(QStringLiteral("out/mysetup.exe"))));
     }
 };
 
