@@ -1,0 +1,76 @@
+// A script read from any bytes: every list re-read, the [Code] page shown and left, every
+// parameter set to its own value, then saved; the saved bytes are the loaded ones, and reading
+// them again gives the same text.
+#include "fuzz/FuzzCheck.h"
+#include "model/CodeSectionView.h"
+#include "model/InnoScript.h"
+#include "platform/CorvaneError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static QTemporaryDir temp;
+    const QString input = temp.filePath(QStringLiteral("input.iss"));
+    const QString output = temp.filePath(QStringLiteral("output.iss"));
+    const QByteArray bytes = FuzzBytes(data, size);
+    if (!writeAll(input, bytes))
+        return 0;
+
+    TInnoScript script;
+    try {
+        script.LoadFromFile(input);
+    } catch (const ECorvaneError&) {
+        return 0; // not a text file: refused with a message, nothing to keep
+    }
+    const bool clean = script.LoadProblem().isEmpty();
+    for (TInnoSectionList* list : script.SectionLists())
+        list->Refresh();
+    const quint64 revision = script.TextRevision();
+
+    TCodeSectionView code;
+    code.Load(script);
+    FUZZ_CHECK(!code.Commit(script, code.Lines()));
+
+    for (TInnoSectionList* list : script.SectionLists())
+        for (TInnoSectionListItem* entry : *list)
+            for (int i = 0; i < entry->ParameterCount(); ++i) {
+                const QString name = entry->ParameterNameAt(i);
+                entry->SetParameter(name, entry->GetParameter(name));
+            }
+    FUZZ_CHECK(script.TextRevision() == revision);
+
+    script.SaveToFile(output);
+    const QByteArray saved = readAll(output);
+    if (clean)
+        FUZZ_CHECK(saved == bytes);
+
+    TInnoScript reread;
+    reread.LoadFromFile(output);
+    FUZZ_CHECK(reread.Text() == script.Text());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
