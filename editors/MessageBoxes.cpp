@@ -55,6 +55,11 @@ void TQtMessageBoxes::Error(QWidget* parent, const QString& text)
     QMessageBox::critical(parent, QApplication::applicationName(), text);
 }
 
+void TQtMessageBoxes::Warning(QWidget* parent, const QString& text)
+{
+    QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
 void TQtMessageBoxes::Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons)
 {
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical, QMessageBox::Information,

@@ -16,6 +16,8 @@ public:
     virtual Answer Question(QWidget* parent, const QString& text, Buttons buttons) = 0;
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // Something the user should fix; boxes without a warning icon show it as information.
+    virtual void Warning(QWidget* parent, const QString& text) { Information(parent, text); }
 
     // A message shown as the script's own MsgBox would show it, for the user to see; the answer
     // is not asked for. Boxes that do not draw icons and buttons show it as information.
@@ -34,6 +36,7 @@ public:
     Answer Question(QWidget* parent, const QString& text, Buttons buttons) override;
     void Information(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
+    void Warning(QWidget* parent, const QString& text) override;
     void Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons) override;
 };
 

@@ -71,4 +71,5 @@ void TfrmMain::ConnectCommands()
     ConnectFindAndListCommands();
     ConnectSettingsCommands();
     ConnectEntryCommands();
+    ConnectToolCommands();
 }

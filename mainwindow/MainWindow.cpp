@@ -9,8 +9,7 @@
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
-#include "compile/CompileLog.h"
-#include "compile/CompileToEnd.h"
+#include "compile/ui/CompileWindow.h"
 #include "model/InnoScript.h"
 #include "model/ScriptValueWatch.h"
 #include "platform/AppVersion.h"
@@ -199,33 +198,13 @@ bool TfrmMain::RunCommandLine()
 
 void TfrmMain::CompileFromCommandLine(bool runSetup)
 {
-    // Until the compile window exists the compile runs here, without a window, to its end; the
-    // log goes to standard error as the window would show it.
-    FScript->SetInnoSetupDir(FPreferences->CompilerDir());
-    TCompileLog log;
-    connect(&log, &TCompileLog::LinesAdded, this, [](const QStringList& lines) {
-        for (const QString& line : lines)
-            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-    });
-    connect(&log, &TCompileLog::OutputFile, this, [this](const QString& file) { SetOutputFile({file}); });
-    CompileToEnd(*FScript, platform::GetSignTools(), log, FHostCommand);
-    const QString logError = log.WriteLogFile(*FScript);
-    if (!logError.isEmpty())
-        std::fprintf(stderr, "%s\n", QString(logError).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUtf8().constData());
-    // Whatever the outcome: a failed compile leaves no file, and the user learns so.
+    // Unattended: the window closes by itself whatever the outcome.
+    ShowCompileWindow(this, {FScript.get(), FPreferences.get(), this},
+                      {TCompileRequest::TCloseWhen::Always, FHostCommand, nullptr});
+    // Nothing was compiled before in this run, so a failed compile starts nothing and the user
+    // learns that there is no setup file.
     if (runSetup)
         RunSetup();
-}
-
-void TfrmMain::RunSetup()
-{
-    if (!FOutputExeFilename.isEmpty() && QFileInfo(FOutputExeFilename).isFile()) {
-        ShellOpen(FOutputExeFilename);
-        return;
-    }
-    TMessageBoxes::Current().Information(this, QStringLiteral("The following setup file could not be found...\r\n\r\n")
-                                                   + FOutputExeFilename
-                                                   + QStringLiteral("\r\n\r\nPlease re-compile your script."));
 }
 
 void TfrmMain::PostShowStartupSection()

@@ -64,7 +64,8 @@ public:
 
     // Script files
     void LoadScriptFile(const QString& path);
-    void ResetScript();
+    // A new, empty script; askToSave off when the caller has asked already.
+    void ResetScript(bool askToSave = true);
     bool QuerySaveChanges();
     void OpenScript();
     void Save();
@@ -154,11 +155,14 @@ private:
     void ConnectFindAndListCommands();
     void ConnectSettingsCommands();
     void ConnectEntryCommands();
+    void ConnectToolCommands();
 
     // Start-up
     void FirstShow();
     bool RunCommandLine();
     void CompileFromCommandLine(bool runSetup);
+    // Compile (andRun off) and Compile and Run: the compile window on the document.
+    void CompileScript(bool andRun);
     // Starts the setup program of the last compile, or says that there is none.
     void RunSetup();
     void ShowStartupSection();

@@ -66,9 +66,9 @@ void TfrmMain::LoadScriptFile(const QString& path)
     UpdateCommandStates();
 }
 
-void TfrmMain::ResetScript()
+void TfrmMain::ResetScript(bool askToSave)
 {
-    if (!QuerySaveChanges())
+    if (askToSave && !QuerySaveChanges())
         return;
     BeginUpdate();
     {

@@ -4,6 +4,8 @@
 #include "compile/ProgramCommand.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
+#include <QMimeDatabase>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -27,7 +29,88 @@ bool openForReal(const QString& file)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
+TUrlOpener& urlOpener()
+{
+    static TUrlOpener current;
+    return current;
+}
+
+QString StartFailure(const QProcess& process)
+{
+    switch (process.error()) {
+    case QProcess::FailedToStart:
+        return QFileInfo::exists(process.program()) || !process.program().contains(QLatin1Char('/'))
+                   ? QStringLiteral("it could not be started (%1)").arg(process.errorString())
+                   : QStringLiteral("the file does not exist");
+    default:
+        return process.errorString();
+    }
+}
+
 } // namespace
+
+bool OpenUrl(const QUrl& url)
+{
+    return urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(url);
+}
+
+void SetUrlOpener(TUrlOpener opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+bool HasOpenerFor(const QString& file)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    if (urlOpener())
+        return true;
+    // The desktop's association for the file's type; without xdg-mime nothing can be asked.
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(file).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
+QString StartProgram(const QString& program, const QStringList& arguments)
+{
+    if (!QFileInfo(program).isFile())
+        return QStringLiteral("the file does not exist");
+    QProcess process;
+    TProgramCommand::For(program, arguments).ApplyTo(process);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    if (process.startDetached())
+        return {};
+    return StartFailure(process);
+}
+
+QString RunProgramAndWait(const QString& program, const QStringList& arguments)
+{
+    if (!QFileInfo(program).isFile())
+        return QStringLiteral("the file does not exist");
+    QProcess process;
+    TProgramCommand::For(program, arguments).ApplyTo(process);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&loop](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            loop.quit();
+    });
+    process.start();
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
+        return StartFailure(process);
+    loop.exec();
+    if (process.error() == QProcess::FailedToStart)
+        return StartFailure(process);
+    return {};
+}
 
 bool ShellOpen(const QString& file)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 // Opens a file as the desktop would, without waiting: a Windows program starts (under Wine on
@@ -11,3 +12,20 @@ bool ShellOpen(const QString& file);
 // Tests install a recorder in place of the real opening; an empty function puts it back.
 using TShellOpener = std::function<bool(const QString& file)>;
 void SetShellOpener(TShellOpener opener);
+
+// Opens a web address, or a document in the program the desktop associates with its type,
+// through the desktop's services, without waiting. False when nothing could be started.
+bool OpenUrl(const QUrl& url);
+// Whether the desktop has a program for the file's type. True where that cannot be asked.
+bool HasOpenerFor(const QString& file);
+
+// Tests install a recorder of the desktop's services; with one installed every type has a program.
+using TUrlOpener = std::function<bool(const QUrl& url)>;
+void SetUrlOpener(TUrlOpener opener);
+
+// Starts a program (a Windows one under Wine on Linux) without waiting. On failure the reason, in
+// plain words; empty when it started.
+QString StartProgram(const QString& program, const QStringList& arguments);
+// Runs a program and waits until it has ended, keeping the windows responsive meanwhile. On
+// failure to start the reason, in plain words; empty otherwise.
+QString RunProgramAndWait(const QString& program, const QStringList& arguments);

@@ -389,7 +389,7 @@ void TestMainWindow::commandStatesFollowSelection()
     QVERIFY(a.actSave->isEnabled());
     // Commands built later stay disabled whatever the rules say.
     QVERIFY(!a.actEditRegistryEntry->isEnabled());
-    QVERIFY(!a.actCompile->isEnabled());
+    QVERIFY(!a.actCheckForUpdate->isEnabled());
 }
 
 void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys_data()

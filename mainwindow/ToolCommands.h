@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class TfrmMain;
+
+// The Tools, Project and Help commands that act on the script as a whole: ready-made entries,
+// path conversion and checks of the [Files] sources, Inno Setup's own IDE and script wizard, the
+// help files and the web pages.
+class TToolCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit TToolCommands(TfrmMain& window);
+
+    void Wizard();
+    void OpenInInnoSetup();
+    void OpenInnoSetup();
+    void CreateInternetShortcut();
+    void CreateUninstallIcon();
+    void ConvertSelectedPaths(bool absolute);
+    void UseRelativePaths(bool checked);
+    void VerifyFiles();
+    void OpenSourceFolder();
+    // A help file of Inno Setup (or of a tool for it), in the desktop's program for its type.
+    void OpenHelpFile(const QString& file);
+    void OpenWebPage(const QString& address);
+
+    // Inno Setup's IDE in the compiler folder.
+    QString Compil32() const;
+    // The Inno Tools Downloader folder as registered, ending in a separator; empty when none.
+    static QString InnoToolsDownloaderDir();
+
+private:
+    // Compil32.exe when it exists; otherwise says so and gives an empty name.
+    QString FoundCompil32();
+
+    TfrmMain& FWindow;
+};
