@@ -68,6 +68,12 @@ QString TInnoScriptFile::FileName() const
     return namePart(Source());
 }
 
+QString TInnoScriptFile::Destination() const
+{
+    const QString destName = DestName();
+    return DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? FileName() : destName);
+}
+
 QString TInnoScriptFile::FileExt() const
 {
     const QString name = FileName();
@@ -140,8 +146,7 @@ void TInnoScriptFiles::PopulateDestFiles(QStringList& strings, QList<TInnoScript
         entries->clear();
     for (int i = 0; i < Count(); ++i) {
         TInnoScriptFile* file = Items(i);
-        const QString destName = file->DestName();
-        strings.append(file->DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? file->FileName() : destName));
+        strings.append(file->Destination());
         if (entries)
             entries->append(file);
     }

@@ -29,6 +29,8 @@ public:
 
     // The name part of Source (after the last separator or drive colon).
     QString FileName() const;
+    // Where setup puts the file: DestDir, "\" and DestName, else the name part of Source.
+    QString Destination() const;
     // Extension of FileName with its dot, lower case.
     QString FileExt() const;
     // The system's name for the file type, else "EXT File".

@@ -63,8 +63,7 @@ QString DestinationOf(const QString& line)
 {
     TInnoScriptFile entry;
     entry.SetAsText(line);
-    const QString destName = entry.DestName();
-    return entry.DestDir() + QLatin1Char('\\') + (destName.isEmpty() ? entry.FileName() : destName);
+    return entry.Destination();
 }
 
 } // namespace
