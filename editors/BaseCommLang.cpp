@@ -178,7 +178,7 @@ void TfrmBaseCommLang::AddFields()
 {
     const auto mixedHint = [](QLineEdit* a, QLineEdit* b, bool mixed) {
         for (QLineEdit* edit : {a, b})
-            edit->setPlaceholderText(mixed ? QStringLiteral("(several values)") : QString());
+            ShowMixed(edit, mixed);
     };
     BindValue(Parameter(TParameterName::MinVersion), [this] { return MinVersionText(); },
               [this, mixedHint](const QString& value, bool mixed) {

@@ -2,9 +2,11 @@
 
 #include "editors/ConstantMenus.h"
 #include "editors/FlagCheckBox.h"
+#include "editors/FlagTable.h"
 #include "editors/KvLookupCombo.h"
 #include "editors/MenuTarget.h"
 #include "editors/MessageBoxes.h"
+#include "model/FileDirEntries.h"
 #include "model/InnoScript.h"
 
 #include <QHBoxLayout>
@@ -179,8 +181,25 @@ void TfrmBaseEdit::BindText(QLineEdit* edit, const QString& parameter)
     BindValue(parameter, [edit] { return edit->text(); },
               [edit](const QString& value, bool mixed) {
                   edit->setText(value);
-                  edit->setPlaceholderText(mixed ? kMixed : QString());
+                  ShowMixed(edit, mixed);
               });
+}
+
+QLabel* TfrmBaseEdit::NewSummaryLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("lblSelectedFlags"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette grey = label->palette();
+    grey.setColor(QPalette::WindowText, Qt::gray);
+    label->setPalette(grey);
+    return label;
+}
+
+void TfrmBaseEdit::ShowMixed(QLineEdit* edit, bool mixed)
+{
+    edit->setPlaceholderText(mixed ? kMixed : QString());
 }
 
 void TfrmBaseEdit::BindValue(const QString& parameter, std::function<QString()> get,
@@ -209,6 +228,48 @@ void TfrmBaseEdit::BindWordState(const QString& parameter, const QString& word, 
     binding.setState = std::move(set);
     binding.inputAid = inputAid;
     FBindings.push_back(std::move(binding));
+}
+
+void TfrmBaseEdit::BindFlags(const TFlagTable& flags, const QString& parameter)
+{
+    for (const TFlagTable::Box& box : flags.Boxes())
+        BindWord(box.box, parameter, box.flag);
+}
+
+const QStringList& TfrmBaseEdit::FileEntryLines()
+{
+    if (!FFileEntryLines) {
+        QStringList lines;
+        if (Script())
+            Script()->SectionStrings(TInnoScriptFile::Header(), lines);
+        lines.removeIf([](const QString& line) { return !TInnoScriptFile::IsEntryLine(line); });
+        FFileEntryLines = std::move(lines);
+    }
+    return *FFileEntryLines;
+}
+
+void TfrmBaseEdit::UseDestinationList(TKvLookupCombo* field)
+{
+    // Filled on demand: a script with tens of thousands of files opens its dialogs as quickly as
+    // a small one.
+    connect(field, &TKvLookupCombo::OnDropDown, this, [this, field] {
+        field->Items().clear();
+        for (const QString& line : FileEntryLines()) {
+            TInnoScriptFile entry;
+            entry.SetAsText(line);
+            field->AddItem(entry.Destination());
+        }
+    });
+}
+
+bool TfrmBaseEdit::IsMissing(const QString& text, const QString& parameter) const
+{
+    if (!text.trimmed().isEmpty())
+        return false;
+    for (const Binding& binding : FBindings)
+        if (!binding.isWord && FFields.ParameterOf(binding.row).compare(parameter, Qt::CaseInsensitive) == 0)
+            return !FFields.IsMixed(binding.row);
+    return true;
 }
 
 void TfrmBaseEdit::showEvent(QShowEvent* event)

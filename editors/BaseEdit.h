@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -15,7 +16,9 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class TFlagCheckBox;
+class TFlagTable;
 class TInnoSectionList;
+class TKvLookupCombo;
 
 // The base of the entry dialogs. It owns the entries under edit (Records, a detached list that
 // does not own them), OK and Cancel with the input checks, and the table of {widget, parameter}
@@ -65,6 +68,10 @@ protected:
     // A token chosen from the permissions menu.
     virtual void SetPermissionsText(const QString& text);
 
+    // The grey, word-wrapped label that sums up the checked flags.
+    static QLabel* NewSummaryLabel(QWidget* parent);
+    // Entries that disagree show an empty field with a hint saying so.
+    static void ShowMixed(QLineEdit* edit, bool mixed);
     // A text field for a parameter's whole value.
     void BindText(QLineEdit* edit, const QString& parameter);
     // A value shown in more than one control: set(value, mixed) shows it, get() reads it back.
@@ -76,6 +83,18 @@ protected:
     // The same for a word shown by something other than one box.
     void BindWordState(const QString& parameter, const QString& word, std::function<TInnoPropertyState()> get,
                        std::function<void(TInnoPropertyState)> set, bool inputAid);
+    // Every box of a flag table, for its word of the parameter.
+    void BindFlags(const TFlagTable& flags, const QString& parameter);
+    // A field's drop-down offers where the script's [Files] entries put their files, read anew
+    // each time it opens.
+    void UseDestinationList(TKvLookupCombo* field);
+    // The [Files] entry lines of the script, read from the text when first asked for.
+    const QStringList& FileEntryLines();
+    // A field left empty that asks for a value: not when it stands for entries that disagree,
+    // which keep their own values.
+    bool IsMissing(const QString& text, const QString& parameter) const;
+    // The dialog makes a new entry.
+    bool IsNew() const { return FCreated != nullptr; }
     // A field's drop-down opens the directory constants (and the setup directories).
     void UseDirsMenu(QWidget* lookupCombo);
     void UsePermissionsMenu(QWidget* lookupCombo);
@@ -102,4 +121,5 @@ private:
     TEntryFields FFields;
     std::vector<Binding> FBindings;
     bool FLoaded = false;
+    std::optional<QStringList> FFileEntryLines;
 };

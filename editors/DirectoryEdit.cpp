@@ -38,13 +38,7 @@ TfrmDirectoryEdit::TfrmDirectoryEdit(const TFormContext& context, const TEntryLi
     edtPermissions->setObjectName(QStringLiteral("edtPermissions"));
     edtPermissions->SetAllowInput(true);
     UsePermissionsMenu(edtPermissions);
-    lblSelectedFlags = new QLabel(group);
-    lblSelectedFlags->setObjectName(QStringLiteral("lblSelectedFlags"));
-    lblSelectedFlags->setWordWrap(true);
-    lblSelectedFlags->setTextFormat(Qt::PlainText);
-    QPalette grey = lblSelectedFlags->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    lblSelectedFlags->setPalette(grey);
+    lblSelectedFlags = NewSummaryLabel(group);
     grid->addWidget(new QLabel(QStringLiteral("Name:"), group), 0, 0);
     grid->addWidget(edtName, 0, 1);
     grid->addWidget(btnName, 0, 2);

@@ -127,13 +127,7 @@ TfrmFileEdit::TfrmFileEdit(const TFormContext& context, const TEntryList& entrie
     attributes->addStretch(1);
     fileForm->addLayout(attributes, row++, 1, 1, 2);
     auto* flagsCaption = new QLabel(QStringLiteral("Flags:"), fileGroup);
-    lblSelectedFlags = new QLabel(fileGroup);
-    lblSelectedFlags->setObjectName(QStringLiteral("lblSelectedFlags"));
-    lblSelectedFlags->setWordWrap(true);
-    lblSelectedFlags->setTextFormat(Qt::PlainText);
-    QPalette grey = lblSelectedFlags->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    lblSelectedFlags->setPalette(grey);
+    lblSelectedFlags = NewSummaryLabel(fileGroup);
     fileForm->addWidget(flagsCaption, row, 0, Qt::AlignTop);
     fileForm->addWidget(lblSelectedFlags, row++, 1, 1, 2);
     page->addWidget(fileGroup);

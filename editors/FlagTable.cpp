@@ -1,0 +1,42 @@
+#include "editors/FlagTable.h"
+
+#include "editors/FlagCheckBox.h"
+
+#include <QGridLayout>
+
+void TFlagTable::Build(const TFlagRow* rows, int count, const QList<QWidget*>& pages)
+{
+    QList<int> placed(pages.size(), 0);
+    for (int i = 0; i < count; ++i) {
+        const TFlagRow& row = rows[i];
+        QWidget* page = pages.value(row.page);
+        auto* grid = qobject_cast<QGridLayout*>(page->layout());
+        if (!grid)
+            grid = new QGridLayout(page);
+        auto* box = new TFlagCheckBox(QString::fromLatin1(row.caption), page);
+        box->setObjectName(QString::fromLatin1(row.control));
+        const int n = placed[row.page]++;
+        grid->addWidget(box, n / 2, n % 2);
+        FBoxes.append({box, QString::fromLatin1(row.flag), QString::fromLatin1(row.summary ? row.summary : row.flag)});
+    }
+    for (QWidget* page : pages)
+        if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
+            grid->setRowStretch(grid->rowCount(), 1);
+}
+
+TFlagCheckBox* TFlagTable::Named(const QString& objectName) const
+{
+    for (const Box& box : FBoxes)
+        if (box.box->objectName() == objectName)
+            return box.box;
+    return nullptr;
+}
+
+QString TFlagTable::CheckedSummary() const
+{
+    QStringList checked;
+    for (const Box& box : FBoxes)
+        if (box.box->checkState() == Qt::Checked)
+            checked.append(box.summary);
+    return checked.join(QStringLiteral(", "));
+}
