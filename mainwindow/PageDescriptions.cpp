@@ -1,7 +1,12 @@
 #include "mainwindow/PageDescriptions.h"
 
+#include "editors/DeleteActionEdit.h"
 #include "editors/DirectoryEdit.h"
 #include "editors/FileEdit.h"
+#include "editors/IconDetails.h"
+#include "editors/IniEdit.h"
+#include "editors/RegistryEdit.h"
+#include "editors/RunActionEdit.h"
 #include "model/InnoScript.h"
 
 namespace {
@@ -61,7 +66,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageIconsGroups, S::SP_DesktopIcon};
-    d.sections = {{sectionOf<&TInnoScript::Icons>, K::Icon, S::SP_DesktopIcon, &M::actNewIcon}};
+    d.sections = {{sectionOf<&TInnoScript::Icons>, K::Icon, S::SP_DesktopIcon, &M::actNewIcon, ExecuteIconDetails}};
     d.pasteKey = QStringLiteral("[icons]");
     d.columns = {{"Name", 200}, {"Filename", 150}, {"Working Directory", 150}, {"Flags", 300}};
     d.multiSelect = true;
@@ -70,7 +75,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageIniFiles, S::SP_FileDialogDetailedView};
-    d.sections = {{sectionOf<&TInnoScript::IniEntries>, K::Ini, S::SP_FileDialogDetailedView, &M::actNewIniEntry}};
+    d.sections = {{sectionOf<&TInnoScript::IniEntries>, K::Ini, S::SP_FileDialogDetailedView, &M::actNewIniEntry, ExecuteIniEdit}};
     d.pasteKey = QStringLiteral("[ini]");
     d.columns = {{"Filename", 150}, {"Section", 130}, {"Key", 120}, {"Value", 130}, {"Flags", 300}};
     d.multiSelect = true;
@@ -80,7 +85,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageRegistry, S::SP_DriveHDIcon};
-    d.sections = {{sectionOf<&TInnoScript::RegistryEntries>, K::Registry, S::SP_DriveHDIcon, &M::actNewRegisteyEntry}};
+    d.sections = {{sectionOf<&TInnoScript::RegistryEntries>, K::Registry, S::SP_DriveHDIcon, &M::actNewRegisteyEntry, ExecuteRegistryEdit}};
     d.pasteKey = QStringLiteral("[registry]");
     d.columns = {{"Root", 100}, {"Subkey", 250}, {"Value Type", 100}, {"Value Name", 100}, {"Value Data", 100},
                  {"Flags", 300}};
@@ -149,8 +154,10 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageInstallActions, S::SP_MediaPlay};
-    d.sections = {{sectionOf<&TInnoScript::InstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actInstallDeleteAction},
-                  {sectionOf<&TInnoScript::InstallRunActions>, K::Run, S::SP_MediaPlay, &M::actInstallRunAction}};
+    d.sections = {{sectionOf<&TInnoScript::InstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actInstallDeleteAction,
+                   ExecuteInstallDeleteActionEdit},
+                  {sectionOf<&TInnoScript::InstallRunActions>, K::Run, S::SP_MediaPlay, &M::actInstallRunAction,
+                   ExecuteInstallRunActionEdit}};
     d.pasteKey = QStringLiteral("[installactions]");
     d.mixtureMessage = kActionMixture;
     d.columns = actionColumns;
@@ -161,8 +168,10 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageUninstallActions, S::SP_TrashIcon};
-    d.sections = {{sectionOf<&TInnoScript::UninstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actNewUninstallDelete},
-                  {sectionOf<&TInnoScript::UninstallRunActions>, K::Run, S::SP_MediaPlay, &M::actNewUninstallRun}};
+    d.sections = {{sectionOf<&TInnoScript::UninstallDeleteActions>, K::Delete, S::SP_TrashIcon, &M::actNewUninstallDelete,
+                   ExecuteUninstallDeleteActionEdit},
+                  {sectionOf<&TInnoScript::UninstallRunActions>, K::Run, S::SP_MediaPlay, &M::actNewUninstallRun,
+                   ExecuteUninstallRunActionEdit}};
     d.pasteKey = QStringLiteral("[uninstallactions]");
     d.mixtureMessage = kActionMixture;
     d.columns = actionColumns;

@@ -118,8 +118,8 @@ void TestEntryCommands::commandsFollowTheSelection()
     QApplication::clipboard()->clear();
     QVERIFY(!a.actPaste->isEnabled());
     // New and Edit come with their page's dialog.
-    QVERIFY(!a.actNewRegisteyEntry->isEnabled());
-    QVERIFY(!a.actEditRegistryEntry->isEnabled());
+    QVERIFY(a.actNewRegisteyEntry->isEnabled());
+    QVERIFY(a.actEditRegistryEntry->isEnabled());
     w.Show(TPageId::pageFiles);
     w.Select({0});
     QVERIFY(a.actAddFiles->isEnabled());

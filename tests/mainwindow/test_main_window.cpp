@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(TPageId)
 
@@ -388,7 +389,6 @@ void TestMainWindow::commandStatesFollowSelection()
     window->UpdateCommandStates();
     QVERIFY(a.actSave->isEnabled());
     // Commands built later stay disabled whatever the rules say.
-    QVERIFY(!a.actEditRegistryEntry->isEnabled());
     QVERIFY(!a.actCheckForUpdate->isEnabled());
 }
 
@@ -449,6 +449,11 @@ void TestMainWindow::doubleClickRunsThePageEditCommand()
     QSignalSpy triggered(edit, &QAction::triggered);
     const QPoint row = list->visualRect(list->model()->index(0, 1)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+    // The edit dialog the command opens is closed again.
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(triggered.size(), 1);
 }

@@ -1,0 +1,183 @@
+#include "editors/RunActionEdit.h"
+
+#include "editors/FlagCheckBox.h"
+#include "editors/KvLookupCombo.h"
+#include "model/ActionEntries.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Page { General, Visibility, System, Conditional };
+
+const char* const kPageCaptions[] = {"General", "Visibility", "System", "Conditional"};
+
+// In store order, which is also the summary's order.
+const TFlagRow kRunFlags[] = {
+    {"cbPostInstall", "Post install", "PostInstall", General},
+    {"cbCheckBoxIsUnchecked", "Checkbox is unchecked", "Unchecked", General},
+    {"cbRunAsCurrentlUser", "Run as current user", "RunAsCurrentUser", General},
+    {"cbRunAsOriginalUser", "Run as original user", "RunAsOriginalUser", General},
+    {"cbNoWait", "No wait", "NoWait", General},
+    {"cbShellExecute", "Shell execute", "ShellExec", General},
+    {"cbWaitUntilIdle", "Wait until idle", "WaitUntilIdle", General},
+    {"cbRunMaximized", "Run maximized", "RunMaximized", Visibility},
+    {"cbRunMinimized", "Run minimized", "RunMinimized", Visibility},
+    {"cbHideWizard", "Hide wizard", "HideWizard", Visibility},
+    {"cbRunHidden", "Run hidden", "RunHidden", Visibility},
+    {"cb32bit", "32 bit", "32bit", System},
+    {"cb64bit", "64 bit", "64bit", System},
+    {"cbSkipIfSilent", "Skip if silent", "SkipIfSilent", Conditional},
+    {"cbSkipIfNotSilent", "Skip if not silent", "SkipIfNotSilent", Conditional},
+    {"cbSkipIfFilenameDoesntExist", "Skip if filename doesn't exist", "SkipIfDoesntExist", Conditional},
+};
+
+// The flags uninstall does not accept.
+const char* const kInstallOnly[] = {"cbPostInstall",  "cbCheckBoxIsUnchecked", "cbRunAsCurrentlUser",
+                                    "cbRunAsOriginalUser", "cbHideWizard",   "cbSkipIfSilent",
+                                    "cbSkipIfNotSilent"};
+
+} // namespace
+
+TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::unique_ptr<TInnoSectionList> records,
+                                             const TEntryList& entries, bool uninstall, QWidget* parent)
+    : TfrmBaseCommLangCompTask(context, std::move(records), entries, parent)
+{
+    TabSheet4 = AddPage(QStringLiteral("TabSheet4"), QStringLiteral("Details"), 0);
+    auto* page = new QVBoxLayout(TabSheet4);
+    auto* group = new QGroupBox(QStringLiteral("Run Action"), TabSheet4);
+    auto* grid = new QGridLayout(group);
+    const auto edit = [group](const QString& name) {
+        auto* field = new QLineEdit(group);
+        field->setObjectName(name);
+        return field;
+    };
+    edtFilename = new TKvLookupCombo(group);
+    edtFilename->setObjectName(QStringLiteral("edtFilename"));
+    edtFilename->SetAllowInput(true);
+    edtFilename->SetMaxItems(500);
+    edtFilename->SetDropDownCount(25);
+    UseDestinationList(edtFilename);
+    edtParameters = edit(QStringLiteral("edtParameters"));
+    edtWorkingDir = new TKvLookupCombo(group);
+    edtWorkingDir->setObjectName(QStringLiteral("edtWorkingDir"));
+    edtWorkingDir->SetAllowInput(true);
+    if (uninstall) {
+        UseDirsMenu(edtWorkingDir);
+    } else {
+        edtWorkingDir->AddItem(QStringLiteral("{app}"));
+        edtWorkingDir->AddItem(QStringLiteral("{src}"));
+        AttachEditMenu(edtWorkingDir);
+    }
+    edtDescription = edit(QStringLiteral("edtDescription"));
+    edtStatusMessage = edit(QStringLiteral("edtStatusMessage"));
+    edtVerb = edit(QStringLiteral("edtVerb"));
+    edtRunOnceID = edit(QStringLiteral("edtRunOnceID"));
+    AttachEditMenu(edtFilename);
+    AttachEditMenu(edtParameters);
+    lblSelectedFlags = NewSummaryLabel(group);
+    lblRunOnce = new QLabel(QStringLiteral("Run once id:"), group);
+    lblRunOnce->setObjectName(QStringLiteral("lblRunOnce"));
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {new QLabel(QStringLiteral("Filename:"), group), edtFilename},
+        {new QLabel(QStringLiteral("Parameters:"), group), edtParameters},
+        {new QLabel(QStringLiteral("Working dir:"), group), edtWorkingDir},
+        {new QLabel(QStringLiteral("Description:"), group), edtDescription},
+        {new QLabel(QStringLiteral("Status message:"), group), edtStatusMessage},
+        {new QLabel(QStringLiteral("Execute Verb:"), group), edtVerb},
+        {lblRunOnce, edtRunOnceID},
+        {new QLabel(QStringLiteral("Flags:"), group), lblSelectedFlags},
+    };
+    int row = 0;
+    for (const auto& [label, field] : rows) {
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0, field == lblSelectedFlags ? Qt::AlignTop : Qt::Alignment());
+        grid->addWidget(field, row++, 1);
+    }
+    lblRunOnce->setVisible(uninstall);
+    edtRunOnceID->setVisible(uninstall);
+    edtRunOnceID->setEnabled(uninstall);
+    page->addWidget(group);
+
+    auto* flagsGroup = new QGroupBox(QStringLiteral("Flags"), TabSheet4);
+    auto* flagsLayout = new QVBoxLayout(flagsGroup);
+    Attribute = new QTabWidget(flagsGroup);
+    Attribute->setObjectName(QStringLiteral("Attribute"));
+    QList<QWidget*> pages;
+    for (const char* caption : kPageCaptions) {
+        pages.append(new QWidget(Attribute));
+        Attribute->addTab(pages.last(), QString::fromLatin1(caption));
+    }
+    FFlags.Build(kRunFlags, pages);
+    for (const TFlagTable::Box& box : FFlags.Boxes())
+        connect(box.box, &QCheckBox::clicked, this, [this] { lblSelectedFlags->setText(GetSelectedFlagsText()); });
+    if (uninstall)
+        for (const char* name : kInstallOnly)
+            FFlags.Named(QString::fromLatin1(name))->setEnabled(false);
+    flagsLayout->addWidget(Attribute);
+    page->addWidget(flagsGroup, 1);
+    PageControl2->setCurrentIndex(0);
+    edtFilename->setFocus();
+    resize(540, 560);
+}
+
+void TfrmBaseRunActionEdit::AddFields()
+{
+    TfrmBaseCommLangCompTask::AddFields();
+    BindText(edtFilename, QStringLiteral("Filename"));
+    BindText(edtParameters, QStringLiteral("Parameters"));
+    BindText(edtWorkingDir, QStringLiteral("WorkingDir"));
+    BindText(edtVerb, QStringLiteral("Verb"));
+    BindText(edtDescription, QStringLiteral("Description"));
+    BindText(edtStatusMessage, QStringLiteral("StatusMsg"));
+    BindText(edtRunOnceID, QStringLiteral("RunOnceId"));
+    BindFlags(FFlags, QStringLiteral("Flags"));
+}
+
+void TfrmBaseRunActionEdit::AfterLoad()
+{
+    lblSelectedFlags->setText(GetSelectedFlagsText());
+}
+
+void TfrmBaseRunActionEdit::ValidateControls(QStringList& messages)
+{
+    TfrmBaseCommLangCompTask::ValidateControls(messages);
+    if (IsMissing(edtFilename->text(), QStringLiteral("Filename")))
+        messages.append(QStringLiteral("Please enter a \"Filename\" value"));
+}
+
+TfrmInstallRunActionEdit::TfrmInstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
+                                                   QWidget* parent)
+    : TfrmBaseRunActionEdit(context, std::make_unique<TInnoScriptInstallRunActions>(nullptr), entries, false, parent)
+{
+    setObjectName(QStringLiteral("frmInstallRunActionEdit"));
+    SetTitles(QStringLiteral("Install Run"), QStringLiteral("Install Run"), QStringLiteral("Add/Edit Install Run Details"));
+}
+
+TfrmUninstallRunActionEdit::TfrmUninstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
+                                                       QWidget* parent)
+    : TfrmBaseRunActionEdit(context, std::make_unique<TInnoScriptUninstallRunActions>(nullptr), entries, true, parent)
+{
+    setObjectName(QStringLiteral("frmUninstallRunActionEdit"));
+    SetTitles(QStringLiteral("Uninstall Run"), QStringLiteral("Uninstall Run"),
+              QStringLiteral("Add/Edit Uninstall Run Details"));
+}
+
+bool ExecuteInstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
+                                 std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    TfrmInstallRunActionEdit dialog(context, entries, parent);
+    return TfrmBaseEdit::Run(dialog, created);
+}
+
+bool ExecuteUninstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
+                                   std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    TfrmUninstallRunActionEdit dialog(context, entries, parent);
+    return TfrmBaseEdit::Run(dialog, created);
+}

@@ -1,0 +1,151 @@
+// A script made only through the edit dialogs (one entry of each kind, on top of the [Setup] lines
+// a setup needs) is what the dialogs wrote, and the real compiler under Wine accepts it.
+#include "../compile/CompileRun.h"
+#include "EntryDialogFixture.h"
+
+#include "editors/DeleteActionEdit.h"
+#include "editors/FileEdit.h"
+#include "editors/FlagCheckBox.h"
+#include "editors/FlagTable.h"
+#include "editors/IconDetails.h"
+#include "editors/IniEdit.h"
+#include "editors/KvLookupCombo.h"
+#include "editors/RegistryEdit.h"
+#include "editors/RunActionEdit.h"
+#include "platform/WindowsPaths.h"
+
+#include <QComboBox>
+#include <QKeySequenceEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+using fixture::DialogWindow;
+using fixture::Ok;
+using fixture::OnDialog;
+
+const QByteArray kSetup = "[Setup]\r\nAppName=Dialog Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\DialogTest\r\n"
+                          "DefaultGroupName=Dialog Test\r\nOutputDir=out\r\nPrivilegesRequired=lowest\r\n";
+
+// Opens the dialog of a new entry through the command and fills it in.
+template <typename Dialog>
+void Add(DialogWindow& w, TPageId page, QAction* command, const std::function<void(Dialog&)>& fill)
+{
+    w.ShowPage(page);
+    QVERIFY(OnDialog<Dialog>([command] { command->trigger(); }, [&fill](Dialog& d) {
+        fill(d);
+        Ok(d);
+        QVERIFY2(!d.isVisible(), "the dialog refused its input");
+    }));
+}
+
+void Check(TFlagCheckBox* box)
+{
+    QVERIFY(box);
+    box->click();
+}
+
+} // namespace
+
+class TestDialogScriptCompile : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        fixture::ClearDataFolder();
+    }
+
+    void scriptMadeThroughTheDialogsCompiles()
+    {
+        DialogWindow w(kSetup);
+        QVERIFY(fixture::WriteFile(w.dir.filePath(QStringLiteral("readme.txt")), "read me\r\n"));
+        TMainActions& a = w.Actions();
+        Add<TfrmFileEdit>(w, TPageId::pageFiles, a.actAddFiles, [](TfrmFileEdit& d) {
+            d.edtSource->setText(QStringLiteral("readme.txt"));
+            d.edtDestDir->setText(QStringLiteral("{app}"));
+            Check(d.FlagBoxNamed(QStringLiteral("cbIgnoreVersion")));
+        });
+        Add<TfrmIconDetails>(w, TPageId::pageIconsGroups, a.actNewIcon, [](TfrmIconDetails& d) {
+            d.edtName->setText(QStringLiteral("{group}\\Read Me"));
+            d.edtFilename->setText(QStringLiteral("{app}\\readme.txt"));
+            d.edtComment->setText(QStringLiteral("The notes"));
+            d.edtHotKey->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+R")));
+            Check(d.Flags().Named(QStringLiteral("cbUseAppPaths")));
+        });
+        Add<TfrmIniEdit>(w, TPageId::pageIniFiles, a.actNewIniEntry, [](TfrmIniEdit& d) {
+            d.edtIniFile->setText(QStringLiteral("{app}\\settings.ini"));
+            d.edtSection->setText(QStringLiteral("Options"));
+            d.edtKey->setText(QStringLiteral("Path"));
+            d.edtValue->setText(QStringLiteral("{app}"));
+            Check(d.Flags().Named(QStringLiteral("cbDeleteSectionIfEmpty")));
+        });
+        Add<TfrmRegistryEdit>(w, TPageId::pageRegistry, a.actNewRegisteyEntry, [](TfrmRegistryEdit& d) {
+            d.edtRoot->setText(QStringLiteral("HKEY_CURRENT_USER"));
+            d.edtSubkey->setText(QStringLiteral("Software\\Corvane Dialog Test"));
+            d.edtValueType->setText(QStringLiteral("string"));
+            d.edtValueName->setText(QStringLiteral("Install Path"));
+            d.edtValueData->setText(QStringLiteral("{app}"));
+            Check(d.Flags().Named(QStringLiteral("cbDeleteKeyOnUninstall")));
+        });
+        Add<TfrmInstallRunActionEdit>(w, TPageId::pageInstallActions, a.actInstallRunAction, [](TfrmInstallRunActionEdit& d) {
+            d.edtFilename->setText(QStringLiteral("{app}\\readme.txt"));
+            d.edtDescription->setText(QStringLiteral("View the notes"));
+            for (const char* name : {"cbPostInstall", "cbShellExecute", "cbSkipIfSilent"})
+                Check(d.Flags().Named(QString::fromLatin1(name)));
+        });
+        Add<TfrmInstallDeleteActionEdit>(w, TPageId::pageInstallActions, a.actInstallDeleteAction,
+                                         [](TfrmInstallDeleteActionEdit& d) {
+                                             d.edtFilename->setText(QStringLiteral("{app}\\old.txt"));
+                                         });
+        Add<TfrmUninstallRunActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallRun,
+                                        [](TfrmUninstallRunActionEdit& d) {
+                                            d.edtFilename->setText(QStringLiteral("{sys}\\cmd.exe"));
+                                            d.edtParameters->setText(QStringLiteral("/c exit 0"));
+                                            d.edtRunOnceID->setText(QStringLiteral("CleanUp"));
+                                            Check(d.Flags().Named(QStringLiteral("cbRunHidden")));
+                                        });
+        Add<TfrmUninstallDeleteActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallDelete,
+                                           [](TfrmUninstallDeleteActionEdit& d) {
+                                               d.edtFilename->setText(QStringLiteral("{app}\\cache"));
+                                               d.edtType->setCurrentIndex(1);
+                                           });
+
+        const QStringList lines = w.Lines();
+        const QStringList expected = {
+            // A new source is written as the compiler under Wine sees it.
+            QStringLiteral("Source: %1; DestDir: {app}; Flags: IgnoreVersion; ")
+                .arg(platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("readme.txt")))),
+            QStringLiteral("Name: \"{group}\\Read Me\"; Filename: {app}\\readme.txt; Comment: \"The notes\"; HotKey: Ctrl+Alt+R; "
+                           "Flags: UseAppPaths; "),
+            QStringLiteral("filename: {app}\\settings.ini; section: Options; key: Path; string: {app}; "
+                           "Flags: UninsDeleteSectionIfEmpty; "),
+            QStringLiteral("Root: HKCU; SubKey: \"Software\\Corvane Dialog Test\"; ValueType: string; "
+                           "ValueName: \"Install Path\"; ValueData: {app}; Flags: UninsDeleteKey; "),
+            QStringLiteral("Filename: {app}\\readme.txt; Description: \"View the notes\"; "
+                           "Flags: PostInstall ShellExec SkipIfSilent; "),
+            QStringLiteral("Name: {app}\\old.txt; Type: files; "),
+            QStringLiteral("Filename: {sys}\\cmd.exe; Parameters: \"/c exit 0\"; RunOnceId: CleanUp; Flags: RunHidden; "),
+            QStringLiteral("Name: {app}\\cache; Type: filesandordirs; "),
+        };
+        for (const QString& line : expected)
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n--- not in ---\n") + lines.join('\n')));
+
+        const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
+        if (prefix.isEmpty())
+            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+        qputenv("WINEPREFIX", prefix);
+        qputenv("WINEDEBUG", "-all");
+        w.window->SelectedScript()->Save();
+        TCompileSetup setup;
+        setup.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
+        setup.compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+        const TCompileRun run = CompileFile(w.path, setup);
+        QVERIFY2(run.outcome == TCompileThread::TOutcome::Succeeded, qPrintable(run.messages.join('\n')));
+        QVERIFY(QFileInfo::exists(w.dir.filePath(QStringLiteral("out/mysetup.exe"))));
+    }
+};
+
+QTEST_MAIN(TestDialogScriptCompile)
+#include "test_dialog_script_compile.moc"
