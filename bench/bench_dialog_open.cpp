@@ -1,0 +1,121 @@
+// Opening each edit dialog on the first entry of its section in the synthetic script, inside the
+// main window (so the [Code] lookups answer from the window's [Code] text): building the dialog,
+// loading the entry and the script's languages, components and tasks, and the first paint.
+// One row per dialog; its median is what the user waits for.
+#include "ScriptGenerator.h"
+
+#include "editors/DeleteActionEdit.h"
+#include "editors/DirectoryEdit.h"
+#include "editors/FileEdit.h"
+#include "editors/IconDetails.h"
+#include "editors/IniEdit.h"
+#include "editors/RegistryEdit.h"
+#include "editors/RunActionEdit.h"
+#include "mainwindow/MainWindow.h"
+#include "model/InnoScript.h"
+#include "preferences/InnoPreferences.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+#include <functional>
+
+namespace {
+
+constexpr int kScriptLines = 100000;
+
+using TMakeDialog = std::function<std::unique_ptr<QDialog>(const TFormContext&, const TEntryList&)>;
+
+struct TDialogRow {
+    const char* name;
+    TInnoSectionList& (*section)(TInnoScript&);
+    TMakeDialog make;
+};
+
+template <typename Dialog>
+TMakeDialog make()
+{
+    return [](const TFormContext& context, const TEntryList& entries) {
+        return std::make_unique<Dialog>(context, entries);
+    };
+}
+
+template <auto Getter>
+TInnoSectionList& sectionOf(TInnoScript& script)
+{
+    return (script.*Getter)();
+}
+
+// Add a row here for each dialog.
+const TDialogRow kDialogs[] = {
+    {"Files", sectionOf<&TInnoScript::ScriptFiles>, make<TfrmFileEdit>()},
+    {"Dirs", sectionOf<&TInnoScript::ScriptDirs>, make<TfrmDirectoryEdit>()},
+    {"Icons", sectionOf<&TInnoScript::Icons>, make<TfrmIconDetails>()},
+    {"INI", sectionOf<&TInnoScript::IniEntries>, make<TfrmIniEdit>()},
+    {"Registry", sectionOf<&TInnoScript::RegistryEntries>, make<TfrmRegistryEdit>()},
+    {"Run", sectionOf<&TInnoScript::InstallRunActions>, make<TfrmInstallRunActionEdit>()},
+    {"UninstallRun", sectionOf<&TInnoScript::UninstallRunActions>, make<TfrmUninstallRunActionEdit>()},
+    {"InstallDelete", sectionOf<&TInnoScript::InstallDeleteActions>, make<TfrmInstallDeleteActionEdit>()},
+    {"UninstallDelete", sectionOf<&TInnoScript::UninstallDeleteActions>, make<TfrmUninstallDeleteActionEdit>()},
+};
+
+TfrmMain& Window()
+{
+    static TfrmMain* window = [] {
+        auto* w = new TfrmMain({}, std::make_unique<TInnoPreferences>());
+        w->show();
+        w->LoadScriptFile(SyntheticScript(kScriptLines));
+        QCoreApplication::processEvents();
+        return w;
+    }();
+    return *window;
+}
+
+void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
+{
+    TfrmMain& window = Window();
+    TInnoScript& script = *window.SelectedScript();
+    TInnoSectionList& section = row->section(script);
+    if (section.Count() == 0) {
+        // The window reads a section when its page is first shown; binding its lines is no edit.
+        const bool changed = script.Changed();
+        section.Refresh();
+        script.SetChanged(changed);
+    }
+    if (section.Count() == 0) {
+        state.SkipWithError("the synthetic script has no entry of this section");
+        return;
+    }
+    const TEntryList entries{section.Items(0)};
+    const TFormContext context{.script = &script, .preferences = window.SelectedPreferences(), .requests = &window};
+    for (auto _ : state) {
+        std::unique_ptr<QDialog> dialog = row->make(context, entries);
+        dialog->show();
+        dialog->repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (script.Changed())
+        state.SkipWithError("opening the dialog changed the document");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    for (const TDialogRow& row : kDialogs)
+        benchmark::RegisterBenchmark((std::string("BM_OpenDialog/") + row.name).c_str(), BM_OpenDialog, &row)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
