@@ -12,6 +12,7 @@
 #include "model/FileDirEntries.h"
 #include "model/IniRegistryEntries.h"
 #include "model/InnoScript.h"
+#include "platform/InnoSetupLocations.h"
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
 #include "preferences/InnoPreferences.h"
@@ -66,6 +67,11 @@ void TfrmMain::ConnectToolCommands()
 
 void TfrmMain::CompileScript(bool andRun)
 {
+    // Without a compiler the user learns what to do rather than reading a failed run's log.
+    if (!platform::HoldsCompiler(FPreferences->CompilerDir())) {
+        TMessageBoxes::Current().Information(this, platform::MissingCompilerAdvice());
+        return;
+    }
     if (FActivePage == TPageId::pageCode)
         CommitCodeText();
     // Compile and Run starts the setup only when this compile made it: an earlier setup would not

@@ -2,18 +2,29 @@
 // what to do; with a compiler found (here through CORVANE_INNOSETUP_DIR) it says nothing.
 #include "WindowFixture.h"
 
+#include "ScriptedMessageBoxes.h"
+#include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QDialog>
 
 #include <QLabel>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 class TestCompilerNotice : public QObject {
     Q_OBJECT
+    QTemporaryDir FHome;
 private Q_SLOTS:
     void initTestCase()
     {
+        // A home of its own: other window tests running beside this one write "settings.ini"
+        // with a compiler folder into the shared test data folder.
+        QVERIFY(FHome.isValid());
+        qputenv("HOME", FHome.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         qputenv("WINEPREFIX", QByteArrayLiteral("/nonexistent/prefix"));
     }
@@ -33,6 +44,22 @@ private Q_SLOTS:
 
         notice->findChild<QToolButton*>(QStringLiteral("btnCloseNoCompiler"))->click();
         QVERIFY(!notice->isVisible());
+    }
+
+    // Compile and Compile and Run say the same in a message and start no compile.
+    void compileWithoutCompilerSaysWhatToDo()
+    {
+        qunsetenv("CORVANE_INNOSETUP_DIR");
+        TScriptedMessageBoxes boxes;
+        const auto window = fixture::StartWindow({});
+        for (QAction* command : {window->Actions()->actCompile, window->Actions()->actCompileAndRun}) {
+            boxes.shown.clear();
+            command->setEnabled(true);
+            command->trigger();
+            QCOMPARE(boxes.shown.size(), 1);
+            QVERIFY(boxes.shown.first().contains(QLatin1String("corvane-cli setup-compiler")));
+            QVERIFY(!window->findChild<QDialog*>());
+        }
     }
 
     void silentWhenOneIsFound()
