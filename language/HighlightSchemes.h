@@ -34,6 +34,10 @@ THighlightAttributes CodeHighlightAttributes(TAttributeDefaults defaults);
 // words red, numbers blue, strings fuchsia).
 THighlightAttributes PascalHighlightAttributes();
 
+// The texts the preferences show in their sample editors (lines separated by CR LF).
+QString InnoSampleSource();
+QString CodeSampleSource();
+
 // The attribute index of a token kind, -1 for kinds drawn in the editor's default look.
 int InnoAttributeOf(TInnoTokenKind kind);
 int PascalAttributeOf(TPascalTokenKind kind);

@@ -72,4 +72,5 @@ void TfrmMain::ConnectCommands()
     ConnectSettingsCommands();
     ConnectEntryCommands();
     ConnectToolCommands();
+    ConnectPreferencesCommands();
 }

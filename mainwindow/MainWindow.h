@@ -156,6 +156,7 @@ private:
     void ConnectSettingsCommands();
     void ConnectEntryCommands();
     void ConnectToolCommands();
+    void ConnectPreferencesCommands();
 
     // Start-up
     void FirstShow();

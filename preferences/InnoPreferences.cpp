@@ -40,8 +40,19 @@ void TInnoPreferences::LoadPreferences(const QString& file)
         FStoredPassword = FProxyPassword;
         return;
     }
-    // A password in the clear (an older file): move it into the store; the next save empties the
-    // key. When the store cannot take it now, the next save tries again and reports the failure.
+    // A password in the clear (an older file): the next save empties the key.
+    StoreClearPassword();
+}
+
+void TInnoPreferences::ImportFromIni(const TIniDocument& ini)
+{
+    LoadFromIni(ini);
+    if (!ini.Value(kProxy, QStringLiteral("password")).isEmpty())
+        StoreClearPassword();
+}
+
+void TInnoPreferences::StoreClearPassword()
+{
     try {
         secrets::WriteSecret(kPasswordKey, FProxyPassword);
         FStoredPassword = FProxyPassword;

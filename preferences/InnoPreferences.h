@@ -32,6 +32,9 @@ public:
     // older file) and is always written empty.
     void LoadFromIni(const TIniDocument& ini);
     void SaveToIni(TIniDocument& ini) const;
+    // The preferences dialog's import: LoadFromIni, and a password the document holds in the
+    // clear is moved into the secret store at once, as loading the file does.
+    void ImportFromIni(const TIniDocument& ini);
 
     // Records a script as the most recent one: at most 10, newest first, no duplicates.
     void AddRecentFile(const QString& file);
@@ -80,6 +83,10 @@ public:
     void SetProxyPassword(const QString& v) { FProxyPassword = v; }
 
 private:
+    // Moves a password read in the clear into the secret store; when the store cannot take it
+    // now, the next save tries again and reports the failure.
+    void StoreClearPassword();
+
     QString FCompilerDir;
     QString FFoundCompilerDir; // what FillCompilerDir put in, empty when it found nothing to fill
     QString FFontName;

@@ -5,17 +5,18 @@
 
 #include <cstring>
 
-TPascalLexer::TPascalLexer(QObject* parent)
+TPascalLexer::TPascalLexer(QObject* parent, bool scriptAdditions)
     : TLineStateLexer(parent)
-    , FAttributes(PascalHighlightAttributes())
+    , FScriptAdditions(scriptAdditions)
+    , FAttributes(scriptAdditions ? CodeHighlightAttributes(TAttributeDefaults::MainWindow) : PascalHighlightAttributes())
 {
     ApplyLook();
 }
 
-void TPascalLexer::SetAttributes(const THighlightAttributes& pascal)
+void TPascalLexer::SetAttributes(const THighlightAttributes& attributes)
 {
-    Q_ASSERT(pascal.size() == PascalAttr::PlainCount);
-    FAttributes = pascal;
+    Q_ASSERT(attributes.size() == (FScriptAdditions ? PascalAttr::Count : PascalAttr::PlainCount));
+    FAttributes = attributes;
     ApplyLook();
 }
 
@@ -42,7 +43,7 @@ int TPascalLexer::StyleLine(QByteArrayView line, int stateBefore, char* styles)
 {
     const TPascalState before = stateBefore >= 0 && stateBefore < kPascalStateCount ? TPascalState(stateBefore)
                                                                                      : TPascalState::Normal;
-    TPascalScanner scanner(line, before, false);
+    TPascalScanner scanner(line, before, FScriptAdditions);
     TPascalToken t;
     while (scanner.Next(t)) {
         const int a = PascalAttributeOf(t.kind);

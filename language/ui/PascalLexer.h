@@ -3,16 +3,18 @@
 #include "language/HighlightAttributes.h"
 #include "language/ui/LineStateLexer.h"
 
-// Colours the [Code] editor as plain Pascal.
+// Colours the [Code] editor as plain Pascal, or (with the script additions) Pascal as the script
+// editor shows it inside [Code]: constants, preprocessor lines and event functions.
 class TPascalLexer final : public TLineStateLexer {
     Q_OBJECT
 public:
     // Style numbers: 0 plain, then the Pascal attributes.
     static constexpr int kFirstStyle = 1;
 
-    explicit TPascalLexer(QObject* parent = nullptr);
+    explicit TPascalLexer(QObject* parent = nullptr, bool scriptAdditions = false);
 
-    void SetAttributes(const THighlightAttributes& pascal);
+    // The plain Pascal set, or the code set with the script additions.
+    void SetAttributes(const THighlightAttributes& attributes);
 
     const char* language() const override;
     QString description(int style) const override;
@@ -22,5 +24,6 @@ protected:
     void ApplyLook() override;
 
 private:
+    bool FScriptAdditions;
     THighlightAttributes FAttributes;
 };

@@ -4,6 +4,7 @@
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
 #include "tests/platform/TestFiles.h"
+#include "tests/platform/WinePrefixCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,27 +19,14 @@ namespace {
 const QString kUninstall6 = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Inno Setup 6_is1");
 const QString kSignTools = QStringLiteral("Software\\Jordan Russell\\Inno Setup\\SignTools");
 
-// The prefix that scripts/test makes once; made here when the test runs on its own.
 QString testPrefix()
 {
-    QString prefix = qEnvironmentVariable("CORVANE_TEST_WINEPREFIX");
-    if (prefix.isEmpty())
-        prefix = QDir::homePath() + QLatin1String("/.cache/corvane/wineprefix-test");
-    if (!QFile::exists(prefix + QLatin1String("/system.reg")))
-        QProcess::execute(QStringLiteral(CORVANE_SOURCE_DIR "/scripts/make-wine-prefix"), {prefix});
-    return prefix;
+    return wineprefix::TestPrefix(QStringLiteral(CORVANE_SOURCE_DIR));
 }
 
-// A private copy of a prefix for writing: its registry files, and drive links to the original's
-// drive C: (which the reg tool only reads) and to the host's root.
 bool copyPrefix(const QString& from, const QString& to)
 {
-    QDir().mkpath(to + QLatin1String("/dosdevices"));
-    for (const char* name : {"system.reg", "user.reg", "userdef.reg", ".update-timestamp"})
-        if (!QFile::copy(from + QLatin1Char('/') + QLatin1String(name), to + QLatin1Char('/') + QLatin1String(name)))
-            return false;
-    return QFile::link(from + QLatin1String("/drive_c"), to + QLatin1String("/dosdevices/c:"))
-        && QFile::link(QStringLiteral("/"), to + QLatin1String("/dosdevices/z:"));
+    return wineprefix::CopyPrefix(from, to);
 }
 
 QString regHeader(const char* arch)

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "editors/InnoBaseForm.h"
+#include "language/HighlightAttributes.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTreeWidget;
+class QsciScintilla;
+class TColorCodeButton;
+class TPascalLexer;
+class TScriptLexer;
+
+// "Preferences": the preferences object (edited in place on OK), the colours and font styles of
+// the two highlighters (written to their attribute files on OK), and Inno Setup's code-signing
+// tools (written to the registry at each change). The start-up radio buttons, an import and the
+// sign-tool changes outlive a Cancel.
+class TfrmPreferences final : public QDialog, public TfrmInnoBase {
+    Q_OBJECT
+public:
+    explicit TfrmPreferences(const TFormContext& context, QWidget* parent = nullptr);
+    ~TfrmPreferences() override;
+
+    // Selects the first navigation entry with that text and its page; the first one for "".
+    void SelectTab(const QString& tab);
+    int CurrentPage() const;
+
+    // The attribute selected in each element list, or nullptr.
+    const THighlightAttribute* SelectedInnoElement() const;
+    const THighlightAttribute* SelectedPascalElement() const;
+    const THighlightAttributes& InnoAttributes() const { return FInno; }
+    const THighlightAttributes& PascalAttributes() const { return FCode; }
+    QStringList SignTools() const { return FSignTools; }
+
+    // The commands of the window, reachable for tests as the buttons and menu items call them.
+    void ImportPreferences();
+    void ExportPreferences();
+    void AddSignTool();
+    void EditSignTool();
+    void DeleteSignTool();
+    void SetInnoDefaults();
+    void SetPascalDefaults();
+
+    QListWidget* JvImageListBox1;
+    QStackedWidget* PageControl1;
+    // General
+    QLineEdit* edtCompilerDir;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QComboBox* edtScriptSection;
+    QSpinBox* edtListViewFontSize;
+    // Editor Settings
+    TColorCodeButton* edtInnoActive;
+    TColorCodeButton* edtInnoBackground;
+    QLabel* Label23;
+    QComboBox* cbTabPosition;
+    TColorCodeButton* edtPascalBackground;
+    TColorCodeButton* edtPascalActive;
+    QLabel* Label24;
+    QFontComboBox* edtFontName;
+    QSpinBox* edtFontSize;
+    QSpinBox* edtTab;
+    QCheckBox* cbTabsToSpaces;
+    // Highlighting
+    QListWidget* lbInnoElements;
+    TColorCodeButton* JvColorComboBox1;
+    QCheckBox* cbBold;
+    QCheckBox* cbItalic;
+    QCheckBox* cbUnderline;
+    QsciScintilla* synEditInno;
+    QListWidget* lbPascalElements;
+    TColorCodeButton* JvColorComboBox2;
+    QCheckBox* CheckBox1;
+    QCheckBox* CheckBox2;
+    QCheckBox* CheckBox3;
+    QsciScintilla* synEditPascal;
+    // Internet Updates
+    QCheckBox* cbBasicAuth;
+    QLineEdit* edtProxyServer;
+    QSpinBox* edtProxyPort;
+    QLineEdit* edtUsername;
+    QLineEdit* edtPassword;
+    // Code Signing
+    QTreeWidget* ListView1;
+    QPushButton* btnAddSignTool;
+    QPushButton* btnEditSignTool;
+    QPushButton* btnDeleteSignTool;
+    // Below the pages
+    QPushButton* btnImportExport;
+    QMenu* menuImportExport;
+    QAction* actImport;
+    QAction* actExport;
+    QPushButton* Button3; // OK
+    QPushButton* Button2; // Cancel
+
+public Q_SLOTS:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+
+    void BuildWindow();
+    QWidget* BuildGeneralPage();
+    QWidget* BuildEditorPage();
+    QWidget* BuildHighlightPage(bool inno);
+    QWidget* BuildProxyPage();
+    QWidget* BuildSigningPage();
+    void ConnectControls();
+
+    // Puts the preferences, the samples, the element lists and the sign tools into the controls.
+    void ShowValues();
+    void ShowElement(bool inno);
+    void ElementEdited(bool inno);
+    void ShowSignTools();
+    void UpdateSignToolButtons();
+    // Writes the list to the registry and reads it back.
+    void WriteSignTools();
+    void ApplySampleLooks();
+    void ApplyHighlighting();
+
+    THighlightAttributes FInno;
+    THighlightAttributes FCode;
+    QStringList FSignTools;
+    TScriptLexer* FInnoLexer = nullptr;
+    TPascalLexer* FPascalLexer = nullptr;
+    QString FShownFontFamily;
+    bool FShowing = false; // controls are being filled: their signals change nothing
+};
+
+// Opens the dialog on the navigation entry with that text ("" for the first) and returns its result.
+int ExecutePreferences(const TFormContext& context, const QString& tab, QWidget* parent = nullptr);
+
+// The start-up section list of the General page, in order (the last entry is empty).
+QStringList StartupSectionCaptions();

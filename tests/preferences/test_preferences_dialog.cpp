@@ -1,0 +1,313 @@
+// The preferences window: the code-signing tools written to the real Wine prefix's registry at
+// each change, the start-up choice outliving Cancel, export and import of the preferences, the
+// default colours, the start-up section, and what OK copies and writes.
+#include "editors/InnoBaseForm.h"
+#include "language/HighlightSchemes.h"
+#include "platform/IniDocument.h"
+#include "platform/InnoSetupLocations.h"
+#include "preferences/InnoPreferences.h"
+#include "preferences/SecretStore.h"
+#include "preferences/ui/ColorCodeButton.h"
+#include "preferences/ui/PreferencesForm.h"
+#include "preferences/ui/SignToolDetails.h"
+#include "tests/mainwindow/ScriptedFileDialogs.h"
+#include "tests/mainwindow/ScriptedMessageBoxes.h"
+#include "tests/platform/TestFiles.h"
+#include "tests/platform/WinePrefixCopy.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Answers the next sign-tool dialog with the texts (OK) or with Cancel (accept false).
+void AnswerSignTool(const QString& name, const QString& command, bool accept = true)
+{
+    QTimer::singleShot(0, [=] {
+        auto* dialog = qobject_cast<TfrmSignToolDetails*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->edtSignToolName->setText(name);
+        dialog->edtSignToolCmd->setText(command);
+        accept ? dialog->accept() : dialog->reject();
+    });
+}
+
+QStringList ShownTools(const TfrmPreferences& dialog)
+{
+    QStringList rows;
+    for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
+        rows.append(dialog.ListView1->topLevelItem(i)->text(1) + QLatin1Char('=') + dialog.ListView1->topLevelItem(i)->text(2));
+    return rows;
+}
+
+void SelectRow(TfrmPreferences& dialog, int row)
+{
+    dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(row));
+}
+
+} // namespace
+
+class TestPreferencesDialog : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FDir;
+    TInnoPreferences FPreferences;
+
+    std::unique_ptr<TfrmPreferences> Open()
+    {
+        auto dialog = std::make_unique<TfrmPreferences>(TFormContext{nullptr, &FPreferences, nullptr});
+        dialog->show();
+        return dialog;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // No prefix unless a test makes one: nothing to read, nothing written.
+        qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+    }
+
+    void init()
+    {
+        QFile::remove(TfrmInnoBase::HighlightInnoFile());
+        QFile::remove(TfrmInnoBase::HighlightPasFile());
+        FPreferences = TInnoPreferences();
+        FPreferences.LoadFromIni(TIniDocument());
+    }
+
+    void signToolsGoToTheRegistryAtEachChange()
+    {
+        const QString prefix = FDir.filePath(QStringLiteral("prefix"));
+        QVERIFY(wineprefix::CopyPrefix(wineprefix::TestPrefix(QStringLiteral(CORVANE_SOURCE_DIR)), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        TScriptedMessageBoxes boxes;
+        auto dialog = Open();
+        QVERIFY(!dialog->btnEditSignTool->isEnabled());
+
+        AnswerSignTool(QStringLiteral("b"), QStringLiteral("signtool b $f"));
+        dialog->AddSignTool();
+        AnswerSignTool(QStringLiteral("a"), QStringLiteral("signtool a $f"));
+        dialog->AddSignTool();
+        const QStringList sorted{QStringLiteral("a=signtool a $f"), QStringLiteral("b=signtool b $f")};
+        QCOMPARE(ShownTools(*dialog), sorted);
+        QCOMPARE(platform::GetSignTools(), sorted);
+
+        // Same name in other letter case: refused, nothing written.
+        AnswerSignTool(QStringLiteral("A"), QStringLiteral("other"));
+        dialog->AddSignTool();
+        QCOMPARE(boxes.shown, QStringList{QStringLiteral("A Sign Tool with that name already exists.")});
+        QCOMPARE(platform::GetSignTools(), sorted);
+        // Cancel in the sign-tool dialog changes nothing either.
+        AnswerSignTool(QStringLiteral("c"), QStringLiteral("c"), false);
+        dialog->AddSignTool();
+        QCOMPARE(platform::GetSignTools(), sorted);
+
+        // Editing keeps the row in its place, without a duplicate check.
+        SelectRow(*dialog, 1);
+        QVERIFY(dialog->btnEditSignTool->isEnabled());
+        AnswerSignTool(QStringLiteral("a"), QStringLiteral("edited $f"));
+        dialog->EditSignTool();
+        const QStringList edited{QStringLiteral("a=signtool a $f"), QStringLiteral("a=edited $f")};
+        QCOMPARE(platform::GetSignTools(), edited);
+        QCOMPARE(ShownTools(*dialog), edited);
+
+        // Delete, then Cancel: the tool stays deleted, and a new window reads it back.
+        SelectRow(*dialog, 0);
+        dialog->DeleteSignTool();
+        dialog->reject();
+        QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("a=edited $f")});
+        QCOMPARE(ShownTools(*Open()), QStringList{QStringLiteral("a=edited $f")});
+
+        qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+    }
+
+    void startupChoiceOutlivesCancel()
+    {
+        FPreferences.SetOpenLastProject(true);
+        auto dialog = Open();
+        QVERIFY(dialog->RadioButton1->isChecked());
+        dialog->RadioButton2->click();
+        dialog->reject();
+        QVERIFY(!FPreferences.OpenLastProject());
+        // It reaches the file with the next save.
+        TIniDocument ini;
+        FPreferences.SaveToIni(ini);
+        QCOMPARE(ini.Value(QStringLiteral("settings"), QStringLiteral("open_last_project")), QStringLiteral("0"));
+    }
+
+    void okCopiesTheControls()
+    {
+        FPreferences.SetStartupSection(QString());
+        auto dialog = Open();
+        QCOMPARE(dialog->edtScriptSection->currentText(), QString()); // the empty entry
+        dialog->edtCompilerDir->setText(QStringLiteral("/opt/inno/"));
+        dialog->edtFontSize->setValue(-3); // number boxes have no limits
+        dialog->cbTabPosition->setCurrentText(QStringLiteral("Above Script"));
+        dialog->edtProxyServer->setText(QStringLiteral("proxy.local"));
+        dialog->edtProxyPort->setValue(3128);
+        dialog->Button3->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(FPreferences.StartupSection(), QString());
+        QCOMPARE(FPreferences.CompilerDir(), QStringLiteral("/opt/inno/"));
+        QCOMPARE(FPreferences.FontSize(), -3);
+        QCOMPARE(FPreferences.TabPosition(), QStringLiteral("Above Script"));
+        QCOMPARE(FPreferences.ProxyServer(), QStringLiteral("proxy.local"));
+        QCOMPARE(FPreferences.ProxyPort(), 3128);
+        QCOMPARE(FPreferences.FontName(), QStringLiteral("Courier New")); // shown as its substitute, kept
+        // Both highlighter files are written on OK.
+        QVERIFY(QFile::exists(TfrmInnoBase::HighlightInnoFile()));
+        QVERIFY(QFile::exists(TfrmInnoBase::HighlightPasFile()));
+
+        FPreferences.SetStartupSection(QStringLiteral("registry"));
+        QCOMPARE(Open()->edtScriptSection->currentText(), QStringLiteral("Registry"));
+    }
+
+    void setToDefault_data()
+    {
+        QTest::addColumn<bool>("inno");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("script editor, No changes nothing") << true << false;
+        QTest::newRow("script editor, Yes") << true << true;
+        QTest::newRow("[Code] editor, No changes nothing") << false << false;
+        QTest::newRow("[Code] editor, Yes") << false << true;
+    }
+    void setToDefault()
+    {
+        QFETCH(bool, inno);
+        QFETCH(bool, yes);
+        FPreferences.SetInnoColorBackground(0x123456);
+        FPreferences.SetInnoColorActive(0x654321);
+        FPreferences.SetPascalColorBackground(0x123456);
+        FPreferences.SetPascalColorActive(0x654321);
+        TScriptedMessageBoxes boxes;
+        boxes.answers = {yes ? TMessageBoxes::Yes : TMessageBoxes::No};
+        auto dialog = Open();
+        inno ? dialog->SetInnoDefaults() : dialog->SetPascalDefaults();
+        QCOMPARE(boxes.questions, QStringList{QStringLiteral("Reset to original colour values?")});
+        TColorCodeButton* background = inno ? dialog->edtInnoBackground : dialog->edtPascalBackground;
+        TColorCodeButton* active = inno ? dialog->edtInnoActive : dialog->edtPascalActive;
+        QCOMPARE(background->Code(), yes ? kSystemWindowColor : 0x123456);
+        QCOMPARE(active->Code(), yes ? kDefaultActiveLineColor : 0x654321);
+        // The other group is never touched.
+        QCOMPARE((inno ? dialog->edtPascalBackground : dialog->edtInnoBackground)->Code(), 0x123456);
+    }
+
+    void elementEditingChangesOnlyTheSelectedElement()
+    {
+        auto dialog = Open();
+        QCOMPARE(dialog->lbInnoElements->count(), 10);
+        QCOMPARE(dialog->lbPascalElements->count(), 8);
+        QCOMPARE(dialog->SelectedInnoElement()->StorageName, QStringLiteral("Directive")); // constants come first
+        dialog->lbInnoElements->setCurrentRow(4);
+        QCOMPARE(dialog->SelectedInnoElement()->StorageName, QStringLiteral("Comment"));
+        QVERIFY(dialog->cbItalic->isChecked());
+        dialog->cbBold->click();
+        dialog->JvColorComboBox1->SetCode(0x0000FF);
+        Q_EMIT dialog->JvColorComboBox1->Changed(0x0000FF);
+        QCOMPARE(dialog->SelectedInnoElement()->Style, fsBold | fsItalic);
+        QCOMPARE(dialog->SelectedInnoElement()->Foreground, 0x0000FF);
+        // Choosing another element shows its own look.
+        dialog->lbInnoElements->setCurrentRow(1);
+        QVERIFY(!dialog->cbBold->isChecked());
+        QCOMPARE(dialog->InnoAttributes()[InnoAttr::Identifier].Style, 0);
+
+        // Cancel leaves the file alone; OK writes it.
+        dialog->reject();
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile()));
+        dialog->accept();
+        THighlightAttributes saved = InnoHighlightAttributes(TAttributeDefaults::AfterConstruction);
+        LoadHighlightAttributes(saved, TfrmInnoBase::HighlightInnoFile());
+        QCOMPARE(saved[InnoAttr::Comment].Foreground, 0x0000FF);
+        QCOMPARE(saved[InnoAttr::Comment].Style, fsBold | fsItalic);
+    }
+
+    void exportKeepsOtherSectionsAndNoPassword()
+    {
+        const QString file = FDir.filePath(QStringLiteral("export.ini"));
+        WriteTestFile(file, "[Mine]\nkept=1\n\n[settings]\nfont_size=30\n");
+        FPreferences.SetProxyPassword(QStringLiteral("s3cret-export"));
+        FPreferences.SetFontSize(12);
+        TScriptedFileDialogs files;
+        files.answers = {file};
+        auto dialog = Open();
+        dialog->ExportPreferences();
+        const TIniDocument ini = TIniDocument::FromFile(file);
+        QCOMPARE(ini.Value(QStringLiteral("Mine"), QStringLiteral("kept")), QStringLiteral("1"));
+        QCOMPARE(ini.Value(QStringLiteral("settings"), QStringLiteral("font_size")), QStringLiteral("12"));
+        QVERIFY(ini.HasKey(QStringLiteral("SignTool"), QStringLiteral("settings")));
+        QVERIFY(ini.HasKey(QStringLiteral("Section"), QStringLiteral("Foreground"))); // script highlighter
+        QVERIFY(ini.HasKey(QStringLiteral("Constant"), QStringLiteral("Style")));     // [Code] highlighter
+        QVERIFY(!ReadTestFile(file).contains(QStringLiteral("s3cret-export")));
+    }
+
+    void importReplacesPreferencesAndSignTools()
+    {
+        const QString withTools = FDir.filePath(QStringLiteral("tools.ini"));
+        WriteTestFile(withTools, "[SignTool]\nsettings=\"A=sign $f\",B=b\n");
+        const QString file = FDir.filePath(QStringLiteral("import.ini"));
+        WriteTestFile(file, "[settings]\nfont_size=14\nstartup_section=Tasks\n[Comment]\nForeground=255\n");
+        TScriptedFileDialogs files;
+        files.answers = {withTools, file};
+        auto dialog = Open();
+        dialog->ImportPreferences();
+        QCOMPARE(ShownTools(*dialog), (QStringList{QStringLiteral("A=sign $f"), QStringLiteral("B=b")}));
+        dialog->ImportPreferences();
+        QCOMPARE(FPreferences.FontSize(), 14);                      // at once, in place
+        QCOMPARE(dialog->edtFontSize->value(), 14);                 // shown again
+        QCOMPARE(dialog->edtScriptSection->currentText(), QStringLiteral("Tasks"));
+        QCOMPARE(dialog->InnoAttributes()[InnoAttr::Comment].Foreground, 255);
+        QCOMPARE(dialog->PascalAttributes()[PascalAttr::Comment].Foreground, 255);
+        QCOMPARE(dialog->ListView1->topLevelItemCount(), 0);        // no SignTool section
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile())); // only OK writes the files
+    }
+
+    // Needs the Secret Service: scripts/test runs the tests in a D-Bus session with an unlocked
+    // gnome-keyring.
+    void importMovesAClearPasswordIntoTheStore()
+    {
+        QString error;
+        secrets::ReadSecret(QStringLiteral("probe"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("No Secret Service (run through scripts/test): ") + error));
+        const QString file = FDir.filePath(QStringLiteral("password.ini"));
+        WriteTestFile(file, "[proxy]\nserver=proxy.local\npassword=imported-pw\n");
+        TScriptedFileDialogs files;
+        files.answers = {file};
+        auto dialog = Open();
+        dialog->ImportPreferences();
+        QCOMPARE(FPreferences.ProxyPassword(), QStringLiteral("imported-pw"));
+        QCOMPARE(dialog->edtPassword->text(), QStringLiteral("imported-pw"));
+        QCOMPARE(secrets::ReadSecret(QStringLiteral("proxy password")), QStringLiteral("imported-pw"));
+        secrets::WriteSecret(QStringLiteral("proxy password"), QString());
+    }
+
+    void pageKeysAndSelectTab()
+    {
+        auto dialog = Open();
+        dialog->SelectTab(QStringLiteral("Code Signing"));
+        QCOMPARE(dialog->CurrentPage(), 5);
+        QTest::keyClick(dialog.get(), Qt::Key_PageDown);
+        QCOMPARE(dialog->CurrentPage(), 5); // not past the end
+        QTest::keyClick(dialog.get(), Qt::Key_PageUp);
+        QCOMPARE(dialog->CurrentPage(), 4);
+        dialog->SelectTab(QStringLiteral("no such page"));
+        QCOMPARE(dialog->CurrentPage(), 0);
+    }
+};
+
+QTEST_MAIN(TestPreferencesDialog)
+#include "test_preferences_dialog.moc"
