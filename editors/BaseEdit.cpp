@@ -279,7 +279,9 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
         // Reading what the dialog offers (languages, components, directories) never makes the
         // script count as modified.
         const bool changed = Script() ? Script()->Changed() : false;
-        FormShow();
+        // No FormShow: the "Setup directories" menu fills itself each time it opens, and filling
+        // it here cost every dialog on a script with thousands of [Dirs] entries a menu item per
+        // entry before it could open.
         AddFields();
         LoadFromRecords();
         if (Script())

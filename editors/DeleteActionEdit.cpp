@@ -49,7 +49,7 @@ TfrmBaseDeleteActionEdit::TfrmBaseDeleteActionEdit(const TFormContext& context,
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
     edtFilename->setFocus();
-    resize(500, 400);
+    resize(480, 300);
 }
 
 void TfrmBaseDeleteActionEdit::AddFields()
