@@ -25,6 +25,14 @@ void TFlagCheckBox::SetState(TInnoPropertyState state)
 
 void TFlagCheckBox::nextCheckState()
 {
+    if (FGrayedKept) {
+        const Qt::CheckState next = checkState() == Qt::PartiallyChecked ? Qt::Checked
+            : checkState() == Qt::Checked                                ? Qt::Unchecked
+                                                                         : Qt::PartiallyChecked;
+        setTristate(true);
+        setCheckState(next);
+        return;
+    }
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     setTristate(false);
 }

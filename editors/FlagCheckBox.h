@@ -6,7 +6,8 @@
 
 // A check box for one word of a space-separated parameter over several entries: checked when
 // every entry has the word, unchecked when none has it, grayed when some have it. A click takes
-// a grayed box to checked; the user can never click it back to grayed.
+// a grayed box to checked; the user can never click it back to grayed, unless the dialog lets a
+// box loaded grayed go round through grayed again (SetGrayedKept).
 class TFlagCheckBox final : public QCheckBox {
     Q_OBJECT
 public:
@@ -14,7 +15,12 @@ public:
 
     TInnoPropertyState State() const;
     void SetState(TInnoPropertyState state);
+    // Clicks go checked, unchecked, grayed and round again.
+    void SetGrayedKept(bool kept) { FGrayedKept = kept; }
 
 protected:
     void nextCheckState() override;
+
+private:
+    bool FGrayedKept = false;
 };

@@ -1,5 +1,6 @@
 #include "editors/IconDetails.h"
 
+#include "editors/FlagCheckBox.h"
 #include "editors/KvLookupCombo.h"
 #include "mainwindow/FileIcons.h"
 #include "model/FileDirEntries.h"
@@ -165,6 +166,15 @@ void TfrmIconDetails::AddFields()
               });
     BindFlags(FFlags, QStringLiteral("Flags"));
     TfrmBaseCommLangCompTask::AddFields();
+}
+
+void TfrmIconDetails::AfterLoad()
+{
+    // A flag some of the shortcuts have can be put back to "leave each as it is".
+    for (const TFlagTable::Box& box : FFlags.Boxes()) {
+        const bool grayed = box.box->checkState() == Qt::PartiallyChecked;
+        box.box->SetGrayedKept(grayed);
+    }
 }
 
 void TfrmIconDetails::ValidateControls(QStringList& messages)

@@ -29,6 +29,7 @@ public:
 
 protected:
     void AddFields() override;
+    void AfterLoad() override;
     void ValidateControls(QStringList& messages) override;
 
 private:

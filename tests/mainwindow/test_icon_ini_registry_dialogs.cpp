@@ -314,8 +314,22 @@ void TestIconIniRegistryDialogs::severalIcons()
         QVERIFY(!d.edtFilename->placeholderText().isEmpty());
         TFlagCheckBox* minimized = d.Flags().Named(QStringLiteral("cbRunMinimized"));
         QCOMPARE(minimized->checkState(), Qt::PartiallyChecked);
-        minimized->click();
-        QCOMPARE(minimized->checkState(), Qt::Checked);
+        // Round through checked and unchecked back to grayed, then checked.
+        for (const Qt::CheckState state : {Qt::Checked, Qt::Unchecked, Qt::PartiallyChecked, Qt::Checked}) {
+            minimized->click();
+            QCOMPARE(minimized->checkState(), state);
+        }
+        // A box loaded checked or unchecked never becomes grayed.
+        TFlagCheckBox* paths = d.Flags().Named(QStringLiteral("cbUseAppPaths"));
+        paths->click();
+        paths->click();
+        QCOMPARE(paths->checkState(), Qt::Unchecked);
+        // Grayed again, a flag leaves each shortcut as it is.
+        TFlagCheckBox* close = d.Flags().Named(QStringLiteral("cbCloseOnExit"));
+        close->click();
+        close->click();
+        close->click();
+        QCOMPARE(close->checkState(), Qt::PartiallyChecked);
         Ok(d); // each shortcut keeps its own target
         QVERIFY(!d.isVisible());
     }));
