@@ -4,6 +4,7 @@
 #include "compile/CompileAbort.h"
 #include "compile/CompileTime.h"
 #include "compile/CompilerHost.h"
+#include "compile/CompilerHostPool.h"
 #include "model/InnoScript.h"
 #include "tools/iscmplr-host/HostProtocol.h"
 
@@ -57,11 +58,31 @@ void TCompileThread::DoProgress(const QString& msg, int progress, int max)
     Q_EMIT OnProgress(msg, progress, max);
 }
 
+void TCompileThread::SetHostPool(TCompilerHostPool* pool)
+{
+    FPool = pool;
+    FKeptHost = pool ? pool->Take(FHostCommand, FInnoSetupDir, this) : nullptr;
+}
+
 void TCompileThread::Execute()
 {
     FUnicode = true;
-    TCompilerHost host(FHostCommand);
-    const bool loaded = host.Load(FInnoSetupDir);
+    std::unique_ptr<TCompilerHost> host = std::move(FKeptHost);
+    bool loaded = true;
+    if (!host) {
+        host = std::make_unique<TCompilerHost>(FHostCommand);
+        loaded = host->Load(FInnoSetupDir);
+        if (FPool)
+            FPool->NoteStarted();
+    }
+    Execute(*host, loaded);
+    // A host whose run ended cleanly serves the next compile.
+    if (FPool && host->EndRun())
+        FPool->Give(std::move(host), FHostCommand, FInnoSetupDir);
+}
+
+void TCompileThread::Execute(TCompilerHost& host, bool loaded)
+{
     FComplete = false;
     FCancelled = false;
     FFailed = false;

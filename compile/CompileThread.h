@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QThread>
 #include <atomic>
+#include <memory>
 
 class TCompilerHost;
+class TCompilerHostPool;
 class TInnoScript;
 
 // Compiles one script in the background: runs the pre-compile actions, hands the script lines to
@@ -45,6 +47,9 @@ public:
 
     // The compiler host to start: program and arguments. Defaults to the one next to Corvane.
     void SetHostCommand(const QStringList& command) { FHostCommand = command; }
+    // Takes a kept compiler host from the pool for this run, and gives it back after a clean run.
+    // Call on the creating thread, after SetHostCommand and before start().
+    void SetHostPool(TCompilerHostPool* pool);
     // Ends the run without post-compile actions or "FINISHED"; the running action still ends on
     // its own. With the UTF-16 library the compiler then gets no more script lines and nothing more
     // it reports is sent; the 8-bit library goes on reporting.
@@ -58,6 +63,7 @@ protected:
 
 private:
     void Execute();
+    void Execute(TCompilerHost& host, bool loaded);
     void DoProgress(const QString& msg, int progress = -1, int max = -1);
     // Runs the actions with their heading and closing lines; false when the run must end here.
     bool RunActions(const QList<TCompileAction>& actions, bool post);
@@ -72,6 +78,8 @@ private:
     QList<TCompileAction> FPreCompileActions;
     QList<TCompileAction> FPostCompileActions;
     QStringList FHostCommand;
+    TCompilerHostPool* FPool = nullptr;
+    std::unique_ptr<TCompilerHost> FKeptHost;
     bool FUnicode = true;
     std::atomic<bool> FCancelled{false}; // Cancel() may come from another thread
     bool FComplete = false;

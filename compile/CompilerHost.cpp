@@ -101,6 +101,9 @@ void TCompilerHost::Compile(const QString& sourceFolder, const QStringList& opti
                             const std::atomic<bool>& cancelled)
 {
     FCancelled = &cancelled;
+    FCancelSent = false;
+    FAbortSent = false;
+    FDone = false;
     QString source = CompilerPath(sourceFolder);
     const QChar delimiter = FUnderWine ? QLatin1Char('\\') : QDir::separator();
     if (!source.endsWith(delimiter))
@@ -131,6 +134,8 @@ TCompilerHost::Read TCompilerHost::Next(Event& event)
     }
     const std::vector<std::string> parts = hostprotocol::ParseLine(line.toStdString());
     event.keyword = QString::fromStdString(parts[0]);
+    if (parts[0] == hostprotocol::EvDone)
+        FDone = true;
     event.fields.clear();
     for (size_t i = 1; i < parts.size(); ++i)
         event.fields.append(QString::fromStdString(parts[i]));
@@ -170,6 +175,16 @@ TCompilerHost::Read TCompilerHost::WaitForLine(QByteArray& line, bool loading)
         }
         FProcess.waitForReadyRead(50);
     }
+}
+
+bool TCompilerHost::EndRun()
+{
+    if (!FDone || !Running())
+        return false;
+    Send(hostprotocol::CmdEnd);
+    FDone = false;
+    FCancelled = nullptr;
+    return true;
 }
 
 void TCompilerHost::Send(const char* keyword, const QString& field)

@@ -37,6 +37,14 @@ public:
     Read Next(Event& event);
 
     QString ErrorText() const { return FError; }
+
+    // After a run that ended with the compiler's return (DONE): tells the host the run is over, so
+    // that it waits for the next compile with the compiler still loaded. False when the host
+    // cannot serve another run (it ended, was stopped, or never finished this one).
+    bool EndRun();
+    bool Running() const { return FProcess.state() == QProcess::Running; }
+    // The host's process belongs to one thread at a time; the compile thread takes it for a run.
+    void MoveToThread(QThread* thread) { FProcess.moveToThread(thread); }
     // A path the compiler reported, as a host path.
     QString HostPath(const QString& compilerPath) const;
 
@@ -56,6 +64,7 @@ private:
     const std::atomic<bool>* FCancelled = nullptr;
     bool FCancelSent = false;
     bool FAbortSent = false;
+    bool FDone = false; // the compiler's call returned in the current run
     qint64 FAbortSentAt = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
+#include "compile/CompilerHostPool.h"
 #include "compile/ui/CompileWindow.h"
 #include "model/InnoScript.h"
 #include "model/ScriptValueWatch.h"
@@ -41,6 +42,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     , FPreferences(std::move(preferences))
     , FIncludes(std::make_unique<TInnoIncludeFileList>())
 {
+    FHosts = std::make_unique<TCompilerHostPool>();
     SetContext({.script = FScript.get(), .preferences = FPreferences.get(), .requests = this});
     setObjectName(QStringLiteral("frmMain"));
     // 1. The window and its controls.

@@ -22,6 +22,7 @@ class QTabBar;
 class QTimer;
 class QsciScintilla;
 class TCommandKeys;
+class TCompilerHostPool;
 class TInnoIncludeFile;
 class TInnoIncludeFileList;
 class TInnoScript;
@@ -55,6 +56,7 @@ public:
     void PostShowStartupSection();
     // The compiler host to start ("program", "arguments"...); the one next to Corvane when empty.
     void SetHostCommand(const QStringList& command) { FHostCommand = command; }
+    TCompilerHostPool& CompilerHosts() const { return *FHosts; }
 
     // Start-up and lifecycle
     void UpdateCaption();
@@ -199,6 +201,8 @@ private:
     std::unique_ptr<TInnoPreferences> FPreferences;
     QString FOutputExeFilename;
     QStringList FHostCommand;
+    // The compiler host kept running between compiles.
+    std::unique_ptr<TCompilerHostPool> FHosts;
     QPoint FDoubleClickPoint{-1, -1};
     TFileImages FIconIndexes;
     QList<TNavEntry*> FBevelButtons;

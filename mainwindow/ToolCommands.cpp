@@ -77,7 +77,7 @@ void TfrmMain::CompileScript(bool andRun)
     // Compile and Run starts the setup only when this compile made it: an earlier setup would not
     // match the script. A failed run stays open with Find Error.
     const TCompileRequest request{andRun ? TCompileRequest::TCloseWhen::Succeeded : TCompileRequest::TCloseWhen::Never,
-                                  FHostCommand, nullptr};
+                                  FHostCommand, FHosts.get()};
     const bool succeeded = ShowCompileWindow(this, {FScript.get(), FPreferences.get(), this}, request);
     UpdateCommandStates();
     RefreshPage(FActivePage);

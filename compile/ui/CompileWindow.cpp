@@ -211,6 +211,7 @@ void TfrmCompiling::StartCompile()
         FCompileThread = std::make_unique<TCompileThread>(*Script(), platform::GetSignTools());
         if (!FRequest.hostCommand.isEmpty())
             FCompileThread->SetHostCommand(FRequest.hostCommand);
+        FCompileThread->SetHostPool(FRequest.hosts);
         connect(FCompileThread.get(), &TCompileThread::OnProgress, FLog.get(), &TCompileLog::HandleProgress);
         connect(FCompileThread.get(), &QThread::finished, this, [this] { ThreadEnded(); });
         FCompileThread->start();

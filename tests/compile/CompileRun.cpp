@@ -15,6 +15,7 @@ TCompileRun CompileFile(const QString& scriptFile, const TCompileSetup& setup)
     TCompileRun run;
     TCompileThread thread(script, setup.signTools);
     thread.SetHostCommand(setup.hostCommand);
+    thread.SetHostPool(setup.hosts);
     QEventLoop loop;
     QObject::connect(&thread, &TCompileThread::OnProgress, &loop, [&](const QString& msg, int progress, int max) {
         if (progress == -1 && max == -1) {

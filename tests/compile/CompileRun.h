@@ -22,6 +22,8 @@ struct TCompileRun {
     QStringList From(const QString& from) const { return messages.mid(qMax(0, IndexOf(from))); }
 };
 
+class TCompilerHostPool;
+
 struct TCompileSetup {
     QStringList hostCommand;
     QString compilerDir;
@@ -30,6 +32,8 @@ struct TCompileSetup {
     std::function<void(const QString&)> onMessage;
     // The thread's Cancel() is called when a text message that begins with this arrives.
     QString cancelOn;
+    // Keeps the compiler host between compiles; none: a host of its own for each run.
+    TCompilerHostPool* hosts = nullptr;
 };
 
 // Writes text as "<dir>/script.iss" and compiles it.

@@ -4,6 +4,7 @@
 #include "CompileRun.h"
 
 #include "compile/CompileAbort.h"
+#include "compile/CompilerHostPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,48 @@ private Q_SLOTS:
     {
         QFile dll(FCompilerDir.filePath(QStringLiteral("ISCmplr.dll")));
         QVERIFY(dll.open(QIODevice::WriteOnly));
+    }
+
+    // Compiles of one program run share a host while they end cleanly and the folder stays.
+    void keptHostServesTheNextCompile()
+    {
+        TCompilerHostPool pool;
+        TCompileSetup setup = Setup();
+        setup.hosts = &pool;
+        const auto compile = [&](const QString& text) { return CompileText(FDir, Header + text, setup); };
+        QCOMPARE(compile(QString()).outcome, Outcome::Succeeded);
+        QCOMPARE(compile(QStringLiteral(";fake: error 2 |Unknown\n")).outcome, Outcome::CompileFailed);
+        const TCompileRun again = compile(QString());
+        QCOMPARE(again.outcome, Outcome::Succeeded);
+        QVERIFY(again.messages.contains("Compiling script with Fake Setup 9.8.7"));
+        QVERIFY(again.messages.contains("Fake compiler: read 3 lines")); // the last run's lines are gone
+        QCOMPARE(pool.HostsStarted(), 1);
+
+        // An aborted run that the compiler ended is clean too.
+        TCompileSetup aborting = setup;
+        aborting.onMessage = [](const QString& message) {
+            if (message.startsWith(QLatin1String("Fake compiler: read")))
+                RequestCompileAbort();
+        };
+        QCOMPARE(CompileText(FDir, Header + ";fake: wait\n", aborting).outcome, Outcome::Cancelled);
+        QCOMPARE(compile(QString()).outcome, Outcome::Succeeded);
+        QCOMPARE(pool.HostsStarted(), 1);
+
+        // A crashed host is replaced.
+        const TCompileRun crashed = compile(QStringLiteral(";fake: crash\n"));
+        QCOMPARE(crashed.outcome, Outcome::CompileFailed);
+        QCOMPARE(compile(QString()).outcome, Outcome::Succeeded);
+        QCOMPARE(pool.HostsStarted(), 2);
+
+        // Another compiler folder gets a host of its own.
+        QTemporaryDir otherCompiler;
+        QFile dll(otherCompiler.filePath(QStringLiteral("ISCmplr.dll")));
+        QVERIFY(dll.open(QIODevice::WriteOnly));
+        dll.close();
+        TCompileSetup other = setup;
+        other.compilerDir = otherCompiler.path();
+        QCOMPARE(CompileText(FDir, Header, other).outcome, Outcome::Succeeded);
+        QCOMPARE(pool.HostsStarted(), 3);
     }
 
     void scriptWithoutActionsSendsTheCompilerMessagesInOrder()

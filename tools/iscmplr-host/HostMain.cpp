@@ -95,6 +95,8 @@ public:
             CloseHandle(thread);
     }
 
+    void Pause(unsigned ms) override { Sleep(ms); }
+
     std::string AnsiFromUtf8(const std::string& text) override
     {
         const std::wstring wide = Wide(text);

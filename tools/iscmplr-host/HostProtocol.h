@@ -18,6 +18,8 @@
 //   CANCEL             the run was cancelled on Corvane's side: with the UTF-16 library every
 //                      later callback is answered at once and gives no script line; may come
 //                      before or after COMPILE
+//   END                after DONE: the run is over; the host stays loaded and waits for the
+//                      next SOURCE ... COMPILE, so a compiler is loaded once for many compiles
 // The end of the input before COMPILE ends the host; after COMPILE it counts as ABORT.
 //
 // Host -> Corvane (standard output):
@@ -42,6 +44,7 @@ inline constexpr char CmdLine[] = "LINE";
 inline constexpr char CmdCompile[] = "COMPILE";
 inline constexpr char CmdAbort[] = "ABORT";
 inline constexpr char CmdCancel[] = "CANCEL";
+inline constexpr char CmdEnd[] = "END";
 
 inline constexpr char EvLoaded[] = "LOADED";
 inline constexpr char EvLoadError[] = "LOADERROR";

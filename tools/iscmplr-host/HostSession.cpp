@@ -25,10 +25,22 @@ int HostSession::Run()
             FCancelled = true;
         } else if (keyword == CmdCompile) {
             Compile();
-            return 0;
+            if (FInputEnded)
+                return 0;
+            ResetRun();
         }
     }
-    return 0; // Corvane gave up before compiling
+    return 0; // Corvane is done with the host
+}
+
+void HostSession::ResetRun()
+{
+    FSource.clear();
+    FOptions.clear();
+    FLines.clear();
+    FLine = 0;
+    FCancelled = false;
+    FAbort = false;
 }
 
 bool HostSession::ReadLine(std::string& line)
@@ -97,24 +109,35 @@ void HostSession::Compile()
     params.AppData = reinterpret_cast<intptr_t>(this);
     params.Options = FUnicode ? static_cast<const void*>(optionsW.data()) : optionsA.data();
 
+    FWatching = true;
     FPlatform.StartThread(&HostSession::WatchForAbort, this);
     const int32_t result = FUnicode ? FLibrary.CompileW(&params) : FLibrary.CompileA(&params);
     Send(EvDone, {std::to_string(result)});
+    // Corvane answers DONE with END; until then the watcher owns the input.
+    while (FWatching)
+        FPlatform.Pause(1);
 }
 
 void HostSession::WatchForAbort(void* self)
 {
     auto* session = static_cast<HostSession*>(self);
     std::string line;
-    while (session->ReadLine(line)) {
+    for (;;) {
+        if (!session->ReadLine(line)) {
+            // Corvane went away: the compile must stop, and the host ends after it.
+            session->FInputEnded = true;
+            session->FAbort = true;
+            break;
+        }
         const std::string keyword = ParseLine(line)[0];
         if (keyword == CmdAbort)
-            break;
-        if (keyword == CmdCancel)
+            session->FAbort = true;
+        else if (keyword == CmdCancel)
             session->FCancelled = true;
+        else if (keyword == CmdEnd)
+            break;
     }
-    // ABORT, or Corvane went away: either way the compile must stop.
-    session->FAbort = true;
+    session->FWatching = false;
 }
 
 std::string HostSession::Text(const void* str)

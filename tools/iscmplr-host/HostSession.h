@@ -26,6 +26,8 @@ public:
     virtual void WriteOutput(const std::string& text) = 0;
     // Runs fn(arg) on a thread of its own that is never joined.
     virtual void StartThread(void (*fn)(void*), void* arg) = 0;
+    // Lets other threads run for about ms milliseconds.
+    virtual void Pause(unsigned ms) = 0;
     virtual std::string AnsiFromUtf8(const std::string& text) = 0;
     virtual std::string Utf8FromAnsi(const char* text) = 0;
 };
@@ -33,7 +35,8 @@ public:
 class HostSession {
 public:
     explicit HostSession(HostPlatform& platform) : FPlatform(platform) {}
-    // Serves one compile; returns the host's exit code (0, or 3 when the library did not load).
+    // Serves compiles until the input ends; returns the host's exit code (0, or 3 when the
+    // library did not load).
     int Run();
 
 private:
@@ -41,6 +44,8 @@ private:
     void Send(const char* keyword, const std::vector<std::string>& fields = {});
     bool Load(const std::string& folder);
     void Compile();
+    // Forgets what the last compile was sent, for the next one.
+    void ResetRun();
     // The compiler's strings, converted from UTF-16 or ANSI to UTF-8.
     std::string Text(const void* str);
     int32_t OnCallback(int32_t code, iscmplr::CallbackData* data);
@@ -52,6 +57,8 @@ private:
     bool FUnicode = true;
     std::atomic<bool> FCancelled{false}; // also set by CANCEL, on the watching thread
     std::atomic<bool> FAbort{false};
+    std::atomic<bool> FWatching{false}; // the abort watcher reads the input during a compile
+    std::atomic<bool> FInputEnded{false};
     std::string FInput;
     std::string FSource;
     std::vector<std::string> FOptions;

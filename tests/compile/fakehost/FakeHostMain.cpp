@@ -3,6 +3,7 @@
 #include "FakeCompiler.h"
 #include "tools/iscmplr-host/HostSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,6 +43,7 @@ public:
     }
 
     void StartThread(void (*fn)(void*), void* arg) override { std::thread(fn, arg).detach(); }
+    void Pause(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
     std::string AnsiFromUtf8(const std::string& text) override { return fakecompiler::Latin1FromUtf8(text); }
     std::string Utf8FromAnsi(const char* text) override { return fakecompiler::Utf8FromLatin1(text); }
