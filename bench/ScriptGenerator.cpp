@@ -1,9 +1,17 @@
 #include "ScriptGenerator.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -76,4 +84,47 @@ QString GenerateScriptFile(const QString& folder, int lines)
     for (int i = 0; i < perSection - 2; ++i)
         out << (i % 5 == 0 ? "function Check" + QString::number(i) + ": Boolean;" : QStringLiteral("  Result := True;")) << "\r\n";
     return path;
+}
+
+QString GenerateCompileProject(const QString& folder, int fileCount)
+{
+    QRandomGenerator random(4);
+    const QStringList words{"setup", "install", "file", "folder", "compile", "script", "wine", "header",
+                            "value", "entry", "section", "program", "archive", "version", "icon"};
+    QString files;
+    for (int i = 0; i < fileCount; ++i) {
+        const QString name = QStringLiteral("payload/dir%1/file%2.txt").arg(i % 10).arg(i);
+        QDir().mkpath(QFileInfo(QDir(folder).filePath(name)).absolutePath());
+        QFile file(QDir(folder).filePath(name));
+        file.open(QIODevice::WriteOnly);
+        QByteArray content;
+        const int size = 2000 + int(random.bounded(30000));
+        while (content.size() < size)
+            content += words[random.bounded(int(words.size()))].toLatin1() + (random.bounded(12) == 0 ? "\n" : " ");
+        file.write(content);
+        files += QStringLiteral("Source: \"%1\"; DestDir: \"{app}\\dir%2\"\n").arg(QString(name).replace('/', '\\')).arg(i % 10);
+    }
+    const QString script = QDir(folder).filePath(QStringLiteral("bench.iss"));
+    QFile file(script);
+    file.open(QIODevice::WriteOnly);
+    file.write(("[Setup]\nAppName=Bench\nAppVersion=1.0\nDefaultDirName={autopf}\\Bench\nOutputDir=out\n"
+                "OutputBaseFilename=benchsetup\n[Files]\n" + files).toUtf8());
+    return script;
+}
+
+double RunProcessMs(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed with exit code %d\n", qPrintable(program), process.exitCode());
+        std::exit(2);
+    }
+    return ms;
 }

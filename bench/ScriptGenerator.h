@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Writes a synthetic script of about the given number of lines: half of them [Files] entries,
 // the rest spread over the other entry sections, [Setup] and a [Code] section.
@@ -9,3 +10,8 @@ QString GenerateScriptFile(const QString& folder, int lines);
 const QString& SyntheticScript(int lines);
 // That temporary folder, for other files a benchmark writes.
 QString SyntheticScriptFolder();
+// A script of fileCount [Files] entries, each a file of a few kilobytes of words (so that
+// compression has real work), written into folder; returns the script's path.
+QString GenerateCompileProject(const QString& folder, int fileCount);
+// Runs a program to its end and returns its wall-clock time; a failing run ends the benchmark.
+double RunProcessMs(const QString& program, const QStringList& arguments);

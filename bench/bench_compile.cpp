@@ -1,6 +1,7 @@
 // Whole-process time of a compile: `corvane-cli compile` against Inno Setup's own ISCC.exe under
 // Wine, on the same generated script with a few hundred files, alternating, five runs each after
 // one warm-up run of each. Goal: Corvane's median at most 1.10 times ISCC's.
+#include "ScriptGenerator.h"
 #include "platform/WindowsPaths.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -17,50 +17,6 @@ namespace {
 
 constexpr int FileCount = 300;
 constexpr int Runs = 5;
-
-// Files of a few kilobytes of words, so that compression has real work.
-QString MakeProject(const QTemporaryDir& dir)
-{
-    QRandomGenerator random(4);
-    const QStringList words{"setup", "install", "file", "folder", "compile", "script", "wine", "header",
-                            "value", "entry", "section", "program", "archive", "version", "icon"};
-    QString files;
-    for (int i = 0; i < FileCount; ++i) {
-        const QString name = QStringLiteral("payload/dir%1/file%2.txt").arg(i % 10).arg(i);
-        QDir().mkpath(QFileInfo(dir.filePath(name)).absolutePath());
-        QFile file(dir.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        QByteArray content;
-        const int size = 2000 + int(random.bounded(30000));
-        while (content.size() < size)
-            content += words[random.bounded(int(words.size()))].toLatin1() + (random.bounded(12) == 0 ? "\n" : " ");
-        file.write(content);
-        files += QStringLiteral("Source: \"%1\"; DestDir: \"{app}\\dir%2\"\n").arg(QString(name).replace('/', '\\')).arg(i % 10);
-    }
-    const QString script = dir.filePath(QStringLiteral("bench.iss"));
-    QFile file(script);
-    file.open(QIODevice::WriteOnly);
-    file.write(("[Setup]\nAppName=Bench\nAppVersion=1.0\nDefaultDirName={autopf}\\Bench\nOutputDir=out\n"
-                "OutputBaseFilename=benchsetup\n[Files]\n" + files).toUtf8());
-    return script;
-}
-
-double RunMs(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(program, arguments);
-    process.waitForFinished(-1);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s failed with exit code %d\n", qPrintable(program), process.exitCode());
-        std::exit(2);
-    }
-    return ms;
-}
 
 double Median(QList<double> values)
 {
@@ -78,19 +34,19 @@ int main(int argc, char* argv[])
     qputenv("WINEDEBUG", "-all");
 
     QTemporaryDir dir;
-    const QString script = MakeProject(dir);
+    const QString script = GenerateCompileProject(dir.path(), FileCount);
     const QString innoDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
     const QString cli = QStringLiteral(CORVANE_CLI);
     const QStringList corvaneArgs{QStringLiteral("compile"), script, QStringLiteral("--compiler-dir"), innoDir};
     // ISCC takes a leading "/" for one of its switches: it gets the path as Windows sees it.
     const QStringList isccArgs{QDir(innoDir).filePath(QStringLiteral("ISCC.exe")), platform::WindowsPathFromHost(script)};
 
-    RunMs(cli, corvaneArgs); // warm-up: Wine server, file cache
-    RunMs(QStringLiteral("wine"), isccArgs);
+    RunProcessMs(cli, corvaneArgs); // warm-up: Wine server, file cache
+    RunProcessMs(QStringLiteral("wine"), isccArgs);
     QList<double> corvane, iscc;
     for (int i = 0; i < Runs; ++i) {
-        corvane.append(RunMs(cli, corvaneArgs));
-        iscc.append(RunMs(QStringLiteral("wine"), isccArgs));
+        corvane.append(RunProcessMs(cli, corvaneArgs));
+        iscc.append(RunProcessMs(QStringLiteral("wine"), isccArgs));
     }
     const auto list = [](const QList<double>& v) {
         QStringList s;
