@@ -9,6 +9,7 @@
 #include "model/FileDirEntries.h"
 #include "model/InnoScript.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +184,19 @@ void TfrmBaseEdit::BindText(QLineEdit* edit, const QString& parameter)
                   edit->setText(value);
                   ShowMixed(edit, mixed);
               });
+}
+
+QLabel* TfrmBaseEdit::AddFieldRow(QGridLayout* grid, const QString& caption, QWidget* field, QLabel* label)
+{
+    if (!label)
+        label = new QLabel(caption, field->parentWidget());
+    label->setBuddy(field);
+    const int row = grid->count() == 0 ? 0 : grid->rowCount();
+    // Beside a text or a group of boxes the label stands at the top.
+    const bool tall = qobject_cast<QLabel*>(field) || field->metaObject() == &QWidget::staticMetaObject;
+    grid->addWidget(label, row, 0, tall ? Qt::AlignTop : Qt::Alignment());
+    grid->addWidget(field, row, 1);
+    return label;
 }
 
 QLabel* TfrmBaseEdit::NewSummaryLabel(QWidget* parent)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -68,6 +69,8 @@ protected:
     // A token chosen from the permissions menu.
     virtual void SetPermissionsText(const QString& text);
 
+    // A labelled field in the next row of a group's grid; the label is made when none is given.
+    static QLabel* AddFieldRow(QGridLayout* grid, const QString& caption, QWidget* field, QLabel* label = nullptr);
     // The grey, word-wrapped label that sums up the checked flags.
     static QLabel* NewSummaryLabel(QWidget* parent);
     // Entries that disagree show an empty field with a hint saying so.
@@ -123,3 +126,12 @@ private:
     bool FLoaded = false;
     std::optional<QStringList> FFileEntryLines;
 };
+
+// The body of a dialog's entry function.
+template <typename Dialog>
+bool ExecuteEntryDialog(const TFormContext& context, const TEntryList& entries,
+                        std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    Dialog dialog(context, entries, parent);
+    return TfrmBaseEdit::Run(dialog, created);
+}

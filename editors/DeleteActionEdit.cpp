@@ -37,14 +37,8 @@ TfrmBaseDeleteActionEdit::TfrmBaseDeleteActionEdit(const TFormContext& context,
     edtType->setObjectName(QStringLiteral("edtType"));
     for (const auto& [caption, value] : kTypes)
         edtType->addItem(QString::fromLatin1(caption), QString::fromLatin1(value));
-    auto* filenameLabel = new QLabel(QStringLiteral("Filename:"), group);
-    filenameLabel->setBuddy(edtFilename);
-    auto* typeLabel = new QLabel(QStringLiteral("Type:"), group);
-    typeLabel->setBuddy(edtType);
-    grid->addWidget(filenameLabel, 0, 0);
-    grid->addWidget(edtFilename, 0, 1);
-    grid->addWidget(typeLabel, 1, 0);
-    grid->addWidget(edtType, 1, 1);
+    AddFieldRow(grid, QStringLiteral("Filename:"), edtFilename);
+    AddFieldRow(grid, QStringLiteral("Type:"), edtType);
     page->addWidget(group);
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
@@ -106,13 +100,11 @@ TfrmUninstallDeleteActionEdit::TfrmUninstallDeleteActionEdit(const TFormContext&
 bool ExecuteInstallDeleteActionEdit(const TFormContext& context, const TEntryList& entries,
                                     std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmInstallDeleteActionEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmInstallDeleteActionEdit>(context, entries, created, parent);
 }
 
 bool ExecuteUninstallDeleteActionEdit(const TFormContext& context, const TEntryList& entries,
                                       std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmUninstallDeleteActionEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmUninstallDeleteActionEdit>(context, entries, created, parent);
 }

@@ -140,6 +140,5 @@ void TfrmDirectoryEdit::BrowseName()
 bool ExecuteDirectoryEdit(const TFormContext& context, const TEntryList& entries,
                           std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmDirectoryEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmDirectoryEdit>(context, entries, created, parent);
 }

@@ -258,6 +258,5 @@ void TfrmFileEdit::BrowseSource()
 bool ExecuteFileEdit(const TFormContext& context, const TEntryList& entries,
                      std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmFileEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmFileEdit>(context, entries, created, parent);
 }

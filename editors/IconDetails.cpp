@@ -77,17 +77,12 @@ TfrmIconDetails::TfrmIconDetails(const TFormContext& context, const TEntryList& 
     });
     for (QWidget* field : std::initializer_list<QWidget*>{edtName, edtFilename, edtParameters, edtIconFilename})
         AttachEditMenu(field);
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Name:", edtName},        {"Filename:", edtFilename}, {"Parameters:", edtParameters},
-        {"Working dir:", edtWorkingDir}, {"Icon filename:", edtIconFilename}, {"", cbIcons},
-        {"Comment:", edtComment},  {"Hot key:", edtHotKey}};
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(caption), group);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row++, 1, Qt::Alignment(field == cbIcons ? Qt::AlignLeft : Qt::Alignment()));
-    }
+    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"Name:", edtName}, {"Filename:", edtFilename}, {"Parameters:", edtParameters},
+             {"Working dir:", edtWorkingDir}, {"Icon filename:", edtIconFilename}, {"", cbIcons},
+             {"Comment:", edtComment}, {"Hot key:", edtHotKey}})
+        AddFieldRow(grid, QString::fromLatin1(caption), field);
+    grid->setAlignment(cbIcons, Qt::AlignLeft);
     page->addWidget(group);
     auto* flags = new QGroupBox(QStringLiteral("Flags"), TabSheet4);
     FFlags.Build(kIconFlags, {flags});
@@ -187,6 +182,5 @@ void TfrmIconDetails::ValidateControls(QStringList& messages)
 bool ExecuteIconDetails(const TFormContext& context, const TEntryList& entries,
                         std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmIconDetails dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmIconDetails>(context, entries, created, parent);
 }

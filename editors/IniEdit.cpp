@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QSet>
@@ -64,21 +65,15 @@ TfrmIniEdit::TfrmIniEdit(const TFormContext& context, const TEntryList& entries,
     edtKey->setObjectName(QStringLiteral("edtKey"));
     edtValue = new QLineEdit(group);
     edtValue->setObjectName(QStringLiteral("edtValue"));
-    const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Ini File:", edtIniFile}, {"Section:", edtSection}, {"Key:", edtKey}, {"Value:", edtValue}};
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(caption), group);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row++, 1);
+    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QLineEdit*>>{
+             {"Ini File:", edtIniFile}, {"Section:", edtSection}, {"Key:", edtKey}, {"Value:", edtValue}}) {
+        AddFieldRow(grid, QString::fromLatin1(caption), field);
         AttachEditMenu(field);
     }
-    auto* flagsLabel = new QLabel(QStringLiteral("Flags:"), group);
     auto* flags = new QWidget(group);
     FFlags.Build(kIniFlags, {flags});
-    grid->addWidget(flagsLabel, row, 0, Qt::AlignTop);
-    grid->addWidget(flags, row, 1);
+    flags->layout()->setContentsMargins(0, 0, 0, 0);
+    AddFieldRow(grid, QStringLiteral("Flags:"), flags);
     page->addWidget(group);
     page->addStretch(1);
 
@@ -140,6 +135,5 @@ void TfrmIniEdit::ValidateControls(QStringList& messages)
 bool ExecuteIniEdit(const TFormContext& context, const TEntryList& entries,
                     std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmIniEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmIniEdit>(context, entries, created, parent);
 }

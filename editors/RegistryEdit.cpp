@@ -67,16 +67,10 @@ TfrmRegistryEdit::TfrmRegistryEdit(const TFormContext& context, const TEntryList
     edtValueName->setObjectName(QStringLiteral("edtValueName"));
     edtValueData = new QLineEdit(group);
     edtValueData->setObjectName(QStringLiteral("edtValueData"));
-    const std::pair<const char*, QWidget*> rows[] = {
-        {"Root", edtRoot},           {"Subkey:", edtSubkey},         {"Permissions:", edtPermissions},
-        {"Value type:", edtValueType}, {"Value name:", edtValueName}, {"Value data:", edtValueData}};
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(caption), group);
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(field, row++, 1);
-    }
+    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"Root", edtRoot}, {"Subkey:", edtSubkey}, {"Permissions:", edtPermissions},
+             {"Value type:", edtValueType}, {"Value name:", edtValueName}, {"Value data:", edtValueData}})
+        AddFieldRow(grid, QString::fromLatin1(caption), field);
     for (QWidget* field : {static_cast<QWidget*>(edtSubkey), static_cast<QWidget*>(edtValueName),
                            static_cast<QWidget*>(edtValueData)})
         AttachEditMenu(field);
@@ -138,6 +132,5 @@ void TfrmRegistryEdit::ValidateControls(QStringList& messages)
 bool ExecuteRegistryEdit(const TFormContext& context, const TEntryList& entries,
                          std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmRegistryEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmRegistryEdit>(context, entries, created, parent);
 }

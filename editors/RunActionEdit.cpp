@@ -83,22 +83,12 @@ TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::u
     lblSelectedFlags = NewSummaryLabel(group);
     lblRunOnce = new QLabel(QStringLiteral("Run once id:"), group);
     lblRunOnce->setObjectName(QStringLiteral("lblRunOnce"));
-    const std::pair<QLabel*, QWidget*> rows[] = {
-        {new QLabel(QStringLiteral("Filename:"), group), edtFilename},
-        {new QLabel(QStringLiteral("Parameters:"), group), edtParameters},
-        {new QLabel(QStringLiteral("Working dir:"), group), edtWorkingDir},
-        {new QLabel(QStringLiteral("Description:"), group), edtDescription},
-        {new QLabel(QStringLiteral("Status message:"), group), edtStatusMessage},
-        {new QLabel(QStringLiteral("Execute Verb:"), group), edtVerb},
-        {lblRunOnce, edtRunOnceID},
-        {new QLabel(QStringLiteral("Flags:"), group), lblSelectedFlags},
-    };
-    int row = 0;
-    for (const auto& [label, field] : rows) {
-        label->setBuddy(field);
-        grid->addWidget(label, row, 0, field == lblSelectedFlags ? Qt::AlignTop : Qt::Alignment());
-        grid->addWidget(field, row++, 1);
-    }
+    for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
+             {"Filename:", edtFilename}, {"Parameters:", edtParameters}, {"Working dir:", edtWorkingDir},
+             {"Description:", edtDescription}, {"Status message:", edtStatusMessage}, {"Execute Verb:", edtVerb}})
+        AddFieldRow(grid, QString::fromLatin1(caption), field);
+    AddFieldRow(grid, {}, edtRunOnceID, lblRunOnce);
+    AddFieldRow(grid, QStringLiteral("Flags:"), lblSelectedFlags);
     lblRunOnce->setVisible(uninstall);
     edtRunOnceID->setVisible(uninstall);
     edtRunOnceID->setEnabled(uninstall);
@@ -171,13 +161,11 @@ TfrmUninstallRunActionEdit::TfrmUninstallRunActionEdit(const TFormContext& conte
 bool ExecuteInstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
                                  std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmInstallRunActionEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmInstallRunActionEdit>(context, entries, created, parent);
 }
 
 bool ExecuteUninstallRunActionEdit(const TFormContext& context, const TEntryList& entries,
                                    std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
 {
-    TfrmUninstallRunActionEdit dialog(context, entries, parent);
-    return TfrmBaseEdit::Run(dialog, created);
+    return ExecuteEntryDialog<TfrmUninstallRunActionEdit>(context, entries, created, parent);
 }
