@@ -43,6 +43,14 @@ struct DialogWindow {
         window->UpdateCommandStates();
     }
     QStringList Lines() const { return window->SelectedScript()->Script().toStringList(); }
+    // The first line that starts with prefix; empty when none does.
+    QString LineOf(const QString& prefix) const
+    {
+        for (const QString& line : Lines())
+            if (line.startsWith(prefix))
+                return line;
+        return {};
+    }
     TMainActions& Actions() const { return *window->Actions(); }
 
     QTemporaryDir dir;

@@ -42,13 +42,6 @@ struct Window : DialogWindow {
         : DialogWindow(kScript, page)
     {
     }
-    QString LineOf(const QString& prefix) const
-    {
-        for (const QString& line : Lines())
-            if (line.startsWith(prefix))
-                return line;
-        return {};
-    }
 };
 
 } // namespace

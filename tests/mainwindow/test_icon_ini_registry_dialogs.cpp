@@ -44,14 +44,6 @@ struct Window : DialogWindow {
         : DialogWindow(text, page)
     {
     }
-    // The line that starts with prefix.
-    QString LineOf(const QString& prefix) const
-    {
-        for (const QString& line : Lines())
-            if (line.startsWith(prefix))
-                return line;
-        return {};
-    }
 };
 
 QStringList Items(TKvLookupCombo* combo)
