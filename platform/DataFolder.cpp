@@ -22,7 +22,19 @@ QString machineWideFolder(const QString& userFolder)
     return {};
 }
 
-bool copyFolder(const QString& from, const QString& to)
+// Copies into a sibling first, so an interrupted copy never passes for a seeded folder.
+void seedFrom(const QString& machineFolder, const QString& userFolder)
+{
+    const QString partial = userFolder + QLatin1String(".seeding");
+    QDir(partial).removeRecursively();
+    if (CopyFolder(machineFolder, partial) && QDir().rename(partial, userFolder))
+        return;
+    QDir(partial).removeRecursively();
+}
+
+} // namespace
+
+bool CopyFolder(const QString& from, const QString& to)
 {
     if (!QDir().mkpath(to))
         return false;
@@ -36,18 +48,6 @@ bool copyFolder(const QString& from, const QString& to)
     }
     return true;
 }
-
-// Copies into a sibling first, so an interrupted copy never passes for a seeded folder.
-void seedFrom(const QString& machineFolder, const QString& userFolder)
-{
-    const QString partial = userFolder + QLatin1String(".seeding");
-    QDir(partial).removeRecursively();
-    if (copyFolder(machineFolder, partial) && QDir().rename(partial, userFolder))
-        return;
-    QDir(partial).removeRecursively();
-}
-
-} // namespace
 
 QString CommonAppData()
 {

@@ -13,6 +13,10 @@ QString CommonAppData();
 QString HighlightInnoFile();
 QString HighlightPasFile();
 
+// Copies a folder with everything in it into `to` (made when missing); false at the first
+// failure, leaving what was copied so far.
+bool CopyFolder(const QString& from, const QString& to);
+
 // The system's temporary folder.
 QString TempDir();
 

@@ -6,7 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,22 +43,6 @@ void RunProgram(const QString& program, const QStringList& arguments, const QStr
         throw ECorvaneError(QStringLiteral("%1 %2 failed:\n%3")
                                 .arg(QFileInfo(program).fileName(), arguments.join(QLatin1Char(' ')),
                                      QString::fromLocal8Bit(process.readAll()).trimmed()));
-}
-
-bool CopyFolder(const QString& from, const QString& to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info = it.nextFileInfo();
-        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(info.filePath());
-        if (info.isSymLink())
-            continue; // the package holds plain files; a link could point anywhere
-        if (!(info.isDir() ? QDir().mkpath(target) : QFile::copy(info.filePath(), target)))
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -102,7 +85,7 @@ QString TCompilerSetup::Run()
     const QString target = platform::CommonAppData() + QLatin1String("innosetup");
     const QString partial = target + QLatin1String(".partial");
     QDir(partial).removeRecursively();
-    if (!CopyFolder(bin, partial)) {
+    if (!platform::CopyFolder(bin, partial)) {
         QDir(partial).removeRecursively();
         throw ECorvaneError(QStringLiteral("Inno Setup could not be copied into %1").arg(partial));
     }
