@@ -6,6 +6,9 @@
 //   IsccFresh          ISCC.exe started afresh under Wine
 //   WindowCompileAgain the window's next compile, with the host kept from the compile before
 //                      (goal: at most 0.8 times IsccFresh)
+//   WindowLog100k      a pre-compile action that prints 100,000 lines, through the window with
+//                      the fake compiler; the counter max_stall_ms is the longest time the window
+//                      did not serve its events
 // Run with --benchmark_repetitions=5 and compare the medians. WINEPREFIX falls back to
 // CORVANE_TEST_WINEPREFIX.
 #include "ScriptGenerator.h"
@@ -17,11 +20,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QFile>
+#include <QTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -92,10 +99,63 @@ void WindowCompileAgain(benchmark::State& state)
         state.SetIterationTime(WindowSeconds(&KeptHosts()));
 }
 
+// How long the user-interface thread went without serving a timer that asks every 10 ms.
+void WindowLog100k(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString printer = dir.filePath(QStringLiteral("print.sh"));
+    QFile program(printer);
+    program.open(QIODevice::WriteOnly);
+    program.write("#!/bin/sh\nseq 1 100000 | sed 's/^/log line /'\n");
+    program.close();
+    program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString file = dir.filePath(QStringLiteral("log.iss"));
+    QFile script(file);
+    script.open(QIODevice::WriteOnly);
+    script.write("[Setup]\nAppName=Log\nAppVersion=1\n[Corvane_PreCompile]\nName: \"" + printer.toUtf8() + "\"\n");
+    script.close();
+    QTemporaryDir compilerDir;
+    QFile(compilerDir.filePath(QStringLiteral("ISCmplr.dll"))).open(QIODevice::WriteOnly);
+
+    double maxStall = 0;
+    for (auto _ : state) {
+        TInnoScript document;
+        document.LoadFromFile(file);
+        document.SetInnoSetupDir(compilerDir.path());
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        ticker.setInterval(10);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            maxStall = std::max(maxStall, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticker.start();
+        QElapsedTimer timer;
+        timer.start();
+        // Until every line is in the window's log.
+        TfrmCompiling window({&document, nullptr, nullptr},
+                             {TCompileRequest::TCloseWhen::Never, {QStringLiteral(CORVANE_FAKE_HOST)}, nullptr});
+        window.show();
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (!window.Running() && window.Memo1->blockCount() >= 200000)
+                loop.quit();
+        });
+        check.start(5);
+        loop.exec();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        window.close();
+    }
+    state.counters["max_stall_ms"] = maxStall;
+}
+
 BENCHMARK(CliCompile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowCompile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsccFresh)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowCompileAgain)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowLog100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,8 +26,10 @@
 namespace {
 
 const QString PlacementName = QStringLiteral("frmCompiling");
-// Lines that arrive within this time are appended to the log together.
+// Lines that arrive within this time are appended to the log together, at most this many at a
+// time, so that a run printing a hundred thousand lines never holds up the window for long.
 constexpr int FlushIntervalMs = 50;
+constexpr qsizetype MaxLinesPerFlush = 2000;
 
 QAction* MakeAction(QWidget* owner, const char* name, const QString& caption)
 {
@@ -224,7 +226,6 @@ void TfrmCompiling::StartCompile()
 void TfrmCompiling::ThreadEnded()
 {
     FThreadEnded = true;
-    FlushLines();
     // A run that ended without "FINISHED" (the compiler could not be loaded, it stopped, or the run
     // was cancelled) has nothing left to abort.
     if (!FLog->ErrorFound() && !FLog->Finished())
@@ -239,23 +240,29 @@ void TfrmCompiling::AddLines(const QStringList& lines)
 {
     FPendingLines += lines;
     if (!FFlushTimer->isActive())
-        FFlushTimer->start();
+        FFlushTimer->start(FlushIntervalMs);
 }
 
 void TfrmCompiling::FlushLines()
 {
     FFlushTimer->stop();
-    if (FPendingLines.isEmpty())
+    const qsizetype count = std::min(FPendingLines.size() - FPendingStart, MaxLinesPerFlush);
+    if (count <= 0)
         return;
-    Memo1->appendPlainText(FPendingLines.join(QLatin1Char('\n')));
-    FPendingLines.clear();
+    Memo1->appendPlainText(FPendingLines.mid(FPendingStart, count).join(QLatin1Char('\n')));
+    FPendingStart += count;
+    if (FPendingStart >= FPendingLines.size()) {
+        FPendingLines.clear();
+        FPendingStart = 0;
+    } else {
+        FFlushTimer->start(0); // the rest after the window has served its other events
+    }
     Memo1->verticalScrollBar()->setValue(Memo1->verticalScrollBar()->maximum());
 }
 
 void TfrmCompiling::ShowCompletion()
 {
     FLog->AppendCompletion();
-    FlushLines();
     actRunSetup->setEnabled(true);
     actOpenFolder->setEnabled(true);
     Bind(Button1, actClose);
@@ -308,7 +315,6 @@ void TfrmCompiling::done(int result)
     if (FDone)
         return;
     FDone = true;
-    FlushLines();
     WriteLogFile();
     SaveFormPlacement(this, PlacementName);
     QDialog::done(result);

@@ -84,6 +84,7 @@ private:
     std::unique_ptr<TCompileLog> FLog;
     std::unique_ptr<TCompileThread> FCompileThread;
     QStringList FPendingLines; // appended in batches: a compile may print many thousands of lines
+    qsizetype FPendingStart = 0; // the first of them not in the log yet
     QTimer* FFlushTimer;
     bool FStarted = false;
     bool FThreadEnded = false;

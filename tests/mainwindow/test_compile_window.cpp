@@ -124,6 +124,7 @@ void TestCompileWindow::successShowsTheSetupAndRunsIt()
     QCOMPARE(window->lblSubTitle->text(), QStringLiteral("Please wait..."));
     QVERIFY(!window->Button2->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(window->lblSubTitle->text(), QStringLiteral("Compile complete"), 10000);
+    QTRY_VERIFY(Text(window->Memo1).endsWith(QStringLiteral("Hit F9 to run the setup file")));
 
     const QString setup = dir.filePath(QStringLiteral("Output/mysetup.exe"));
     const QStringList lines = Text(window->Memo1).split(QLatin1Char('\n'));
@@ -175,7 +176,7 @@ void TestCompileWindow::errorOffersFindError()
     auto window = Start(script, dir, Header + ";fake: " + error + "\r\n[Corvane_PostCompile]\r\nName: \"/bin/echo\"; "
                                                                   "Parameters: after-the-error\r\n");
     QTRY_VERIFY_WITH_TIMEOUT(Ended(*window), 10000);
-    QTest::qWait(1100); // a completion block would have come by now
+    QTest::qWait(1100); // a completion block would have come by now, and the log has every line
     const QString log = Text(window->Memo1);
     QVERIFY(log.contains(QStringLiteral("Compile Error!")));
     QCOMPARE(log.contains(QStringLiteral("File: ")), !fileLine.isEmpty());
@@ -206,6 +207,7 @@ void TestCompileWindow::abortDuringPreCompileAction()
     window->Button1->click(); // Abort
     QCOMPARE(window->Button1->text(), QStringLiteral("Close"));
     QTRY_VERIFY_WITH_TIMEOUT(Ended(*window), 10000);
+    QTRY_VERIFY(Text(window->Memo1).contains(QStringLiteral("Compile cancelled.")));
     const QString log = Text(window->Memo1);
     QCOMPARE(log.count(QStringLiteral("Compile cancelled.")), 1);
     QVERIFY(!log.contains(QStringLiteral("Compile started: ")));
@@ -275,7 +277,7 @@ void TestCompileWindow::missingCompilerLibraryEndsTheRun()
     auto window = Start(script, dir, Header);
     script.SetInnoSetupDir(dir.path()); // no ISCmplr.dll here; the thread is made on the next event
     QTRY_VERIFY_WITH_TIMEOUT(Ended(*window), 10000);
-    QVERIFY(Text(window->Memo1).contains(QStringLiteral("ISCmplr.dll is not in that folder")));
+    QTRY_VERIFY(Text(window->Memo1).contains(QStringLiteral("ISCmplr.dll is not in that folder")));
     QCOMPARE(window->Button1->text(), QStringLiteral("Close"));
     QVERIFY(!window->Button2->isEnabled());
 }
@@ -290,7 +292,7 @@ void TestCompileWindow::closingWhileRunningWaitsForTheThread()
     QVERIFY(window->isVisible()); // until the thread has ended
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 15000);
     QVERIFY(Ended(*window));
-    QVERIFY(Text(window->Memo1).contains(QStringLiteral("Compile cancelled.")));
+    QVERIFY(window->Log().Lines().contains(QStringLiteral("Compile cancelled.")));
 }
 
 void TestCompileWindow::placementIsKept()
