@@ -81,6 +81,7 @@ private Q_SLOTS:
     void errorOffersFindError_data();
     void errorOffersFindError();
     void abortDuringPreCompileAction();
+    void longLogArrivesInFull();
     void logFileAppendOrReplace_data();
     void logFileAppendOrReplace();
     void unwritableLogFileIsReported();
@@ -215,6 +216,24 @@ void TestCompileWindow::abortDuringPreCompileAction()
     QVERIFY(!window->Button2->isEnabled());
     window->Button1->click();
     QVERIFY(!window->isVisible());
+}
+
+// The log is filled in slices; every line gets there, in order.
+void TestCompileWindow::longLogArrivesInFull()
+{
+    QTemporaryDir dir;
+    const QString printer = dir.filePath(QStringLiteral("print.sh"));
+    QVERIFY(fixture::WriteFile(printer, "#!/bin/sh\nseq 1 5000 | sed 's/^/log line /'\n"));
+    QFile::setPermissions(printer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TInnoScript script;
+    auto window = Start(script, dir, Header + "[Corvane_PreCompile]\r\nName: \"" + printer.toUtf8() + "\"\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(Ended(*window), 10000);
+    QTRY_COMPARE(window->Memo1->blockCount(), int(window->Log().Lines().size()));
+    QCOMPARE(Text(window->Memo1).split(QLatin1Char('\n')), window->Log().Lines());
+    // The action's output shows as it came in chunks, then whole once more.
+    const QStringList lines = window->Log().Lines();
+    QCOMPARE(lines.at(lines.indexOf(QStringLiteral("Process exit code: 0")) - 1), QStringLiteral("log line 5000"));
+    QVERIFY(lines.count(QStringLiteral("log line 1")) >= 1);
 }
 
 void TestCompileWindow::logFileAppendOrReplace_data()
