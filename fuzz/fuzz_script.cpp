@@ -24,43 +24,41 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// One changed parameter of the first entry of each list changes exactly that entry's lines, and
-// the file read back holds the entry's new line in their place.
-void checkOneEdit(const QString& input, const QString& output)
+// One changed parameter of the first entry of a list (picked by the input, to keep each run
+// short) changes exactly that entry's lines, and the file read back holds the entry's new line in
+// their place.
+void checkOneEdit(const QString& input, const QString& output, int pick)
 {
     TInnoScript original;
     original.LoadFromFile(input);
-    const int listCount = int(original.SectionLists().size());
-    for (int l = 0; l < listCount; ++l) {
-        TInnoScript script;
-        script.LoadFromFile(input);
-        TInnoSectionList* list = script.SectionLists()[l];
-        list->Refresh();
-        if (list->IsEmpty())
-            continue;
-        TInnoSectionListItem* entry = list->Items(0);
-        const int first = script.LineFromScriptObj(entry);
-        FUZZ_CHECK(first >= 0);
-        const int run = script.Script().runLength(first);
-        if (auto* message = dynamic_cast<TInnoScriptMessage*>(entry)) {
-            message->SetMessageText(message->MessageText() + QStringLiteral("x"));
-            script.UpdateItem(message);
-        } else {
-            if (entry->ParameterCount() == 0)
-                continue;
-            const QString name = entry->ParameterNameAt(0);
-            entry->SetParameter(name, entry->GetParameter(name) + QStringLiteral("x"));
-        }
-        script.SaveToFile(output);
-        TInnoScript reread;
-        reread.LoadFromFile(output);
-        const TScriptLines& before = original.Script();
-        const TScriptLines& after = reread.Script();
-        FUZZ_CHECK(after.count() == before.count() - run + 1);
-        for (int i = 0; i < after.count(); ++i) {
-            const int j = i <= first ? i : i + run - 1;
-            FUZZ_CHECK(i == first ? after.at(i) == entry->AsText() : after.at(i) == before.at(j));
-        }
+    TInnoScript script;
+    script.LoadFromFile(input);
+    TInnoSectionList* list = script.SectionLists()[pick % script.SectionLists().size()];
+    list->Refresh();
+    if (list->IsEmpty())
+        return;
+    TInnoSectionListItem* entry = list->Items(0);
+    const int first = script.LineFromScriptObj(entry);
+    FUZZ_CHECK(first >= 0);
+    const int run = script.Script().runLength(first);
+    if (auto* message = dynamic_cast<TInnoScriptMessage*>(entry)) {
+        message->SetMessageText(message->MessageText() + QStringLiteral("x"));
+        script.UpdateItem(message);
+    } else {
+        if (entry->ParameterCount() == 0)
+            return;
+        const QString name = entry->ParameterNameAt(0);
+        entry->SetParameter(name, entry->GetParameter(name) + QStringLiteral("x"));
+    }
+    script.SaveToFile(output);
+    TInnoScript reread;
+    reread.LoadFromFile(output);
+    const TScriptLines& before = original.Script();
+    const TScriptLines& after = reread.Script();
+    FUZZ_CHECK(after.count() == before.count() - run + 1);
+    for (int i = 0; i < after.count(); ++i) {
+        const int j = i <= first ? i : i + run - 1;
+        FUZZ_CHECK(i == first ? after.at(i) == entry->AsText() : after.at(i) == before.at(j));
     }
 }
 
@@ -107,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     reread.LoadFromFile(output);
     FUZZ_CHECK(reread.Text() == script.Text());
     if (clean)
-        checkOneEdit(input, output);
+        checkOneEdit(input, output, size > 0 ? data[size - 1] : 0);
     return 0;
 }
 
