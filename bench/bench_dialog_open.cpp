@@ -4,15 +4,22 @@
 // One row per dialog; its median is what the user waits for.
 #include "ScriptGenerator.h"
 
+#include "editors/CompileActionEdit.h"
+#include "editors/ComponentDetails.h"
 #include "editors/DeleteActionEdit.h"
 #include "editors/DirectoryEdit.h"
 #include "editors/FileEdit.h"
 #include "editors/IconDetails.h"
 #include "editors/IniEdit.h"
+#include "editors/LanguageEdit.h"
+#include "editors/MessageDetails.h"
 #include "editors/RegistryEdit.h"
 #include "editors/RunActionEdit.h"
+#include "editors/TaskDetails.h"
+#include "editors/TypeDetails.h"
 #include "mainwindow/MainWindow.h"
 #include "model/InnoScript.h"
+#include "model/MessageEntries.h"
 #include "preferences/InnoPreferences.h"
 
 #include <QApplication>
@@ -30,6 +37,8 @@ struct TDialogRow {
     const char* name;
     TInnoSectionList& (*section)(TInnoScript&);
     TMakeDialog make;
+    // The entry added at the end when the synthetic script has none of this section.
+    const char* added = nullptr;
 };
 
 template <typename Dialog>
@@ -37,6 +46,15 @@ TMakeDialog make()
 {
     return [](const TFormContext& context, const TEntryList& entries) {
         return std::make_unique<Dialog>(context, entries);
+    };
+}
+
+// The message dialogs edit one message object.
+template <typename Dialog>
+TMakeDialog makeMessage()
+{
+    return [](const TFormContext& context, const TEntryList& entries) {
+        return std::make_unique<Dialog>(context, static_cast<TInnoScriptMessage*>(entries.first()));
     };
 }
 
@@ -57,6 +75,17 @@ const TDialogRow kDialogs[] = {
     {"UninstallRun", sectionOf<&TInnoScript::UninstallRunActions>, make<TfrmUninstallRunActionEdit>()},
     {"InstallDelete", sectionOf<&TInnoScript::InstallDeleteActions>, make<TfrmInstallDeleteActionEdit>()},
     {"UninstallDelete", sectionOf<&TInnoScript::UninstallDeleteActions>, make<TfrmUninstallDeleteActionEdit>()},
+    {"Types", sectionOf<&TInnoScript::Types>, make<TfrmTypeDetails>()},
+    {"Components", sectionOf<&TInnoScript::Components>, make<TfrmComponentDetails>()},
+    {"Tasks", sectionOf<&TInnoScript::Tasks>, make<TfrmTaskDetails>()},
+    {"Languages", sectionOf<&TInnoScript::Languages>, make<TfrmLanguageEdit>(),
+     "Name: en; MessagesFile: compiler:Default.isl"},
+    {"Messages", sectionOf<&TInnoScript::Messages>, makeMessage<TfrmMessageDetails>(), "WelcomeLabel1=Hello"},
+    {"CustomMessages", sectionOf<&TInnoScript::CustomMessages>, makeMessage<TfrmCustomMessageDetails>()},
+    {"PreCompile", sectionOf<&TInnoScript::PreCompileActions>, make<TfrmPreCompileAction>(),
+     "Name: C:\\Tools\\prep.cmd; Flags: abortonerror"},
+    {"PostCompile", sectionOf<&TInnoScript::PostCompileActions>, make<TfrmPostCompileAction>(),
+     "Name: C:\\Tools\\sign.cmd; Parameters: out"},
 };
 
 TfrmMain& Window()
@@ -80,6 +109,12 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
         // The window reads a section when its page is first shown; binding its lines is no edit.
         const bool changed = script.Changed();
         section.Refresh();
+        if (section.Count() == 0 && row->added) {
+            std::unique_ptr<TInnoSectionListItem> entry(section.NewItem());
+            entry->SetAsText(QString::fromLatin1(row->added));
+            script.AddItem(entry.get());
+            section.Refresh();
+        }
         script.SetChanged(changed);
     }
     if (section.Count() == 0) {

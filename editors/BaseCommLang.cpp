@@ -4,6 +4,7 @@
 #include "editors/FlagCheckBox.h"
 #include "editors/InnoMainWindow.h"
 #include "editors/KvLookupCombo.h"
+#include "editors/SectionNames.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
 
@@ -16,27 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The names of a section's entries, read from the text: the document's own lists stay as the
-// pages hold them.
-template <typename Entry>
-QStringList namesOf(TInnoScript* script)
-{
-    QStringList names;
-    if (!script)
-        return names;
-    TCollectedLines lines;
-    script->SectionStrings(Entry::Header(), lines);
-    for (const TCollectedLine& line : lines) {
-        if (!Entry::IsEntryLine(line.text))
-            continue;
-        Entry entry;
-        entry.SetAsText(line.text);
-        if (!entry.Name().isEmpty())
-            names.append(entry.Name());
-    }
-    return names;
-}
 
 // "a,b" from the two edits of a version; an empty edit stands for 0, and 0,0 is no value.
 QString joinVersions(const QLineEdit* windows, const QLineEdit* nt)
@@ -201,8 +181,18 @@ void TfrmBaseCommLang::AddFields()
     BindText(cbCheck, Parameter(TParameterName::Check));
     BindText(cbBeforeInstall, Parameter(TParameterName::BeforeInstall));
     BindText(cbAfterInstall, Parameter(TParameterName::AfterInstall));
-    Languages->SetNames(namesOf<TInnoScriptLanguage>(Script()));
+    Languages->SetNames(SectionNames<TInnoScriptLanguage>(Script()));
     BindPanel(Languages, Parameter(TParameterName::Languages), false);
+}
+
+void TfrmBaseCommLang::DisableInstallRoutines()
+{
+    for (QWidget* field : {static_cast<QWidget*>(cbBeforeInstall), static_cast<QWidget*>(cbAfterInstall)}) {
+        field->setEnabled(false);
+        for (QLabel* label : tabFlags->findChildren<QLabel*>())
+            if (label->buddy() == field)
+                label->setEnabled(false);
+    }
 }
 
 void TfrmBaseCommLang::BindPanel(TCheckListPanel* panel, const QString& parameter, bool inputAid)
@@ -246,7 +236,7 @@ TfrmBaseCommLangComp::TfrmBaseCommLangComp(const TFormContext& context, std::uni
 void TfrmBaseCommLangComp::AddFields()
 {
     BindText(edtComponent, Parameter(TParameterName::Components));
-    ComponentList->SetNames(namesOf<TInnoScriptComponent>(Script()));
+    ComponentList->SetNames(SectionNames<TInnoScriptComponent>(Script()));
     BindPanel(ComponentList, Parameter(TParameterName::Components), true);
     TfrmBaseCommLang::AddFields();
 }
@@ -270,7 +260,7 @@ TfrmBaseCommLangCompTask::TfrmBaseCommLangCompTask(const TFormContext& context,
 void TfrmBaseCommLangCompTask::AddFields()
 {
     BindText(edtTasks, Parameter(TParameterName::Tasks));
-    TaskList->SetNames(namesOf<TInnoScriptTask>(Script()));
+    TaskList->SetNames(SectionNames<TInnoScriptTask>(Script()));
     BindPanel(TaskList, Parameter(TParameterName::Tasks), true);
     TfrmBaseCommLangComp::AddFields();
 }

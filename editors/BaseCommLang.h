@@ -41,6 +41,9 @@ protected:
     void AddFields() override;
     void WindowsVersionSelected(QAction* item, QWidget* button) override;
     void WindowsNTVersionSelected(QAction* item, QWidget* button) override;
+    // Before Install and After Install greyed out, for sections that install nothing themselves;
+    // their values are still loaded and written.
+    void DisableInstallRoutines();
     // The check boxes of a panel bound to the words of a parameter.
     void BindPanel(TCheckListPanel* panel, const QString& parameter, bool inputAid);
 };

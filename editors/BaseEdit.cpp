@@ -6,6 +6,7 @@
 #include "editors/KvLookupCombo.h"
 #include "editors/MenuTarget.h"
 #include "editors/MessageBoxes.h"
+#include "editors/TitlePanel.h"
 #include "model/FileDirEntries.h"
 #include "model/InnoScript.h"
 
@@ -55,27 +56,7 @@ TfrmBaseEdit::TfrmBaseEdit(const TFormContext& context, std::unique_ptr<TInnoSec
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    pnlTitle = new QWidget(this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
-    pnlTitle->setAutoFillBackground(true);
-    QPalette white = pnlTitle->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    pnlTitle->setPalette(white);
-    auto* titleLayout = new QVBoxLayout(pnlTitle);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    lblMainTitle = new QLabel(pnlTitle);
-    lblMainTitle->setObjectName(QStringLiteral("lblMainTitle"));
-    lblMainTitle->setTextFormat(Qt::PlainText);
-    QFont bold = lblMainTitle->font();
-    bold.setBold(true);
-    lblMainTitle->setFont(bold);
-    lblSubTitle = new QLabel(pnlTitle);
-    lblSubTitle->setObjectName(QStringLiteral("lblSubTitle"));
-    lblSubTitle->setTextFormat(Qt::PlainText);
-    lblSubTitle->setIndent(12);
-    titleLayout->addWidget(lblMainTitle);
-    titleLayout->addWidget(lblSubTitle);
+    pnlTitle = NewTitlePanel(this, lblMainTitle, lblSubTitle);
     layout->addWidget(pnlTitle);
 
     PageControl2 = new QTabWidget(this);

@@ -1,12 +1,18 @@
 #include "mainwindow/PageDescriptions.h"
 
+#include "editors/CompileActionEdit.h"
+#include "editors/ComponentDetails.h"
 #include "editors/DeleteActionEdit.h"
 #include "editors/DirectoryEdit.h"
 #include "editors/FileEdit.h"
 #include "editors/IconDetails.h"
 #include "editors/IniEdit.h"
+#include "editors/LanguageEdit.h"
+#include "editors/MessageDetails.h"
 #include "editors/RegistryEdit.h"
 #include "editors/RunActionEdit.h"
+#include "editors/TaskDetails.h"
+#include "editors/TypeDetails.h"
 #include "model/InnoScript.h"
 
 namespace {
@@ -95,7 +101,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageMessages, S::SP_MessageBoxInformation};
-    d.sections = {{sectionOf<&TInnoScript::Messages>, K::Message, S::SP_MessageBoxInformation, &M::actMessageNew}};
+    d.sections = {{sectionOf<&TInnoScript::Messages>, K::Message, S::SP_MessageBoxInformation, &M::actMessageNew, ExecuteMessageDetails}};
     d.pasteKey = QStringLiteral("[messages]");
     d.columns = messageColumns;
     d.newCommands = {&M::actMessageNew};
@@ -104,7 +110,7 @@ QList<TPageDescription> makeTable()
 
     d = {P::pageCustomMessages, S::SP_MessageBoxQuestion};
     d.sections = {{sectionOf<&TInnoScript::CustomMessages>, K::Message, S::SP_MessageBoxInformation,
-                   &M::actCustomMessageNew}};
+                   &M::actCustomMessageNew, ExecuteCustomMessageDetails}};
     d.pasteKey = QStringLiteral("[custommessages]");
     d.columns = messageColumns;
     d.newCommands = {&M::actCustomMessageNew};
@@ -112,7 +118,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageTypes, S::SP_FileDialogListView};
-    d.sections = {{sectionOf<&TInnoScript::Types>, K::Type, S::SP_FileDialogListView, &M::actNewType}};
+    d.sections = {{sectionOf<&TInnoScript::Types>, K::Type, S::SP_FileDialogListView, &M::actNewType, ExecuteTypeDetails}};
     d.pasteKey = QStringLiteral("[types]");
     d.columns = {{"Name", 175}, {"Description", 300}, {"Flags", 150}};
     d.newCommands = {&M::actNewType};
@@ -120,7 +126,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageComponents, S::SP_FileDialogContentsView};
-    d.sections = {{sectionOf<&TInnoScript::Components>, K::Component, S::SP_FileDialogContentsView, &M::actComponentNew}};
+    d.sections = {{sectionOf<&TInnoScript::Components>, K::Component, S::SP_FileDialogContentsView, &M::actComponentNew, ExecuteComponentDetails}};
     d.pasteKey = QStringLiteral("[components]");
     d.columns = {{"Name", 150}, {"Description", 175}, {"Space Required", 130}, {"Types", 150}, {"Flags", 200}};
     d.newCommands = {&M::actComponentNew};
@@ -128,7 +134,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageTasks, S::SP_DialogApplyButton};
-    d.sections = {{sectionOf<&TInnoScript::Tasks>, K::Task, S::SP_DialogApplyButton, &M::actNewTask}};
+    d.sections = {{sectionOf<&TInnoScript::Tasks>, K::Task, S::SP_DialogApplyButton, &M::actNewTask, ExecuteTaskDetails}};
     d.pasteKey = QStringLiteral("[tasks]");
     d.columns = {{"Name", 150}, {"Description", 175}, {"Group Description", 130}, {"Flags", 150}, {"Components", 200}};
     d.newCommands = {&M::actNewTask};
@@ -136,7 +142,7 @@ QList<TPageDescription> makeTable()
     table.append(d);
 
     d = {P::pageLanguages, S::SP_DialogHelpButton};
-    d.sections = {{sectionOf<&TInnoScript::Languages>, K::Language, S::SP_DialogHelpButton, &M::actLanguageAdd}};
+    d.sections = {{sectionOf<&TInnoScript::Languages>, K::Language, S::SP_DialogHelpButton, &M::actLanguageAdd, ExecuteLanguageEdit}};
     d.pasteKey = QStringLiteral("[languages]");
     d.columns = {{"Name", 150}, {"Messages File", 150}, {"License File", 150}, {"Inno Before File", 150},
                  {"Inno After File", 150}};
@@ -183,7 +189,7 @@ QList<TPageDescription> makeTable()
 
     d = {P::pagePreCompile, S::SP_ArrowBack};
     d.sections = {{sectionOf<&TInnoScript::PreCompileActions>, K::CompileAction, S::SP_CommandLink,
-                   &M::actNewPreCompileAction}};
+                   &M::actNewPreCompileAction, ExecutePreCompileAction}};
     d.pasteKey = QStringLiteral("[corvane_precompile]");
     d.columns = compileColumns;
     d.newCommands = {&M::actNewPreCompileAction};
@@ -192,7 +198,7 @@ QList<TPageDescription> makeTable()
 
     d = {P::pagePostCompile, S::SP_ArrowForward};
     d.sections = {{sectionOf<&TInnoScript::PostCompileActions>, K::CompileAction, S::SP_CommandLink,
-                   &M::actNewPostCompileAction}};
+                   &M::actNewPostCompileAction, ExecutePostCompileAction}};
     d.pasteKey = QStringLiteral("[corvane_postcompile]");
     d.columns = compileColumns;
     d.newCommands = {&M::actNewPostCompileAction};

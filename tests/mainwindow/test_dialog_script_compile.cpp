@@ -1,8 +1,11 @@
-// A script made only through the edit dialogs (one entry of each kind, on top of the [Setup] lines
-// a setup needs) is what the dialogs wrote, and the real compiler under Wine accepts it.
+// A script made only through the edit dialogs (one entry of each kind, the languages, types,
+// components, tasks and messages included, on top of the [Setup] lines a setup needs) is what the
+// dialogs wrote, and the real compiler under Wine accepts it.
 #include "../compile/CompileRun.h"
 #include "EntryDialogFixture.h"
 
+#include "editors/CheckListPanel.h"
+#include "editors/ComponentDetails.h"
 #include "editors/DeleteActionEdit.h"
 #include "editors/FileEdit.h"
 #include "editors/FlagCheckBox.h"
@@ -10,11 +13,16 @@
 #include "editors/IconDetails.h"
 #include "editors/IniEdit.h"
 #include "editors/KvLookupCombo.h"
+#include "editors/LanguageEdit.h"
+#include "editors/MessageDetails.h"
 #include "editors/RegistryEdit.h"
 #include "editors/RunActionEdit.h"
+#include "editors/TaskDetails.h"
+#include "editors/TypeDetails.h"
 #include "platform/WindowsPaths.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QKeySequenceEdit>
 #include <QStandardPaths>
 #include <QTest>
@@ -22,7 +30,6 @@
 namespace {
 
 using fixture::DialogWindow;
-using fixture::Ok;
 using fixture::OnDialog;
 
 const QByteArray kSetup = "[Setup]\r\nAppName=Dialog Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\DialogTest\r\n"
@@ -35,9 +42,19 @@ void Add(DialogWindow& w, TPageId page, QAction* command, const std::function<vo
     w.ShowPage(page);
     QVERIFY(OnDialog<Dialog>([command] { command->trigger(); }, [&fill](Dialog& d) {
         fill(d);
-        Ok(d);
+        d.Button2->click();
         QVERIFY2(!d.isVisible(), "the dialog refused its input");
     }));
+}
+
+// The item of a lookup list, as the user picks it from the drop-down.
+void Pick(TKvLookupCombo* combo, const QString& text)
+{
+    Q_EMIT combo->OnDropDown();
+    for (int i = 0; i < combo->Items().size(); ++i)
+        if (combo->Items().at(i).text == text)
+            combo->SetItemIndex(i);
+    QCOMPARE(combo->text(), text);
 }
 
 void Check(TFlagCheckBox* box)
@@ -62,6 +79,36 @@ private Q_SLOTS:
         DialogWindow w(kSetup);
         QVERIFY(fixture::WriteFile(w.dir.filePath(QStringLiteral("readme.txt")), "read me\r\n"));
         TMainActions& a = w.Actions();
+        Add<TfrmLanguageEdit>(w, TPageId::pageLanguages, a.actLanguageAdd, [](TfrmLanguageEdit& d) {
+            d.edtLanguageName->setText(QStringLiteral("en"));
+            Pick(d.edtMessagesFile, QStringLiteral("compiler:Default.isl"));
+        });
+        Add<TfrmTypeDetails>(w, TPageId::pageTypes, a.actNewType, [](TfrmTypeDetails& d) {
+            d.edtName->setText(QStringLiteral("full"));
+            d.edtDescription->setText(QStringLiteral("Full installation"));
+        });
+        Add<TfrmComponentDetails>(w, TPageId::pageComponents, a.actComponentNew, [](TfrmComponentDetails& d) {
+            d.edtName->setText(QStringLiteral("main"));
+            d.edtDescription->setText(QStringLiteral("Main files"));
+            d.TypeList->Boxes().value(0)->click();
+            Check(d.Flags().Named(QStringLiteral("cbFixed")));
+        });
+        Add<TfrmTaskDetails>(w, TPageId::pageTasks, a.actNewTask, [](TfrmTaskDetails& d) {
+            d.ComponentList->Boxes().value(0)->click();
+            d.edtName->setText(QStringLiteral("desktop"));
+            d.edtDescription->setText(QStringLiteral("Desktop icon"));
+            Check(d.Flags().Named(QStringLiteral("cbUnchecked")));
+        });
+        Add<TfrmMessageDetails>(w, TPageId::pageMessages, a.actMessageNew, [](TfrmMessageDetails& d) {
+            d.cbMessageID->setCurrentIndex(d.cbMessageID->findText(QStringLiteral("WelcomeLabel1")));
+            d.edtCustomMessage->setPlainText(QStringLiteral("Welcome to the\nDialog Test setup"));
+        });
+        Add<TfrmCustomMessageDetails>(w, TPageId::pageCustomMessages, a.actCustomMessageNew,
+                                      [](TfrmCustomMessageDetails& d) {
+                                          d.edtMessageID->setText(QStringLiteral("Greeting"));
+                                          d.cbLanguages->setCurrentIndex(1);
+                                          d.edtCustomMessage->setPlainText(QStringLiteral("Hello from the dialogs"));
+                                      });
         Add<TfrmFileEdit>(w, TPageId::pageFiles, a.actAddFiles, [](TfrmFileEdit& d) {
             d.edtSource->setText(QStringLiteral("readme.txt"));
             d.edtDestDir->setText(QStringLiteral("{app}"));
@@ -128,6 +175,12 @@ private Q_SLOTS:
             QStringLiteral("Name: {app}\\old.txt; Type: files; "),
             QStringLiteral("Filename: {sys}\\cmd.exe; Parameters: \"/c exit 0\"; RunOnceId: CleanUp; Flags: RunHidden; "),
             QStringLiteral("Name: {app}\\cache; Type: filesandordirs; "),
+            QStringLiteral("Name: en; MessagesFile: compiler:Default.isl; "),
+            QStringLiteral("Name: full; Description: \"Full installation\"; "),
+            QStringLiteral("Name: main; Description: \"Main files\"; Flags: fixed; Types: full; "),
+            QStringLiteral("Components: main; Name: desktop; Description: \"Desktop icon\"; Flags: unchecked; "),
+            QStringLiteral("WelcomeLabel1=Welcome to the%nDialog Test setup"),
+            QStringLiteral("en.Greeting=Hello from the dialogs"),
         };
         for (const QString& line : expected)
             QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n--- not in ---\n") + lines.join('\n')));

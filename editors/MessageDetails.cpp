@@ -1,0 +1,317 @@
+#include "editors/MessageDetails.h"
+
+#include "editors/CompilerFiles.h"
+#include "editors/MessageBoxes.h"
+#include "editors/SectionNames.h"
+#include "editors/TitlePanel.h"
+#include "model/MessageEntries.h"
+#include "model/SetupEntries.h"
+#include "platform/CorvaneError.h"
+#include "platform/IniDocument.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A message text keeps its line breaks as "%n".
+QString shownText(const QString& stored)
+{
+    return QString(stored).replace(QLatin1String("%n"), QLatin1String("\n"));
+}
+
+QString storedText(const QString& shown)
+{
+    QString text = shown.trimmed();
+    text.replace(QLatin1String("\r\n"), QLatin1String("%n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("%n"));
+    text.replace(QLatin1Char('\r'), QLatin1String("%n"));
+    return text;
+}
+
+// The [Messages] section of a language file: each name with its text; empty when the file is
+// missing or unreadable.
+QList<TIniDocument::Entry> standardMessages(const QString& file)
+{
+    try {
+        const TIniDocument ini = TIniDocument::FromFileIfExists(file);
+        for (const TIniDocument::Section& section : ini.Sections())
+            if (section.name.compare(QLatin1String("Messages"), Qt::CaseInsensitive) == 0)
+                return section.entries;
+    } catch (const ECorvaneError&) {
+    }
+    return {};
+}
+
+template <typename Dialog, typename Message>
+bool executeMessage(const TFormContext& context, const TEntryList& entries,
+                    std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    std::unique_ptr<Message> fresh;
+    TInnoScriptMessage* message = nullptr;
+    if (entries.isEmpty()) {
+        fresh = std::make_unique<Message>();
+        message = fresh.get();
+    } else {
+        message = dynamic_cast<TInnoScriptMessage*>(entries.first());
+    }
+    if (!message)
+        return false;
+    const QString before = message->AsText();
+    Dialog dialog(context, message, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (fresh)
+        created = std::move(fresh);
+    else if (context.script && message->AsText() != before)
+        context.script->UpdateItem(message);
+    return true;
+}
+
+} // namespace
+
+TfrmBaseMessageDetails::TfrmBaseMessageDetails(const TFormContext& context, TInnoScriptMessage* message,
+                                               QWidget* parent)
+    : QDialog(parent)
+    , TfrmInnoBase(this, context)
+    , FMessage(message)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(QStringLiteral("Message"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    pnlTitle = NewTitlePanel(this, lblMainTitle, lblSubTitle);
+    lblMainTitle->setText(QStringLiteral("Inno Setup Message"));
+    lblSubTitle->setText(QStringLiteral("Set message details..."));
+    layout->addWidget(pnlTitle);
+
+    PageControl2 = new QTabWidget(this);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    tabFlags = new QWidget(PageControl2);
+    tabFlags->setObjectName(QStringLiteral("tabFlags"));
+    PageControl2->addTab(tabFlags, QStringLiteral("Details"));
+    FFields = new QGridLayout(tabFlags);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(8, 0, 8, 0);
+    body->addWidget(PageControl2);
+    layout->addLayout(body, 1);
+
+    cbLanguages = new QComboBox(tabFlags);
+    cbLanguages->setObjectName(QStringLiteral("cbLanguages"));
+    edtCustomMessage = new QPlainTextEdit(tabFlags);
+    edtCustomMessage->setObjectName(QStringLiteral("edtCustomMessage"));
+    edtCustomMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edtCustomMessage->setTabChangesFocus(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(8, 0, 8, 0);
+    buttons->addStretch(1);
+    Button2 = new QPushButton(QStringLiteral("&Ok"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setDefault(true);
+    Button1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
+    resize(520, 420);
+}
+
+void TfrmBaseMessageDetails::AddRow(const QString& caption, QWidget* field)
+{
+    auto* label = new QLabel(caption, tabFlags);
+    label->setBuddy(field);
+    const int row = FFields->count() == 0 ? 0 : FFields->rowCount();
+    const bool tall = qobject_cast<QPlainTextEdit*>(field) != nullptr;
+    FFields->addWidget(label, row, 0, tall ? Qt::AlignTop : Qt::Alignment());
+    FFields->addWidget(field, row, 1);
+    if (tall)
+        FFields->setRowStretch(row, 1);
+}
+
+void TfrmBaseMessageDetails::AddLanguageRow()
+{
+    AddRow(QStringLiteral("Language Override:"), cbLanguages);
+}
+
+void TfrmBaseMessageDetails::AddCustomMessageRow()
+{
+    AddRow(QStringLiteral("Custom Message:"), edtCustomMessage);
+}
+
+void TfrmBaseMessageDetails::showEvent(QShowEvent* event)
+{
+    if (!FLoaded) {
+        FLoaded = true;
+        Load();
+        setFixedSize(size().expandedTo(sizeHint()));
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmBaseMessageDetails::Load()
+{
+    // Reading the script's languages never makes it count as modified.
+    cbLanguages->clear();
+    cbLanguages->addItem(QString());
+    cbLanguages->addItems(SectionNames<TInnoScriptLanguage>(Script()));
+    SelectComboItem(cbLanguages, FMessage->Language());
+    if (cbLanguages->currentIndex() < 0) {
+        // A language the script does not list (or an expression) is shown as written.
+        cbLanguages->addItem(FMessage->Language());
+        cbLanguages->setCurrentIndex(cbLanguages->count() - 1);
+    }
+    FShownLanguage = cbLanguages->currentIndex();
+    LoadMessageID();
+    edtCustomMessage->setPlainText(shownText(FMessage->MessageText()));
+    FShownText = edtCustomMessage->toPlainText();
+}
+
+void TfrmBaseMessageDetails::Button2Click()
+{
+    const QStringList problems = Problems();
+    if (!problems.isEmpty()) {
+        TMessageBoxes::Current().Information(this, problems.first());
+        return;
+    }
+    Store();
+    accept();
+}
+
+void TfrmBaseMessageDetails::Store()
+{
+    FMessage->SetMessageID(MessageIDText());
+    if (edtCustomMessage->toPlainText() != FShownText)
+        FMessage->SetMessageText(storedText(edtCustomMessage->toPlainText()));
+    if (cbLanguages->currentIndex() != FShownLanguage)
+        FMessage->SetLanguage(cbLanguages->currentIndex() <= 0 ? QString() : cbLanguages->currentText());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TfrmMessageDetails::TfrmMessageDetails(const TFormContext& context, TInnoScriptMessage* message, QWidget* parent)
+    : TfrmBaseMessageDetails(context, message, parent)
+{
+    setObjectName(QStringLiteral("frmMessageDetails"));
+    cbMessageID = new QComboBox(tabFlags);
+    cbMessageID->setObjectName(QStringLiteral("cbMessageID"));
+    cbMessageID->setMaxVisibleItems(20);
+    edtDefaultMessage = new QPlainTextEdit(tabFlags);
+    edtDefaultMessage->setObjectName(QStringLiteral("edtDefaultMessage"));
+    edtDefaultMessage->setReadOnly(true);
+    edtDefaultMessage->setFocusPolicy(Qt::NoFocus);
+    QPalette grey = edtDefaultMessage->palette();
+    grey.setColor(QPalette::Base, QColor(0xf0, 0xf0, 0xf0));
+    edtDefaultMessage->setPalette(grey);
+    AddRow(QStringLiteral("Message ID:"), cbMessageID);
+    AddLanguageRow();
+    AddRow(QStringLiteral("Default Message:"), edtDefaultMessage);
+    AddCustomMessageRow();
+    connect(cbMessageID, &QComboBox::activated, this, [this] {
+        ShowDefaultMessage();
+        edtCustomMessage->setFocus();
+    });
+    cbMessageID->setFocus();
+}
+
+QString TfrmMessageDetails::MessagesFile() const
+{
+    return compilerfiles::Folder(Preferences()) + QStringLiteral("Default.isl");
+}
+
+void TfrmMessageDetails::LoadMessageID()
+{
+    QList<TIniDocument::Entry> messages = standardMessages(MessagesFile());
+    std::sort(messages.begin(), messages.end(), [](const TIniDocument::Entry& a, const TIniDocument::Entry& b) {
+        return a.key.compare(b.key, Qt::CaseInsensitive) < 0;
+    });
+    const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    cbMessageID->clear();
+    FDefaults.clear();
+    for (const TIniDocument::Entry& entry : std::as_const(messages)) {
+        if (FDefaults.contains(entry.key))
+            continue;
+        FDefaults.insert(entry.key, shownText(entry.value));
+        cbMessageID->addItem(icon, entry.key);
+        cbMessageID->setItemData(cbMessageID->count() - 1, QSize(0, 30), Qt::SizeHintRole);
+    }
+    cbMessageID->setCurrentIndex(cbMessageID->findText(MessageObj()->MessageID(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ShowDefaultMessage();
+}
+
+void TfrmMessageDetails::ShowDefaultMessage()
+{
+    edtDefaultMessage->setPlainText(FDefaults.value(cbMessageID->currentText()));
+}
+
+QStringList TfrmMessageDetails::Problems() const
+{
+    if (MessageIDText().trimmed().isEmpty())
+        return {QStringLiteral("Please select a \"Message ID\"")};
+    return {};
+}
+
+QString TfrmMessageDetails::MessageIDText() const
+{
+    return cbMessageID->currentText();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TfrmCustomMessageDetails::TfrmCustomMessageDetails(const TFormContext& context, TInnoScriptMessage* message,
+                                                   QWidget* parent)
+    : TfrmBaseMessageDetails(context, message, parent)
+{
+    setObjectName(QStringLiteral("frmCustomMessageDetails"));
+    edtMessageID = new QLineEdit(tabFlags);
+    edtMessageID->setObjectName(QStringLiteral("edtMessageID"));
+    AttachEditMenu(edtMessageID);
+    AddRow(QStringLiteral("Message ID:"), edtMessageID);
+    AddLanguageRow();
+    AddCustomMessageRow();
+    edtMessageID->setFocus();
+}
+
+void TfrmCustomMessageDetails::LoadMessageID()
+{
+    edtMessageID->setText(MessageObj()->MessageID());
+}
+
+QStringList TfrmCustomMessageDetails::Problems() const
+{
+    QStringList problems;
+    if (edtMessageID->text().trimmed().isEmpty())
+        problems.append(QStringLiteral("Please enter a \"Message ID\""));
+    if (edtCustomMessage->toPlainText().trimmed().isEmpty())
+        problems.append(QStringLiteral("Please enter a \"Mesage\" value"));
+    return problems;
+}
+
+QString TfrmCustomMessageDetails::MessageIDText() const
+{
+    return edtMessageID->text();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool ExecuteMessageDetails(const TFormContext& context, const TEntryList& entries,
+                           std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    return executeMessage<TfrmMessageDetails, TInnoScriptStandardMessage>(context, entries, created, parent);
+}
+
+bool ExecuteCustomMessageDetails(const TFormContext& context, const TEntryList& entries,
+                                 std::unique_ptr<TInnoSectionListItem>& created, QWidget* parent)
+{
+    return executeMessage<TfrmCustomMessageDetails, TInnoScriptCustomMessage>(context, entries, created, parent);
+}

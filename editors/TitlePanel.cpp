@@ -1,0 +1,30 @@
+#include "editors/TitlePanel.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QWidget* NewTitlePanel(QWidget* parent, QLabel*& title, QLabel*& subtitle)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("pnlTitle"));
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    panel->setPalette(white);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(12, 8, 12, 8);
+    title = new QLabel(panel);
+    title->setObjectName(QStringLiteral("lblMainTitle"));
+    title->setTextFormat(Qt::PlainText);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    subtitle = new QLabel(panel);
+    subtitle->setObjectName(QStringLiteral("lblSubTitle"));
+    subtitle->setTextFormat(Qt::PlainText);
+    subtitle->setIndent(12);
+    layout->addWidget(title);
+    layout->addWidget(subtitle);
+    return panel;
+}

@@ -1,0 +1,235 @@
+// The [Messages] and [CustomMessages] dialogs opened through the window's commands: the standard
+// names and texts read from the compiler folder's "Default.isl", line breaks as "%n", the language
+// prefix, edits that keep what the user did not change, and the input checks.
+#include "EntryDialogFixture.h"
+#include "ScriptedMessageBoxes.h"
+
+#include "editors/MessageDetails.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+using fixture::DialogWindow;
+using fixture::OnDialog;
+
+const QByteArray kDefaultIsl = "[LangOptions]\r\nLanguageName=English\r\n\r\n"
+                               "[Messages]\r\n"
+                               "WelcomeLabel1=Welcome to the [name] Setup Wizard\r\n"
+                               "ButtonNext=&Next >\r\n"
+                               "WelcomeLabel2=This will install [name/ver].%n%nClose other programs.\r\n"
+                               "buttonCancel=Cancel\r\n";
+
+const QByteArray kScript = "[Setup]\r\nAppName=x\r\n\r\n"
+                           "[Languages]\r\n"
+                           "Name: en; MessagesFile: compiler:Default.isl\r\n"
+                           "Name: de; MessagesFile: compiler:Languages\\German.isl\r\n\r\n"
+                           "[Messages]\r\n"
+                           "WelcomeLabel1=Hello%nthere\r\n"
+                           "de.ButtonNext= Weiter\r\n"
+                           "NewerMessage=kept\r\n"
+                           "fr.ButtonNext=Suivant\r\n\r\n"
+                           "[CustomMessages]\r\n"
+                           "en.Greeting=Hi\r\n";
+
+enum { Welcome, NextDe, Newer, NextFr };
+
+// A window whose compiler folder holds the sample "Default.isl".
+struct Window : DialogWindow {
+    explicit Window(TPageId page)
+        : DialogWindow(kScript, page)
+    {
+    }
+    static QTemporaryDir& Compiler()
+    {
+        static QTemporaryDir dir;
+        return dir;
+    }
+    static void WriteCompiler()
+    {
+        fixture::WriteFile(Compiler().filePath(QStringLiteral("Default.isl")), kDefaultIsl);
+        fixture::WriteSettings(QStringLiteral("compiler_dir=%1\r\n").arg(Compiler().path()));
+    }
+    QAction* Edit() const { return window->Actions()->actMessageEdit; }
+};
+
+template <typename Dialog>
+bool Open(QAction* command, const std::function<void(Dialog&)>& act)
+{
+    return OnDialog<Dialog>([command] { command->trigger(); }, act);
+}
+
+QStringList ComboItems(const QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+} // namespace
+
+class TestMessageDialogs : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        fixture::ClearDataFolder();
+        Window::WriteCompiler();
+    }
+
+    void standardMessageShown();
+    void untouchedKeepsBytes_data();
+    void untouchedKeepsBytes();
+    void standardMessageEdited();
+    void newStandardMessage();
+    void unknownNameIsRefused();
+    void customMessages();
+    void screenshots();
+};
+
+void TestMessageDialogs::standardMessageShown()
+{
+    Window w(TPageId::pageMessages);
+    w.Select({Welcome});
+    QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [](TfrmMessageDetails& d) {
+        QCOMPARE(d.windowTitle(), QStringLiteral("Message"));
+        QCOMPARE(d.lblMainTitle->text(), QStringLiteral("Inno Setup Message"));
+        // The names sorted without regard to case; the standard text beside the message's own.
+        QCOMPARE(ComboItems(d.cbMessageID),
+                 (QStringList{"buttonCancel", "ButtonNext", "WelcomeLabel1", "WelcomeLabel2"}));
+        QCOMPARE(d.cbMessageID->currentText(), QStringLiteral("WelcomeLabel1"));
+        QCOMPARE(d.edtDefaultMessage->toPlainText(), QStringLiteral("Welcome to the [name] Setup Wizard"));
+        QCOMPARE(d.edtCustomMessage->toPlainText(), QStringLiteral("Hello\nthere"));
+        QCOMPARE(ComboItems(d.cbLanguages), (QStringList{"", "en", "de"}));
+        QCOMPARE(d.cbLanguages->currentIndex(), 0);
+        // Another name shows its standard text, line breaks and all.
+        d.cbMessageID->setCurrentIndex(3);
+        Q_EMIT d.cbMessageID->activated(3);
+        QCOMPARE(d.edtDefaultMessage->toPlainText(), QStringLiteral("This will install [name/ver].\n\nClose other programs."));
+    }));
+}
+
+// OK without a change leaves each line as it was: a leading space, a language the script does
+// not list.
+void TestMessageDialogs::untouchedKeepsBytes_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("text with a line break") << int(Welcome) << "";
+    QTest::newRow("leading space") << int(NextDe) << "de";
+    QTest::newRow("unlisted language") << int(NextFr) << "fr";
+}
+
+void TestMessageDialogs::untouchedKeepsBytes()
+{
+    QFETCH(int, row);
+    QFETCH(QString, language);
+    Window w(TPageId::pageMessages);
+    const QString before = w.window->SelectedScript()->Text();
+    const bool changed = w.window->SelectedScript()->Changed();
+    w.Select({row});
+    QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [&](TfrmMessageDetails& d) {
+        QCOMPARE(d.cbLanguages->currentText(), language);
+        d.Button2->click();
+        QVERIFY(!d.isVisible());
+    }));
+    QCOMPARE(w.window->SelectedScript()->Text(), before);
+    QCOMPARE(w.window->SelectedScript()->Changed(), changed);
+}
+
+void TestMessageDialogs::standardMessageEdited()
+{
+    Window w(TPageId::pageMessages);
+    w.Select({NextDe});
+    QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [](TfrmMessageDetails& d) {
+        d.edtCustomMessage->setPlainText(QStringLiteral("\n\n  &Weiter\n>>\n\n"));
+        d.cbLanguages->setCurrentIndex(0);
+        d.Button2->click();
+    }));
+    // Trimmed, line breaks as %n, no language prefix; in the line's place.
+    QCOMPARE(w.Lines().value(w.Lines().indexOf(QStringLiteral("[Messages]")) + 2), QStringLiteral("ButtonNext=&Weiter%n>>"));
+}
+
+void TestMessageDialogs::newStandardMessage()
+{
+    Window w(TPageId::pageMessages);
+    QVERIFY(Open<TfrmMessageDetails>(w.window->Actions()->actMessageNew, [](TfrmMessageDetails& d) {
+        QCOMPARE(d.cbMessageID->currentIndex(), -1);
+        QCOMPARE(d.edtCustomMessage->toPlainText(), QString());
+        d.cbMessageID->setCurrentIndex(0);
+        d.edtCustomMessage->setPlainText(QStringLiteral("Abbrechen"));
+        d.cbLanguages->setCurrentIndex(2);
+        d.Button2->click();
+    }));
+    const QStringList lines = w.Lines();
+    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("fr.ButtonNext=Suivant")) + 1), QStringLiteral("de.buttonCancel=Abbrechen"));
+}
+
+void TestMessageDialogs::unknownNameIsRefused()
+{
+    Window w(TPageId::pageMessages);
+    TScriptedMessageBoxes boxes;
+    const QString before = w.window->SelectedScript()->Text();
+    w.Select({Newer});
+    QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [](TfrmMessageDetails& d) {
+        QCOMPARE(d.cbMessageID->currentIndex(), -1);
+        QCOMPARE(d.edtCustomMessage->toPlainText(), QStringLiteral("kept"));
+        d.Button2->click();
+        QVERIFY(d.isVisible());
+    }));
+    QCOMPARE(boxes.shown, QStringList{QStringLiteral("Please select a \"Message ID\"")});
+    QCOMPARE(w.window->SelectedScript()->Text(), before);
+}
+
+void TestMessageDialogs::customMessages()
+{
+    Window w(TPageId::pageCustomMessages);
+    TScriptedMessageBoxes boxes;
+    QVERIFY(Open<TfrmCustomMessageDetails>(w.window->Actions()->actCustomMessageNew, [&](TfrmCustomMessageDetails& d) {
+        d.Button2->click();
+        QCOMPARE(boxes.shown, QStringList{QStringLiteral("Please enter a \"Message ID\"")});
+        d.edtMessageID->setText(QStringLiteral("Farewell"));
+        d.Button2->click();
+        QCOMPARE(boxes.shown.last(), QStringLiteral("Please enter a \"Mesage\" value"));
+        d.edtCustomMessage->setPlainText(QStringLiteral("Bye\nnow\n"));
+        d.Button2->click();
+        QVERIFY(!d.isVisible());
+    }));
+    QCOMPARE(w.Lines().value(w.Lines().indexOf(QStringLiteral("en.Greeting=Hi")) + 1), QStringLiteral("Farewell=Bye%nnow"));
+    w.Select({0});
+    QVERIFY(Open<TfrmCustomMessageDetails>(w.window->Actions()->actCustomMessageEdit, [](TfrmCustomMessageDetails& d) {
+        QCOMPARE(d.edtMessageID->text(), QStringLiteral("Greeting"));
+        QCOMPARE(d.cbLanguages->currentText(), QStringLiteral("en"));
+        d.cbLanguages->setCurrentIndex(0);
+        d.Button2->click();
+    }));
+    QCOMPARE(w.Lines().value(w.Lines().indexOf(QStringLiteral("[CustomMessages]")) + 1), QStringLiteral("Greeting=Hi"));
+}
+
+void TestMessageDialogs::screenshots()
+{
+    const QString folder = qEnvironmentVariable("CORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("Set CORVANE_SCREENSHOTS to a folder to take screenshots");
+    Window w(TPageId::pageMessages);
+    w.Select({Welcome});
+    QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [&](TfrmMessageDetails& d) {
+        QVERIFY(d.grab().save(folder + QStringLiteral("/frmMessageDetails.png")));
+    }));
+    w.ShowPage(TPageId::pageCustomMessages);
+    w.Select({0});
+    QVERIFY(Open<TfrmCustomMessageDetails>(w.window->Actions()->actCustomMessageEdit, [&](TfrmCustomMessageDetails& d) {
+        QVERIFY(d.grab().save(folder + QStringLiteral("/frmCustomMessageDetails.png")));
+    }));
+}
+
+QTEST_MAIN(TestMessageDialogs)
+#include "test_message_dialogs.moc"
