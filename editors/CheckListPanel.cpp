@@ -2,10 +2,13 @@
 
 #include "editors/FlagCheckBox.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TCheckListPanel::TCheckListPanel(const QString& groupCaption, const QString& scrollName, bool withEdit, QWidget* parent)
     : QWidget(parent)
@@ -14,16 +17,17 @@ TCheckListPanel::TCheckListPanel(const QString& groupCaption, const QString& scr
     auto* group = new QGroupBox(groupCaption, this);
     layout->addWidget(group);
     auto* groupLayout = new QVBoxLayout(group);
-    auto* scroll = new QScrollArea(group);
-    scroll->setObjectName(scrollName);
-    scroll->setWidgetResizable(true);
-    FScrollContents = new QWidget(scroll);
-    FBoxLayout = new QVBoxLayout(FScrollContents);
-    FBoxLayout->setContentsMargins(6, 6, 6, 6);
-    FBoxLayout->setSpacing(4);
-    FBoxLayout->addStretch(1);
-    scroll->setWidget(FScrollContents);
-    groupLayout->addWidget(scroll, 1);
+    FScroll = new QScrollArea(group);
+    FScroll->setObjectName(scrollName);
+    FScroll->setWidgetResizable(true);
+    FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // No layout: the boxes stand at fixed rows, made as they come into view.
+    FScrollContents = new QWidget(FScroll);
+    FScroll->setWidget(FScrollContents);
+    FScrollContents->installEventFilter(this);
+    FScroll->viewport()->installEventFilter(this);
+    connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MakeBoxes(false); });
+    groupLayout->addWidget(FScroll, 1);
     if (withEdit) {
         FEdit = new QLineEdit(group);
         groupLayout->addWidget(FEdit);
@@ -36,49 +40,82 @@ void TCheckListPanel::SetNames(const QStringList& names)
     FBoxes.clear();
     FNames = names;
     FStates.assign(size_t(names.size()), psUnselected);
-    FBuilt = false;
+    FBoxAt.assign(size_t(names.size()), nullptr);
+    FScrollContents->setMinimumHeight(0);
     if (isVisible())
-        Build();
+        MakeBoxes(false);
 }
 
 void TCheckListPanel::SetState(int i, TInnoPropertyState state)
 {
     FStates[size_t(i)] = state;
-    if (FBuilt) {
-        const QSignalBlocker quiet(FBoxes[i]);
-        FBoxes[i]->SetState(state);
+    if (TFlagCheckBox* box = FBoxAt[size_t(i)]) {
+        const QSignalBlocker quiet(box);
+        box->SetState(state);
     }
 }
 
 const QList<TFlagCheckBox*>& TCheckListPanel::Boxes()
 {
-    Build();
+    MakeBoxes(true);
+    FBoxes = QList<TFlagCheckBox*>(FBoxAt.begin(), FBoxAt.end());
     return FBoxes;
 }
 
 void TCheckListPanel::showEvent(QShowEvent* event)
 {
-    Build();
     QWidget::showEvent(event);
+    MakeBoxes(false);
 }
 
-void TCheckListPanel::Build()
+bool TCheckListPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (FBuilt)
-        return;
-    FBuilt = true;
-    for (int i = 0; i < FNames.size(); ++i) {
-        auto* box = new TFlagCheckBox(FNames[i], FScrollContents);
-        box->SetState(FStates[size_t(i)]);
-        FBoxLayout->insertWidget(FBoxLayout->count() - 1, box);
-        connect(box, &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
-        FBoxes.append(box);
+    if (event->type() == QEvent::Resize) {
+        if (watched == FScrollContents) {
+            for (TFlagCheckBox* box : std::as_const(FBoxes))
+                box->resize(FScrollContents->width() - 12, FRowHeight);
+        } else {
+            MakeBoxes(false);
+        }
     }
+    return QWidget::eventFilter(watched, event);
+}
+
+TFlagCheckBox* TCheckListPanel::MakeBox(int i)
+{
+    auto* box = new TFlagCheckBox(FNames[i], FScrollContents);
+    box->SetState(FStates[size_t(i)]);
+    box->setGeometry(6, RowTop(i), std::max(FScrollContents->width() - 12, 0), FRowHeight);
+    connect(box, &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
+    box->show();
+    FBoxAt[size_t(i)] = box;
+    FBoxes.append(box);
+    return box;
+}
+
+void TCheckListPanel::MakeBoxes(bool all)
+{
+    if (FNames.isEmpty())
+        return;
+    if (FRowHeight == 0)
+        FRowHeight = TFlagCheckBox(FNames.first()).sizeHint().height();
+    FScrollContents->setMinimumHeight(RowTop(int(FNames.size())));
+    int first = 0;
+    int last = int(FNames.size()) - 1;
+    if (!all) {
+        const int top = FScroll->verticalScrollBar()->value();
+        const int step = FRowHeight + 4;
+        first = std::max(0, (top - 6) / step);
+        last = std::min(last, (top + FScroll->viewport()->height()) / step);
+    }
+    for (int i = first; i <= last; ++i)
+        if (!FBoxAt[size_t(i)])
+            MakeBox(i);
 }
 
 void TCheckListPanel::BoxClicked(int i)
 {
-    FStates[size_t(i)] = FBoxes[i]->State();
+    FStates[size_t(i)] = FBoxAt[size_t(i)]->State();
     if (!FEdit)
         return;
     QStringList checked;

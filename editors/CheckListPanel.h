@@ -7,14 +7,14 @@
 #include <vector>
 
 class QLineEdit;
-class QVBoxLayout;
+class QScrollArea;
 class TFlagCheckBox;
 
 // A group of check boxes, one per name (the script's languages, components or tasks), in a
 // scroll box; optionally with a text field below that the boxes fill: a click puts the checked
-// names into it, joined by spaces, so the user may also type an expression there. The boxes are
-// made when the panel is first shown: a script with thousands of components costs nothing to a
-// dialog whose component page stays closed.
+// names into it, joined by spaces, so the user may also type an expression there. A box is made
+// when its row first scrolls into view: a script with thousands of components or types costs a
+// dialog only the boxes the user sees, and nothing while the panel stays hidden.
 class TCheckListPanel final : public QWidget {
     Q_OBJECT
 public:
@@ -27,23 +27,28 @@ public:
     TInnoPropertyState State(int i) const { return FStates[size_t(i)]; }
     // Sets a box without running its click handler.
     void SetState(int i, TInnoPropertyState state);
-    // The boxes, made now if the panel was not shown yet.
+    // Every box, all made now.
     const QList<TFlagCheckBox*>& Boxes();
     // The text field; nullptr without one.
     QLineEdit* Edit() const { return FEdit; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Build();
+    // The boxes of the rows in view (every row: all), and the height of the whole list.
+    void MakeBoxes(bool all);
+    TFlagCheckBox* MakeBox(int i);
+    int RowTop(int i) const { return 6 + i * (FRowHeight + 4); }
     void BoxClicked(int i);
 
+    QScrollArea* FScroll;
     QWidget* FScrollContents;
-    QVBoxLayout* FBoxLayout;
     QLineEdit* FEdit = nullptr;
     QStringList FNames;
     std::vector<TInnoPropertyState> FStates;
-    QList<TFlagCheckBox*> FBoxes;
-    bool FBuilt = false;
+    std::vector<TFlagCheckBox*> FBoxAt; // per row; nullptr until made
+    QList<TFlagCheckBox*> FBoxes;       // the made boxes
+    int FRowHeight = 0;
 };

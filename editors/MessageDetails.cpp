@@ -124,7 +124,7 @@ TfrmBaseMessageDetails::TfrmBaseMessageDetails(const TFormContext& context, TInn
     layout->addLayout(buttons);
     connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    resize(520, 420);
+    resize(520, 400);
 }
 
 void TfrmBaseMessageDetails::AddRow(const QString& caption, QWidget* field)
@@ -154,7 +154,8 @@ void TfrmBaseMessageDetails::showEvent(QShowEvent* event)
     if (!FLoaded) {
         FLoaded = true;
         Load();
-        setFixedSize(size().expandedTo(sizeHint()));
+        // The texts scroll: the dialog keeps the size it was given.
+        setFixedSize(size().expandedTo(minimumSizeHint()));
     }
     QDialog::showEvent(event);
 }
@@ -213,6 +214,7 @@ TfrmMessageDetails::TfrmMessageDetails(const TFormContext& context, TInnoScriptM
     QPalette grey = edtDefaultMessage->palette();
     grey.setColor(QPalette::Base, QColor(0xf0, 0xf0, 0xf0));
     edtDefaultMessage->setPalette(grey);
+    edtDefaultMessage->setMaximumHeight(110);
     AddRow(QStringLiteral("Message ID:"), cbMessageID);
     AddLanguageRow();
     AddRow(QStringLiteral("Default Message:"), edtDefaultMessage);
@@ -280,6 +282,7 @@ TfrmCustomMessageDetails::TfrmCustomMessageDetails(const TFormContext& context, 
     AddLanguageRow();
     AddCustomMessageRow();
     edtMessageID->setFocus();
+    resize(520, 320);
 }
 
 void TfrmCustomMessageDetails::LoadMessageID()

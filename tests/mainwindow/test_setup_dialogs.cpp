@@ -18,6 +18,8 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -83,6 +85,7 @@ private Q_SLOTS:
     void typeFlag_data();
     void typeFlag();
     void newComponent();
+    void manyTypes();
     void componentsTogether();
     void newTask();
     void tasksTogether();
@@ -236,6 +239,35 @@ void TestSetupDialogs::newComponent()
     QCOMPARE(lines.value(lines.indexOf(QStringLiteral("Name: extra; Description: Extra; Types: {#ExtraTypes}")) + 1),
              QStringLiteral("Name: docs; Description: Documentation; ExtraDiskSpaceRequired: 1024; "
                             "Flags: restart checkablealone; Types: full compact; Check: WantDocs; "));
+}
+
+// A script with hundreds of types: the boxes are made as they scroll into view, and each one
+// made late still stands for its type.
+void TestSetupDialogs::manyTypes()
+{
+    QByteArray script = "[Setup]\r\nAppName=x\r\n\r\n[Types]\r\n";
+    for (int i = 0; i < 400; ++i)
+        script += "Name: t" + QByteArray::number(i) + "; Description: T\r\n";
+    DialogWindow w(script, TPageId::pageComponents);
+    QVERIFY(OnDialog<TfrmComponentDetails>([&] { NewCommand(w, TPageId::pageComponents)->trigger(); },
+                                           [](TfrmComponentDetails& d) {
+        QCOMPARE(d.TypeList->Count(), 400);
+        const qsizetype made = d.TypeList->findChildren<TFlagCheckBox*>().size();
+        QVERIFY2(made > 0 && made < 50, qPrintable(QString::number(made)));
+        auto* scroll = d.TypeList->findChild<QScrollArea*>(QStringLiteral("sbTypes"));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        TFlagCheckBox* last = nullptr;
+        for (TFlagCheckBox* box : d.TypeList->findChildren<TFlagCheckBox*>())
+            if (box->text() == QLatin1String("t399"))
+                last = box;
+        QVERIFY(last);
+        QVERIFY(last->isVisible());
+        last->click();
+        d.edtName->setText(QStringLiteral("c"));
+        d.edtDescription->setText(QStringLiteral("C"));
+        Ok(d);
+    }));
+    QCOMPARE(w.Lines().last(), QStringLiteral("Name: c; Description: C; Types: t399; "));
 }
 
 void TestSetupDialogs::componentsTogether()
