@@ -93,6 +93,8 @@ TfrmMain& Window()
     static TfrmMain* window = [] {
         auto* w = new TfrmMain({}, std::make_unique<TInnoPreferences>());
         w->show();
+        // The language and message dialogs read the test copy of Inno Setup's language files.
+        w->SelectedPreferences()->SetCompilerDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR));
         w->LoadScriptFile(SyntheticScript(kScriptLines));
         QCoreApplication::processEvents();
         return w;
@@ -123,6 +125,11 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
     }
     const TEntryList entries{section.Items(0)};
     const TFormContext context{.script = &script, .preferences = window.SelectedPreferences(), .requests = &window};
+    if (std::string(row->name) == "Messages" && ReadLanguageMessage(QStringLiteral("WelcomeLabel1"),
+            window.SelectedPreferences()->CompilerDir() + QStringLiteral("Default.isl")).isEmpty()) {
+        state.SkipWithError("no Default.isl in the compiler folder");
+        return;
+    }
     for (auto _ : state) {
         std::unique_ptr<QDialog> dialog = row->make(context, entries);
         dialog->show();
