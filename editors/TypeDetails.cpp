@@ -47,6 +47,12 @@ void TfrmTypeDetails::AddFields()
     TfrmBaseCommLang::AddFields();
 }
 
+void TfrmTypeDetails::AfterLoad()
+{
+    // Over types that disagree the box can be put back to "leave each as it is".
+    cbIsCustom->SetGrayedKept(cbIsCustom->checkState() == Qt::PartiallyChecked);
+}
+
 void TfrmTypeDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLang::ValidateControls(messages);

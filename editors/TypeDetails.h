@@ -17,6 +17,7 @@ public:
 
 protected:
     void AddFields() override;
+    void AfterLoad() override;
     void ValidateControls(QStringList& messages) override;
 };
 

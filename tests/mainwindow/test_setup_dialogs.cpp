@@ -185,6 +185,9 @@ void TestSetupDialogs::typeFlag_data()
     QTest::newRow("one of two, untouched") << QList<int>{Full, Compact} << int(Qt::PartiallyChecked) << 0
                                            << QStringList{"Name: full; Description: Full installation",
                                                           "Name: compact; Description: Compact; Flags: iscustom; Odd: 1"};
+    QTest::newRow("one of two, round to grayed") << QList<int>{Full, Compact} << int(Qt::PartiallyChecked) << 3
+                                                 << QStringList{"Name: full; Description: Full installation",
+                                                                "Name: compact; Description: Compact; Flags: iscustom; Odd: 1"};
     QTest::newRow("one of two, checked") << QList<int>{Full, Compact} << int(Qt::PartiallyChecked) << 1
                                          << QStringList{"Name: full; Description: Full installation; Flags: IsCustom; ",
                                                         "Name: compact; Description: Compact; Flags: iscustom; Odd: 1"};
