@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/ShellOpen.h"
+#include "mainwindow/UpdateCommands.h"
 #include "mainwindow/WebAddresses.h"
 #include "model/ActionEntries.h"
 #include "model/FileDirEntries.h"
@@ -63,6 +64,7 @@ void TfrmMain::ConnectToolCommands()
     }
     // Only with Inno Tools Downloader installed is there a help file to open.
     a.SetEnabled(a.actInnoToolsHelp, !TToolCommands::InnoToolsDownloaderDir().isEmpty());
+    ConnectUpdateCommands(*this);
 }
 
 void TfrmMain::CompileScript(bool andRun)

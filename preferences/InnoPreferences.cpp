@@ -91,6 +91,7 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FProxyServer = ini.Value(kProxy, QStringLiteral("server"));
     FProxyPort = ini.ReadInteger(kProxy, QStringLiteral("port"), 0);
     FProxyUsername = ini.Value(kProxy, QStringLiteral("username"));
+    FUpdateServer = ini.Value(kProxy, QStringLiteral("update_server"));
 
     // Only an empty or zero value takes the fallback; negative or huge values stay as read.
     if (FFontName.isEmpty())
@@ -130,6 +131,9 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     ini.WriteInteger(kProxy, QStringLiteral("port"), FProxyPort);
     ini.SetValue(kProxy, QStringLiteral("username"), FProxyUsername);
     ini.SetValue(kProxy, QStringLiteral("password"), QString()); // kept in the secret store
+    // Written only when set, so that the product's own address can change with a new version.
+    if (!FUpdateServer.isEmpty() || ini.HasKey(kProxy, QStringLiteral("update_server")))
+        ini.SetValue(kProxy, QStringLiteral("update_server"), FUpdateServer);
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);

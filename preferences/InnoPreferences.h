@@ -81,6 +81,10 @@ public:
     void SetProxyUsername(const QString& v) { FProxyUsername = v; }
     QString ProxyPassword() const { return FProxyPassword; }
     void SetProxyPassword(const QString& v) { FProxyPassword = v; }
+    // The address of the product's update server, from "update_server" in the proxy section;
+    // empty means the product's own. Only the file sets it (tests point it at a local server).
+    QString UpdateServer() const { return FUpdateServer; }
+    void SetUpdateServer(const QString& v) { FUpdateServer = v; }
 
 private:
     // Moves a password read in the clear into the secret store; when the store cannot take it
@@ -107,6 +111,7 @@ private:
     int FProxyPort = 0;
     QString FProxyUsername;
     QString FProxyPassword;
+    QString FUpdateServer;
     // What the secret store holds as far as this object knows, so a save writes only changes.
     QString FStoredPassword;
 };

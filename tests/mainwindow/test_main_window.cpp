@@ -388,8 +388,9 @@ void TestMainWindow::commandStatesFollowSelection()
     window->SelectedScript()->SetChanged(true);
     window->UpdateCommandStates();
     QVERIFY(a.actSave->isEnabled());
-    // Commands built later stay disabled whatever the rules say.
-    QVERIFY(!a.actCheckForUpdate->isEnabled());
+    // The update check and the About box need no script.
+    QVERIFY(a.actCheckForUpdate->isEnabled());
+    QVERIFY(a.actAbout->isEnabled());
 }
 
 void TestMainWindow::enabledCommandKeysComeBeforeEditorKeys_data()

@@ -1,0 +1,63 @@
+// Opening the Preferences window as the Preferences command does: building every page (the two
+// sample editors with their highlighters, the font lists, the element lists, the sign tools read
+// from the Wine prefix's registry) up to its first paint. The first opening of a run, which also
+// fills Qt's font database, is reported apart as firstOpenMs.
+#include "editors/InnoBaseForm.h"
+#include "platform/IniDocument.h"
+#include "preferences/InnoPreferences.h"
+#include "preferences/ui/PreferencesForm.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<TfrmPreferences> Open(TInnoPreferences& preferences)
+{
+    auto dialog = std::make_unique<TfrmPreferences>(TFormContext{nullptr, &preferences, nullptr});
+    dialog->SelectTab(QString());
+    dialog->show();
+    dialog->repaint();
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
+void BM_OpenPreferences(benchmark::State& state)
+{
+    TInnoPreferences preferences;
+    preferences.LoadFromIni(TIniDocument()); // every default, without asking the secret store
+    static double firstOpenMs = -1;
+    if (firstOpenMs < 0) {
+        QElapsedTimer clock;
+        clock.start();
+        auto first = Open(preferences);
+        firstOpenMs = double(clock.nsecsElapsed()) / 1e6;
+        first.reset();
+        QCoreApplication::processEvents();
+    }
+    for (auto _ : state) {
+        auto dialog = Open(preferences);
+        state.PauseTiming();
+        dialog.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["firstOpenMs"] = firstOpenMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenPreferences)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QUrl>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+class QTemporaryFile;
+class TInnoPreferences;
+
+// "Downloading... Please wait...": downloads a package into a new file of the temporary folder
+// (a name nobody can guess beforehand), showing the progress, and checks it against its SHA-256.
+// The window closes with OK only for a complete file of the right hash; a failed, cut or altered
+// download closes it with the reason and the file is deleted, as it is when the user cancels.
+class TfrmDownload final : public QDialog {
+    Q_OBJECT
+public:
+    TfrmDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
+                 QWidget* parent = nullptr);
+    ~TfrmDownload() override;
+
+    QUrl Url() const { return FUrl; }
+    // After OK: the verified file, which stays on disk for the caller.
+    QString VerifiedFile() const { return FVerifiedFile; }
+    // Why the download failed; empty after OK and when the user cancelled.
+    QString Error() const { return FError; }
+
+    QProgressBar* ProgressBar1;
+    QPushButton* btnCancel;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Start();
+    void ReceiveData();
+    void Finish();
+    void Fail(const QString& reason);
+    void StopTransfer();
+
+    QUrl FUrl;
+    QByteArray FSha256;
+    QNetworkAccessManager* FNetwork;
+    QNetworkReply* FReply = nullptr;
+    std::unique_ptr<QTemporaryFile> FFile;
+    QCryptographicHash FHash{QCryptographicHash::Sha256};
+    qint64 FReceived = 0;
+    bool FStarted = false;
+    QString FVerifiedFile;
+    QString FError;
+};
+
+// The outcome of the download window: the verified file, or why there is none (both empty when
+// the user cancelled).
+struct TDownloadResult {
+    QString file;
+    QString error;
+};
+
+// Shows the download window modally until the download has ended.
+TDownloadResult ExecuteDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
+                                QWidget* parent = nullptr);
