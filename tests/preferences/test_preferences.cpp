@@ -29,6 +29,7 @@ QVariant valueOf(const TInnoPreferences& p, const QString& name)
         {"PascalColorActive", [](const TInnoPreferences& p) { return QVariant(p.PascalColorActive()); }},
         {"RecentFiles", [](const TInnoPreferences& p) { return QVariant(p.RecentFiles()); }},
         {"ProxyPort", [](const TInnoPreferences& p) { return QVariant(p.ProxyPort()); }},
+        {"UpdateServer", [](const TInnoPreferences& p) { return QVariant(p.UpdateServer()); }},
     };
     return getters.value(name)(p);
 }
@@ -66,6 +67,8 @@ private Q_SLOTS:
             << QByteArray("[inno_editor]\nbackground=-16777211") << "InnoColorBackground" << QVariant(kSystemWindowColor);
         QTest::newRow("colour default") << QByteArray("") << "PascalColorActive" << QVariant(16049113);
         QTest::newRow("sections and keys in any case") << QByteArray("[PROXY]\nPort=8080") << "ProxyPort" << QVariant(8080);
+        QTest::newRow("update server") << QByteArray("[proxy]\nupdate_server=https://u.example/")
+                                       << "UpdateServer" << QVariant("https://u.example/");
         QTest::newRow("blank and one-space recent entries are dropped")
             << QByteArray("[settings]\nrecent_files=a.iss,,\" \",b.iss") << "RecentFiles"
             << QVariant(QStringList{"a.iss", "b.iss"});
@@ -183,7 +186,8 @@ private Q_SLOTS:
                   "font_size = 12\r\n"
                   "custom=1\r\n"
                   "[proxy]\r\n"
-                  "server=proxy.local\r\n");
+                  "server=proxy.local\r\n"
+                  "update_server=https://u.example/\r\n");
         TInnoPreferences prefs;
         prefs.LoadPreferences(path);
         prefs.SavePreferences(path);
@@ -206,6 +210,7 @@ private Q_SLOTS:
             "\n"
             "[proxy]\n"
             "server=proxy.local\n"
+            "update_server=https://u.example/\n"
             "basic_auth=0\n"
             "port=0\n"
             "username=\n"
