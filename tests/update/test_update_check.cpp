@@ -8,6 +8,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ShellOpen.h"
+#include "mainwindow/WebAddresses.h"
 #include "model/InnoScript.h"
 #include "platform/AppVersion.h"
 #include "preferences/InnoPreferences.h"
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void noNewerVersion();
     void newerVersionIsDownloadedVerifiedAndHandedToTheDesktop();
     void cancelInTheUpdateWindowDownloadsNothing();
+    void packageTheDesktopCannotOpenIsKept();
     void cancelAtTheSaveQuestionLeavesEverything();
     void badDownloadsAreDeletedAndNeverStarted_data();
     void badDownloadsAreDeletedAndNeverStarted();
@@ -88,8 +90,9 @@ private:
         return "[Corvane]\r\nbuild=" + QByteArray::number(platform::AppBuild() + 1) + "\r\nversion=0.2.0\r\nurl="
                + FServer->Address().toString().toUtf8() + kPackagePath.mid(1) + "\r\nsha256=" + sha256 + "\r\n";
     }
-    // Answers the update window when it comes up (OK or Cancel), recording what it showed.
-    void AnswerUpdateWindow(bool ok);
+    // Answers the update window when it comes up (OK or Cancel), recording what it showed; first
+    // clicks its version history link when asked to.
+    void AnswerUpdateWindow(bool ok, bool clickHistory = false);
     void Check() { FWindow->Actions()->actCheckForUpdate->trigger(); }
     int PackageRequests() const;
     QStringList TempFiles() const { return QDir(FTemp->path()).entryList(QDir::Files | QDir::Hidden); }
@@ -153,16 +156,18 @@ void TestUpdateCheck::StartWindow(const QByteArray& script)
     FWindow->SelectedPreferences()->SetUpdateServer(FServer->Address().toString());
 }
 
-void TestUpdateCheck::AnswerUpdateWindow(bool ok)
+void TestUpdateCheck::AnswerUpdateWindow(bool ok, bool clickHistory)
 {
     FAnswerer = new QTimer;
     FAnswerer->setInterval(10);
-    connect(FAnswerer, &QTimer::timeout, this, [this, ok] {
+    connect(FAnswerer, &QTimer::timeout, this, [this, ok, clickHistory] {
         auto* window = qobject_cast<TfrmUpdateAvailable*>(QApplication::activeModalWidget());
         if (!window)
             return;
         FAnswerer->stop();
         FShownVersions = {window->lblVersionCurrent->text(), window->lblVersionLatest->text()};
+        if (clickHistory)
+            Q_EMIT window->Label1->linkActivated(webaddress::HistoryPage());
         ok ? window->accept() : window->reject();
     });
     FAnswerer->start();
@@ -233,11 +238,27 @@ void TestUpdateCheck::cancelInTheUpdateWindowDownloadsNothing()
 {
     StartWindow();
     Offer(NewerReply(Sha256(FPackage)));
-    AnswerUpdateWindow(false);
+    AnswerUpdateWindow(false, true);
     Check();
     QCOMPARE(FShownVersions.value(1), QStringLiteral("0.2.0"));
     QCOMPARE(PackageRequests(), 0);
-    QVERIFY(FOpenedUrls.isEmpty());
+    // Only the version history the user asked for was opened.
+    QCOMPARE(FOpenedUrls, QList<QUrl>{QUrl(webaddress::HistoryPage())});
+    QVERIFY(FWindow->isVisible());
+}
+
+void TestUpdateCheck::packageTheDesktopCannotOpenIsKept()
+{
+    StartWindow();
+    SetUrlOpener([](const QUrl&) { return false; });
+    Offer(NewerReply(Sha256(FPackage)));
+    AnswerUpdateWindow(true);
+    Check();
+    QCOMPARE(FBoxes->shown.size(), 1);
+    const QStringList files = TempFiles();
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(FBoxes->shown.first().endsWith(files.first()), qPrintable(FBoxes->shown.first()));
+    // Corvane stays open: nothing is being installed.
     QVERIFY(FWindow->isVisible());
 }
 
