@@ -94,6 +94,8 @@ void TfrmDownload::Start()
 
 void TfrmDownload::ReceiveData()
 {
+    if (!FReply->isReadable())
+        return; // aborted: nothing more to read
     const QByteArray chunk = FReply->readAll();
     // Only the body of a successful answer belongs to the package.
     if (chunk.isEmpty() || FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
