@@ -6,7 +6,6 @@
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
-#include "platform/WindowsPaths.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
