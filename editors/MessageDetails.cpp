@@ -247,7 +247,13 @@ void TfrmMessageDetails::LoadMessageID()
         cbMessageID->addItem(icon, entry.key);
         cbMessageID->setItemData(cbMessageID->count() - 1, QSize(0, 30), Qt::SizeHintRole);
     }
-    cbMessageID->setCurrentIndex(cbMessageID->findText(MessageObj()->MessageID(), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // The compiler takes message names in any case; the name is shown in the list's spelling and
+    // kept in the script's until another one is chosen.
+    int index = cbMessageID->findText(MessageObj()->MessageID(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        index = cbMessageID->findText(MessageObj()->MessageID(), Qt::MatchFixedString);
+    cbMessageID->setCurrentIndex(index);
+    FShownID = index;
     ShowDefaultMessage();
 }
 
@@ -265,6 +271,8 @@ QStringList TfrmMessageDetails::Problems() const
 
 QString TfrmMessageDetails::MessageIDText() const
 {
+    if (cbMessageID->currentIndex() >= 0 && cbMessageID->currentIndex() == FShownID)
+        return MessageObj()->MessageID();
     return cbMessageID->currentText();
 }
 

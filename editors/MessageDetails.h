@@ -84,6 +84,7 @@ private:
 
     // The standard texts by name, read once when the dialog opens.
     QHash<QString, QString> FDefaults;
+    int FShownID = -1;
 };
 
 // A [CustomMessages] entry: a message of the script's own, under a name the user types.

@@ -33,11 +33,12 @@ const QByteArray kScript = "[Setup]\r\nAppName=x\r\n\r\n"
                            "WelcomeLabel1=Hello%nthere\r\n"
                            "de.ButtonNext= Weiter\r\n"
                            "NewerMessage=kept\r\n"
-                           "fr.ButtonNext=Suivant\r\n\r\n"
+                           "fr.ButtonNext=Suivant\r\n"
+                           "welcomelabel2=Lower case\r\n\r\n"
                            "[CustomMessages]\r\n"
                            "en.Greeting=Hi\r\n";
 
-enum { Welcome, NextDe, Newer, NextFr };
+enum { Welcome, NextDe, Newer, NextFr, LowerCase };
 
 // A window whose compiler folder holds the sample "Default.isl".
 struct Window : DialogWindow {
@@ -118,26 +119,30 @@ void TestMessageDialogs::standardMessageShown()
 }
 
 // OK without a change leaves each line as it was: a leading space, a language the script does
-// not list.
+// not list, a standard name written in another case.
 void TestMessageDialogs::untouchedKeepsBytes_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("language");
-    QTest::newRow("text with a line break") << int(Welcome) << "";
-    QTest::newRow("leading space") << int(NextDe) << "de";
-    QTest::newRow("unlisted language") << int(NextFr) << "fr";
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text with a line break") << int(Welcome) << "" << "WelcomeLabel1";
+    QTest::newRow("leading space") << int(NextDe) << "de" << "ButtonNext";
+    QTest::newRow("unlisted language") << int(NextFr) << "fr" << "ButtonNext";
+    QTest::newRow("name in another case") << int(LowerCase) << "" << "WelcomeLabel2";
 }
 
 void TestMessageDialogs::untouchedKeepsBytes()
 {
     QFETCH(int, row);
     QFETCH(QString, language);
+    QFETCH(QString, name);
     Window w(TPageId::pageMessages);
     const QString before = w.window->SelectedScript()->Text();
     const bool changed = w.window->SelectedScript()->Changed();
     w.Select({row});
     QVERIFY(Open<TfrmMessageDetails>(w.Edit(), [&](TfrmMessageDetails& d) {
         QCOMPARE(d.cbLanguages->currentText(), language);
+        QCOMPARE(d.cbMessageID->currentText(), name);
         d.Button2->click();
         QVERIFY(!d.isVisible());
     }));
@@ -170,7 +175,7 @@ void TestMessageDialogs::newStandardMessage()
         d.Button2->click();
     }));
     const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("fr.ButtonNext=Suivant")) + 1), QStringLiteral("de.buttonCancel=Abbrechen"));
+    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("welcomelabel2=Lower case")) + 1), QStringLiteral("de.buttonCancel=Abbrechen"));
 }
 
 void TestMessageDialogs::unknownNameIsRefused()
