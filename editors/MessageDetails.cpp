@@ -12,10 +12,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,6 +52,29 @@ QList<TIniDocument::Entry> standardMessages(const QString& file)
     }
     return {};
 }
+
+// A drop-down list that tells a name picked by typing or scrolling on the closed list, where the
+// user is still looking, from one chosen in the open list.
+class TNameList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    bool Browsing() const { return FBrowsing; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QScopedValueRollback browsing(FBrowsing, true);
+        QComboBox::keyPressEvent(event);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        const QScopedValueRollback browsing(FBrowsing, true);
+        QComboBox::wheelEvent(event);
+    }
+
+private:
+    bool FBrowsing = false;
+};
 
 template <typename Dialog, typename Message>
 bool executeMessage(const TFormContext& context, const TEntryList& entries,
@@ -137,6 +162,12 @@ void TfrmBaseMessageDetails::AddRow(const QString& caption, QWidget* field)
     FFields->addWidget(field, row, 1);
     if (tall)
         FFields->setRowStretch(row, 1);
+    // Tab follows the rows, whichever dialog layer made the field.
+    if (field->focusPolicy() & Qt::TabFocus) {
+        if (FLastField)
+            setTabOrder(FLastField, field);
+        FLastField = field;
+    }
 }
 
 void TfrmBaseMessageDetails::AddLanguageRow()
@@ -204,9 +235,12 @@ TfrmMessageDetails::TfrmMessageDetails(const TFormContext& context, TInnoScriptM
     : TfrmBaseMessageDetails(context, message, parent)
 {
     setObjectName(QStringLiteral("frmMessageDetails"));
-    cbMessageID = new QComboBox(tabFlags);
+    auto* names = new TNameList(tabFlags);
+    cbMessageID = names;
     cbMessageID->setObjectName(QStringLiteral("cbMessageID"));
     cbMessageID->setMaxVisibleItems(20);
+    // A scrolling list of 20 names, not a menu-like popup as tall as the screen.
+    cbMessageID->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     edtDefaultMessage = new QPlainTextEdit(tabFlags);
     edtDefaultMessage->setObjectName(QStringLiteral("edtDefaultMessage"));
     edtDefaultMessage->setReadOnly(true);
@@ -219,9 +253,11 @@ TfrmMessageDetails::TfrmMessageDetails(const TFormContext& context, TInnoScriptM
     AddLanguageRow();
     AddRow(QStringLiteral("Default Message:"), edtDefaultMessage);
     AddCustomMessageRow();
-    connect(cbMessageID, &QComboBox::activated, this, [this] {
+    connect(cbMessageID, &QComboBox::activated, this, [this, names] {
         ShowDefaultMessage();
-        edtCustomMessage->setFocus();
+        // Typing a name letter by letter keeps the focus on the list until it is found.
+        if (!names->Browsing())
+            edtCustomMessage->setFocus();
     });
     cbMessageID->setFocus();
 }

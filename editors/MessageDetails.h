@@ -56,6 +56,7 @@ private:
 
     TInnoScriptMessage* FMessage;
     QGridLayout* FFields;
+    QWidget* FLastField = nullptr;
     bool FLoaded = false;
     QString FShownText;
     int FShownLanguage = -1;

@@ -6,6 +6,7 @@
 
 #include "editors/MessageDetails.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void newStandardMessage();
     void unknownNameIsRefused();
     void customMessages();
+    void keyboard();
     void screenshots();
 };
 
@@ -217,6 +219,53 @@ void TestMessageDialogs::customMessages()
         d.Button2->click();
     }));
     QCOMPARE(w.Lines().value(w.Lines().indexOf(QStringLiteral("[CustomMessages]")) + 1), QStringLiteral("Greeting=Hi"));
+}
+
+// Tab follows the rows; a name typed on the closed list is found letter by letter with the focus
+// kept there; the open list shows 20 names at a time, and choosing one moves on to the text.
+void TestMessageDialogs::keyboard()
+{
+    QByteArray isl = "[Messages]\r\n";
+    for (int i = 0; i < 40; ++i)
+        isl += QStringLiteral("Name%1=Text %1\r\n").arg(i, 2, 10, QLatin1Char('0')).toLatin1();
+    fixture::WriteFile(Window::Compiler().filePath(QStringLiteral("Default.isl")), isl);
+    Window w(TPageId::pageMessages);
+    QVERIFY(Open<TfrmMessageDetails>(w.window->Actions()->actMessageNew, [](TfrmMessageDetails& d) {
+        QTRY_COMPARE(QApplication::focusWidget(), d.cbMessageID);
+        QTest::keyClick(d.cbMessageID, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.cbLanguages);
+        QTest::keyClick(d.cbLanguages, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.edtCustomMessage);
+        QTest::keyClick(d.edtCustomMessage, Qt::Key_Backtab);
+        QTest::keyClick(d.cbLanguages, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), d.cbMessageID);
+
+        QTest::keyClicks(d.cbMessageID, QStringLiteral("Name17"));
+        QCOMPARE(d.cbMessageID->currentText(), QStringLiteral("Name17"));
+        QCOMPARE(d.edtDefaultMessage->toPlainText(), QStringLiteral("Text 17"));
+        QCOMPARE(QApplication::focusWidget(), d.cbMessageID);
+        QCOMPARE(d.edtCustomMessage->toPlainText(), QString());
+
+        d.cbMessageID->showPopup();
+        QAbstractItemView* list = d.cbMessageID->view();
+        QTRY_VERIFY(list->isVisible());
+        const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+        QCOMPARE(rowHeight, 30);
+        // At most 20 rows (fewer where the screen is too low for them), not the whole list.
+        QVERIFY(list->viewport()->height() / rowHeight <= 20);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(d.cbMessageID->currentText(), QStringLiteral("Name18"));
+        QCOMPARE(QApplication::focusWidget(), d.edtCustomMessage);
+    }));
+    w.ShowPage(TPageId::pageCustomMessages);
+    QVERIFY(Open<TfrmCustomMessageDetails>(w.window->Actions()->actCustomMessageNew, [](TfrmCustomMessageDetails& d) {
+        QTRY_COMPARE(QApplication::focusWidget(), d.edtMessageID);
+        QTest::keyClick(d.edtMessageID, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.cbLanguages);
+        QTest::keyClick(d.cbLanguages, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), d.edtCustomMessage);
+    }));
 }
 
 void TestMessageDialogs::screenshots()
