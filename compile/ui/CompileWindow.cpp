@@ -85,6 +85,9 @@ TfrmCompiling::TfrmCompiling(const TFormContext& context, TCompileRequest reques
     actRunSetup = MakeAction(this, "actRunSetup", QStringLiteral("Run Setup (F9)"));
     actRunSetup->setShortcut(QKeySequence(Qt::Key_F9));
     actFindError = MakeAction(this, "actFindError", QStringLiteral("Find Error (F12)"));
+    // The key its caption names; it works once an error has been reported.
+    actFindError->setShortcut(QKeySequence(Qt::Key_F12));
+    actFindError->setEnabled(false);
     actAbort = MakeAction(this, "actAbort", QStringLiteral("Abort"));
     actClose = MakeAction(this, "actClose", QStringLiteral("Close"));
     actOpenFolder = MakeAction(this, "actOpenFolder", QStringLiteral("Open Folder"));
@@ -138,6 +141,7 @@ TfrmCompiling::TfrmCompiling(const TFormContext& context, TCompileRequest reques
             Requests()->SetOutputFile({file});
     });
     connect(FLog.get(), &TCompileLog::ErrorReported, this, [this] {
+        actFindError->setEnabled(true);
         Bind(Button1, actClose);
         Bind(Button2, actFindError);
     });

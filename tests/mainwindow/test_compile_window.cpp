@@ -176,6 +176,8 @@ void TestCompileWindow::errorOffersFindError()
     // A post-compile action's output and "FINISHED" come after the error and must not show.
     auto window = Start(script, dir, Header + ";fake: " + error + "\r\n[Corvane_PostCompile]\r\nName: \"/bin/echo\"; "
                                                                   "Parameters: after-the-error\r\n");
+    QTest::keyClick(window.get(), Qt::Key_F12); // nothing to find yet
+    QVERIFY(FRequests.positions.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(Ended(*window), 10000);
     QTest::qWait(1100); // a completion block would have come by now, and the log has every line
     const QString log = Text(window->Memo1);
@@ -191,7 +193,8 @@ void TestCompileWindow::errorOffersFindError()
     QCOMPARE(window->lblSubTitle->text(), QStringLiteral("Please wait..."));
     QVERIFY(!window->Succeeded());
 
-    window->Button2->click();
+    // The key the button names does what the button does.
+    QTest::keyClick(window.get(), Qt::Key_F12);
     QCOMPARE(FRequests.positions, (QList<QPair<int, int>>{{line, column}}));
     QVERIFY(!window->isVisible());
 }
