@@ -2,9 +2,10 @@
 // goes through the key handling, QScintilla, the link to the document, the colouring of the
 // painted lines and the command states; the section and routine lists are rebuilt after every
 // 20 characters (their idle timer fires about once a second, a fast typist's 20 characters).
-// Beside it, the same keys into a bare QScintilla holding the same text: the editor's own cost,
-// which grows with the position in the text (its accessibility notice counts the characters
-// from the start of the text on every insertion).
+// Beside it, the same keys into a bare QScintilla holding the same text: the editor's own cost.
+// (QScintilla as packaged counts the characters from the start of the text on every insertion
+// and caret move for screen readers, which made that cost grow with the text; the widget built
+// from source, cmake/QScintilla.cmake, does so only while an assistive tool listens.)
 #include "ScriptGenerator.h"
 
 #include "mainwindow/MainWindow.h"

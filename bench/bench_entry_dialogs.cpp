@@ -5,6 +5,7 @@
 
 #include "editors/FileEdit.h"
 #include "editors/FlagCheckBox.h"
+#include "model/EntryBatch.h"
 #include "model/FolderImport.h"
 #include "model/InnoScript.h"
 
@@ -88,10 +89,10 @@ void BM_DropFolderTree(benchmark::State& state)
         TInnoScript script;
         script.SetText(QStringLiteral("[Setup]\r\nAppName=x\r\n"));
         const TFolderImport import = ImportFolder(root, {}, [](const QString& path) { return path; });
-        script.BeginEdit();
+        TEntryBatch batch(script);
         for (const auto& entry : import.entries)
-            script.AddItem(entry.get());
-        script.EndEdit();
+            batch.Add(*entry);
+        batch.Flush();
         benchmark::DoNotOptimize(script.Script().count());
     }
 }
@@ -102,15 +103,15 @@ void BM_ListTreeAndAddEntries(benchmark::State& state)
     for (auto _ : state) {
         TInnoScript script;
         script.SetText(QStringLiteral("[Setup]\r\nAppName=x\r\n"));
-        script.BeginEdit();
+        TEntryBatch batch(script);
         QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             TInnoScriptFile file;
             file.SetSource(it.next());
             file.SetDestDir(QStringLiteral("{app}"));
-            script.AddItem(&file);
+            batch.Add(file);
         }
-        script.EndEdit();
+        batch.Flush();
         benchmark::DoNotOptimize(script.Script().count());
     }
 }
@@ -119,8 +120,8 @@ void BM_ListTreeAndAddEntries(benchmark::State& state)
 
 BENCHMARK(BM_ModelSetCommonValue)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilesDialogOneFlag)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ListTreeAndAddEntries)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DropFolderTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListTreeAndAddEntries)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropFolderTree)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

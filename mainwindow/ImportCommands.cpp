@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
+#include "model/EntryBatch.h"
 #include "model/FolderImport.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
@@ -95,11 +96,6 @@ QString TImportCommands::SourceOf(const QString& hostPath) const
     return file.Source();
 }
 
-void TImportCommands::AddEntry(const TInnoSectionListItem& entry)
-{
-    FWindow.SelectedScript()->AddItem(&entry);
-}
-
 void TImportCommands::Finish(const QStringList& problems)
 {
     FWindow.RefreshPage(FWindow.ActivePage());
@@ -113,58 +109,53 @@ void TImportCommands::Finish(const QStringList& problems)
 
 void TImportCommands::DropFiles(const QStringList& paths)
 {
-    TInnoScript& script = *FWindow.SelectedScript();
     QStringList problems;
-    script.BeginEdit();
-    try {
+    {
+        TEntryBatch batch(*FWindow.SelectedScript());
         for (const QString& path : paths) {
             if (QFileInfo(path).isDir()) {
-                AddDirectory(path, problems);
+                AddDirectory(path, batch, problems);
                 continue;
             }
             TInnoScriptFile file;
             file.SetSource(SourceOf(path));
             file.SetDestDir(QStringLiteral("{app}"));
-            AddEntry(file);
+            batch.Add(file);
         }
-    } catch (...) {
-        script.EndEdit();
-        throw;
+        batch.Flush();
     }
-    script.EndEdit();
     Finish(problems);
 }
 
-void TImportCommands::AddDirectory(const QString& folder, QStringList& problems)
+void TImportCommands::AddDirectory(const QString& folder, TEntryBatch& batch, QStringList& problems)
 {
     TAddDirectoryOptions options;
     if (!ExecuteAddDirectory({FWindow.SelectedScript(), FWindow.SelectedPreferences(), &FWindow}, options, &FWindow))
         return;
     const TFolderImport import = ImportFolder(folder, options, [this](const QString& path) { return SourceOf(path); });
     for (const auto& entry : import.entries)
-        AddEntry(*entry);
+        batch.Add(*entry);
     problems += import.problems;
 }
 
 void TImportCommands::DropRegistryFiles(const QStringList& paths)
 {
-    TInnoScript& script = *FWindow.SelectedScript();
     QStringList problems;
     bool any = false;
-    script.BeginEdit();
+    TEntryBatch batch(*FWindow.SelectedScript());
     for (const QString& path : paths) {
         if (!isRegFile(path))
             continue;
         any = true;
         const TRegistryImport import = ImportRegistryFile(path);
         for (const auto& entry : import.entries)
-            AddEntry(*entry);
+            batch.Add(*entry);
         for (const QString& problem : import.problems)
             problems.append(import.problems.size() == 1 && import.entries.empty()
                                 ? problem
                                 : QFileInfo(path).fileName() + QStringLiteral(", ") + problem);
     }
-    script.EndEdit();
+    batch.Flush();
     if (any)
         Finish(problems);
 }
@@ -183,14 +174,13 @@ void TImportCommands::ImportIniFile()
                                                            .arg(QDir::toNativeSeparators(file)));
         return;
     }
-    TInnoScript& script = *FWindow.SelectedScript();
     const QString filename = platform::WindowsPathFromHost(QFileInfo(file).absoluteFilePath());
-    script.BeginEdit();
+    TEntryBatch batch(*FWindow.SelectedScript());
     for (const auto& entry : owned) {
         entry->SetFilename(filename);
-        AddEntry(*entry);
+        batch.Add(*entry);
     }
-    script.EndEdit();
+    batch.Flush();
     Finish({});
 }
 
@@ -200,14 +190,13 @@ void TImportCommands::InsertFiles()
         &FWindow, QStringLiteral("Insert Files"), QString(), QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*)"));
     if (files.isEmpty())
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
-    script.BeginEdit();
+    TEntryBatch batch(*FWindow.SelectedScript());
     for (const QString& path : files) {
         TInnoScriptFile file;
         file.SetSource(SourceOf(path));
         file.SetDestDir(QStringLiteral("{app}"));
-        AddEntry(file);
+        batch.Add(file);
     }
-    script.EndEdit();
+    batch.Flush();
     Finish({});
 }

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 class TfrmMain;
-class TInnoSectionListItem;
+class TEntryBatch;
 
 // Material brought into the script in bulk: files and folders dropped on the files page, registry
 // export files dropped on the registry page or the script editor, an INI file as [INI] entries,
@@ -27,8 +27,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void AddDirectory(const QString& folder, QStringList& problems);
-    void AddEntry(const TInnoSectionListItem& entry);
+    void AddDirectory(const QString& folder, TEntryBatch& batch, QStringList& problems);
     void Finish(const QStringList& problems);
 
     TfrmMain& FWindow;

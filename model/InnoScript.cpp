@@ -1,5 +1,7 @@
 #include "model/InnoScript.h"
 
+#include "model/EntryBatch.h"
+
 #include "language/IncludePath.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/CorvaneError.h"
@@ -255,17 +257,23 @@ int TInnoScript::EndOfFirstOccurrence(int header) const
 
 void TInnoScript::AddItem(const TInnoSectionListItem* item)
 {
-    const QString line = item->AsText();
-    const int header = FindSection(item->SectionName());
+    AddLines(item->SectionName(), {item->AsText()});
+}
+
+void TInnoScript::AddLines(const QString& section, const QStringList& lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int header = FindSection(section);
     if (header == -1) {
         // A new section at the end, one blank line after the text.
         QStringList added;
         if (!FScript.isEmpty() && !TrimText(FScript.at(FScript.count() - 1)).isEmpty())
             added.append(QString());
-        added << item->SectionName() << line;
+        added << section << lines;
         FScript.insertLines(FScript.count(), added);
     } else {
-        FScript.insert(EndOfFirstOccurrence(header), line);
+        FScript.insertLines(EndOfFirstOccurrence(header), lines);
     }
 }
 
@@ -366,10 +374,10 @@ void TInnoScript::PasteFromClipboard(const QString& section, const QString& clip
             entries.push_back(std::move(entry));
         }
     }
-    BeginEdit();
+    TEntryBatch batch(*this);
     for (const auto& entry : entries)
-        AddItem(entry.get());
-    EndEdit();
+        batch.Add(*entry);
+    batch.Flush();
 }
 
 // ---------------------------------------------------------------------------------------------

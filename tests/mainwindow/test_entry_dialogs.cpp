@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -76,6 +77,8 @@ private Q_SLOTS:
     void newDirectoryEntry();
     void versionFields_data();
     void versionFields();
+    void versionChosenFromItsMenu_data();
+    void versionChosenFromItsMenu();
     void addDirectoryOptions();
 };
 
@@ -352,6 +355,74 @@ void TestEntryDialogs::versionFields()
         QCOMPARE(d.cbMinWindowsNT->text(), nt);
         d.cbMinWindows->setText(typedWindows);
         d.cbMinWindowsNT->setText(typedNt);
+        Ok(d);
+    }));
+    QCOMPARE(w.Lines().value(1), line);
+}
+
+// Opens the popup menu through click and chooses item from its sub-menu group, by keys as a user
+// would; popups left open are closed so that a missing item fails instead of hanging.
+static void chooseFromPopup(const QString& group, const QString& item, const std::function<void()>& click)
+{
+    const auto activate = [](QMenu* menu, const QString& text) {
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) {
+                menu->setActiveAction(action);
+                return true;
+            }
+        }
+        menu->close();
+        return false;
+    };
+    QTimer::singleShot(0, [=] {
+        auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!top || !activate(top, group))
+            return;
+        QTest::keyClick(top, Qt::Key_Right);
+        QTimer::singleShot(0, [=] {
+            auto* sub = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!sub || sub == top) {
+                top->close();
+                return;
+            }
+            if (activate(sub, item))
+                QTest::keyClick(sub, Qt::Key_Return);
+            else
+                top->close();
+        });
+    });
+    click();
+}
+
+void TestEntryDialogs::versionChosenFromItsMenu_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("only below Windows") << "JvSpeedButton3" << "Windows 95" << "Windows 95" << "cbOnlyBelowWindows"
+                                        << "Source: s; DestDir: d; OnlyBelowVersion: 4.0.950,0; ";
+    QTest::newRow("minimum Windows NT") << "JvSpeedButton5" << "Windows NT 4.0" << "Windows NT 4.0 SP6" << "cbMinWindowsNT"
+                                        << "Source: s; DestDir: d; MinVersion: 0,4.0.1381sp6; ";
+}
+
+void TestEntryDialogs::versionChosenFromItsMenu()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, group);
+    QFETCH(QString, item);
+    QFETCH(QString, field);
+    QFETCH(QString, line);
+    Window w("[Files]\r\nSource: s; DestDir: d\r\n");
+    w.Select({0});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+        auto* drop = d.findChild<QToolButton*>(button);
+        QVERIFY(drop);
+        chooseFromPopup(group, item, [drop] { drop->click(); });
+        const QString version = d.findChild<QLineEdit*>(field)->text();
+        QVERIFY2(!version.isEmpty(), qPrintable(field));
+        QVERIFY(line.contains(version));
         Ok(d);
     }));
     QCOMPARE(w.Lines().value(1), line);

@@ -1,6 +1,7 @@
 // Changes of the document touch only the lines they are about: ranged changes with their
 // notifications, each line's own break, entries continued over several lines, and bindings that
 // survive every operation (checked against a plain re-read of the text).
+#include "model/EntryBatch.h"
 #include "model/InnoScript.h"
 #include "model/ScriptValueWatch.h"
 
@@ -61,6 +62,11 @@ private Q_SLOTS:
                                       << QList<Range>{{1, 2, 2}};
         QTest::newRow("setup value, new section") << "setup" << QStringLiteral("[Files]\r\nSource: a; DestDir: x\r\nSource: b; DestDir: y\r\n[Run]\r\nFilename: z\r\n\r\n[Setup]\r\nAppName=v\r\n\r\n")
                                               << QList<Range>{{5, 0, 2}, {7, 0, 2}};
+        // A batch adds each section's entries in one change, a missing section at the end.
+        QTest::newRow("batch") << "batch"
+                               << QStringLiteral("[Files]\r\nSource: a; DestDir: x\r\nSource: b; DestDir: y\r\nSource: n1; \r\nSource: n2; \r\n"
+                                                 "[Run]\r\nFilename: z\r\n\r\n[Dirs]\r\nName: d; \r\n")
+                               << QList<Range>{{3, 0, 2}, {7, 0, 3}};
     }
     void rangedNotifications()
     {
@@ -86,12 +92,40 @@ private Q_SLOTS:
             script.SwapItems(files.Items(0), files.Items(1));
         } else if (operation == QLatin1String("setup")) {
             script.SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppName"), QStringLiteral("v"));
+        } else if (operation == QLatin1String("batch")) {
+            TEntryBatch batch(script);
+            TInnoScriptFile file;
+            file.SetSource(QStringLiteral("n1"));
+            batch.Add(file);
+            TInnoScriptDir dir;
+            dir.SetParameter(QStringLiteral("Name"), QStringLiteral("d"));
+            batch.Add(dir);
+            file.SetSource(QStringLiteral("n2"));
+            batch.Add(file);
+            QVERIFY(spy.isEmpty()); // nothing reaches the script before the flush
+            batch.Flush();
         }
         QCOMPARE(script.Text(), expected);
         QCOMPARE(rangesOf(spy), ranges);
         // The [Run] entry kept its binding through the change.
         run->SetParameter(QStringLiteral("Filename"), QStringLiteral("w"));
         QVERIFY(script.Text().contains(QStringLiteral("Filename: w; \r\n")));
+    }
+
+    // An import that fails half way keeps what it read before the error.
+    void batchLeftByAnErrorKeepsItsEntries()
+    {
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Files]\r\nSource: a\r\n"));
+        try {
+            TEntryBatch batch(script);
+            TInnoScriptFile file;
+            file.SetSource(QStringLiteral("b"));
+            batch.Add(file);
+            throw std::runtime_error("unreadable");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(script.Text(), QStringLiteral("[Files]\r\nSource: a\r\nSource: b; \r\n"));
     }
 
     // A [Setup] value is changed where it stands; the rest of the section keeps its bytes.
