@@ -272,10 +272,18 @@ void TfrmMain::TimerTick()
     Timer1->start();
 }
 
+void TfrmMain::CloseAfterSaveQuestion()
+{
+    FSaveQuestionAnswered = true;
+    close();
+    FSaveQuestionAnswered = false;
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    bool mayClose = false;
-    Guarded([&] { mayClose = QuerySaveChanges(); });
+    bool mayClose = FSaveQuestionAnswered;
+    if (!mayClose)
+        Guarded([&] { mayClose = QuerySaveChanges(); });
     if (!mayClose) {
         event->ignore();
         return;

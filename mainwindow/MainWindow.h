@@ -69,6 +69,9 @@ public:
     // A new, empty script; askToSave off when the caller has asked already.
     void ResetScript(bool askToSave = true);
     bool QuerySaveChanges();
+    // Closes the window the normal way, without asking the save question again: the caller
+    // asked it just before (the update check asks before it downloads).
+    void CloseAfterSaveQuestion();
     void OpenScript();
     void Save();
     bool SaveAs();
@@ -225,6 +228,7 @@ private:
     std::unique_ptr<TInnoIncludeFileList> FIncludes;
     TCommandKeys* FIncludeKeys = nullptr;
     bool FCheckingFiles = false;
+    bool FSaveQuestionAnswered = false;
     void FileTabSelected(int index);
     void ShowDocumentTab();
     void CloseFileTab(int index);

@@ -118,5 +118,6 @@ void CheckForUpdate(TfrmMain& window)
                                 .arg(download.file));
         return;
     }
-    window.close(); // the normal close path, with its save question and the preferences saved
+    // The normal close path, with the preferences saved; the save question was answered above.
+    window.CloseAfterSaveQuestion();
 }

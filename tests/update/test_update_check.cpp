@@ -70,6 +70,7 @@ private Q_SLOTS:
     void cancelInTheUpdateWindowDownloadsNothing();
     void packageTheDesktopCannotOpenIsKept();
     void cancelAtTheSaveQuestionLeavesEverything();
+    void noAtTheSaveQuestionIsAskedOnce();
     void badDownloadsAreDeletedAndNeverStarted_data();
     void badDownloadsAreDeletedAndNeverStarted();
     void unsafeOffersAreNotDownloaded_data();
@@ -260,6 +261,25 @@ void TestUpdateCheck::packageTheDesktopCannotOpenIsKept()
     QVERIFY2(FBoxes->shown.first().endsWith(files.first()), qPrintable(FBoxes->shown.first()));
     // Corvane stays open: nothing is being installed.
     QVERIFY(FWindow->isVisible());
+}
+
+// Answering No lets the update go on and close Corvane without asking a second time, and the
+// script file stays as it was.
+void TestUpdateCheck::noAtTheSaveQuestionIsAskedOnce()
+{
+    const QByteArray script = "[Setup]\r\nAppName=Up\r\n";
+    StartWindow(script);
+    FWindow->SelectedScript()->SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppVersion"), QStringLiteral("2"));
+    Offer(NewerReply(Sha256(FPackage)));
+    AnswerUpdateWindow(true);
+    FBoxes->answers = {TMessageBoxes::No, TMessageBoxes::No};
+    Check();
+    QCOMPARE(FBoxes->questions.size(), 1);
+    QCOMPARE(FOpenedUrls.size(), 1);
+    QVERIFY(!FWindow->isVisible());
+    QFile file(FWindow->SelectedScript()->Filename());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), script);
 }
 
 void TestUpdateCheck::cancelAtTheSaveQuestionLeavesEverything()
