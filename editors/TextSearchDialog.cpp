@@ -100,6 +100,9 @@ void TTextSearchDialog::showEvent(QShowEvent* event)
     // Centred on the screen, not over the window.
     if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    // The proposed text starts selected, so that typing a new one replaces it.
+    cbSearchText->setFocus();
+    cbSearchText->lineEdit()->selectAll();
 }
 
 QComboBox* TTextSearchDialog::NewHistoryCombo(QWidget* parent, const QString& name)

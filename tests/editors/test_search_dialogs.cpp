@@ -2,11 +2,14 @@
 // the texts at the top of their histories.
 #include "editors/TextReplaceDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void okMovesTheTextsToTheTop_data();
     void okMovesTheTextsToTheTop();
     void cancelKeepsTheHistories();
+    void typingReplacesTheProposedText_data();
+    void typingReplacesTheProposedText();
 };
 
 void TestSearchDialogs::settingsReadBack()
@@ -125,6 +130,30 @@ void TestSearchDialogs::cancelKeepsTheHistories()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.SearchTextHistory(), QStringLiteral("alpha"));
     QCOMPARE(dialog.ReplaceTextHistory(), QString());
+}
+
+void TestSearchDialogs::typingReplacesTheProposedText_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("find") << false;
+    QTest::newRow("replace") << true;
+}
+
+// The dialog opens with the word at the caret proposed; what the user types takes its place.
+void TestSearchDialogs::typingReplacesTheProposedText()
+{
+    QFETCH(bool, replace);
+    std::unique_ptr<TTextSearchDialog> dialog;
+    if (replace)
+        dialog = std::make_unique<TTextReplaceDialog>(TFormContext{});
+    else
+        dialog = std::make_unique<TTextSearchDialog>(TFormContext{});
+    dialog->SetSearchText(QStringLiteral("Setup"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QCOMPARE(QApplication::focusWidget(), dialog->cbSearchText);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Languages"));
+    QCOMPARE(dialog->SearchText(), QStringLiteral("Languages"));
 }
 
 QTEST_MAIN(TestSearchDialogs)
