@@ -46,10 +46,15 @@ void FillList(QListWidget* list, const QList<TListEntry>& entries, const QIcon& 
         delete list->takeItem(list->count() - 1);
 }
 
-// Puts the caret on a 1-based line with that line five lines below the top.
+// Puts the caret on a 1-based line with that line five lines below the top. A column past the
+// end of the line stops at its end rather than running on into the lines after it.
 void PlaceCaret(QsciScintilla* editor, int line, int column)
 {
-    editor->setCursorPosition(line - 1, column);
+    int endLine = 0;
+    int endColumn = 0;
+    editor->lineIndexFromPosition(int(editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1))),
+                                  &endLine, &endColumn);
+    editor->setCursorPosition(line - 1, std::min(column, endColumn));
     editor->setFirstVisibleLine(std::max(0, line - 1 - 5));
 }
 

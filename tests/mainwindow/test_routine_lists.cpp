@@ -184,6 +184,11 @@ void TestRoutineLists::clickMovesTheCaret()
     QCOMPARE(CaretLine(editor, &column), code);
     QCOMPARE(column, 4);
     QCOMPARE(editor->firstVisibleLine(), code - 5);
+    // A column the header line does not reach: the caret stops at its end, on the header's line.
+    editor->setCursorPosition(LineOf(editor, QStringLiteral("Source: \"file30.dll\"; DestDir: \"{app}\"")), 30);
+    ClickItem(window->listInnoSections, QStringLiteral("Setup"));
+    QCOMPARE(CaretLine(editor, &column), LineOf(editor, QStringLiteral("[Setup]")));
+    QCOMPARE(column, 7);
 
     // A routine: the caret at the start of its line, its section selected, the editor focused.
     window->listInnoSections->setCurrentRow(0);
