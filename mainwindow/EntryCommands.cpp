@@ -155,8 +155,22 @@ void TEntryCommands::EditEntries(TPageId page)
     // A message is edited one at a time.
     const bool single = page == TPageId::pageMessages || page == TPageId::pageCustomMessages;
     std::unique_ptr<TInnoSectionListItem> created;
-    if (section->dialog(contextOf(FWindow), single ? entries.mid(0, 1) : entries, created, &FWindow))
-        FWindow.RefreshPage(page);
+    if (!section->dialog(contextOf(FWindow), single ? entries.mid(0, 1) : entries, created, &FWindow))
+        return;
+    // The page is read again; the edited rows, still in their places, stay selected, so that the
+    // next command (Delete, Edit again) acts on them rather than on nothing.
+    QList<int> edited;
+    for (const QModelIndex& index : list->selectionModel()->selectedRows())
+        edited.append(index.row());
+    const int rowCount = list->Rows()->rowCount();
+    FWindow.RefreshPage(page);
+    if (list->Rows()->rowCount() != rowCount)
+        return;
+    QItemSelection reselected;
+    for (int row : edited)
+        reselected.select(list->model()->index(row, 0), list->model()->index(row, list->model()->columnCount() - 1));
+    list->selectionModel()->select(reselected, QItemSelectionModel::Select);
+    FWindow.UpdateCommandStates();
 }
 
 void TEntryCommands::DeleteSelected(bool confirm)
@@ -164,12 +178,15 @@ void TEntryCommands::DeleteSelected(bool confirm)
     TSectionListView* list = FWindow.ActivePageList();
     if (!list || !list->isVisible())
         return;
+    // With the focus on a row that is not selected there is nothing to delete, nor to ask about.
+    const TEntryList entries = SelectedEntries(list);
+    if (entries.isEmpty())
+        return;
     if (confirm
         && TMessageBoxes::Current().Question(&FWindow, QStringLiteral("Delete the selected list items...\n\nAre you sure?"),
                                              TMessageBoxes::YesNo)
             != TMessageBoxes::Yes)
         return;
-    const TEntryList entries = SelectedEntries(list);
     FWindow.SelectedScript()->DeleteItems(entries);
     FWindow.RefreshPage(FWindow.ActivePage());
 }

@@ -1,7 +1,10 @@
 // The entry commands of the list pages through the real window: Delete with its question, Cut,
 // Copy and Paste as script lines, Move Up and Move Down, and when they are enabled.
+#include "EntryDialogFixture.h"
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
+
+#include "editors/RegistryEdit.h"
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +97,7 @@ private Q_SLOTS:
 
     void commandsFollowTheSelection();
     void deleteAsksFirstAndTakesWholeEntries();
+    void editedRowsStaySelectedForDelete();
     void cutDeletesWithoutAsking();
     void copyAndPasteBetweenTwoScripts();
     void pasteTakesOnlyEntriesOfThePage_data();
@@ -150,6 +155,35 @@ void TestEntryCommands::deleteAsksFirstAndTakesWholeEntries()
     // The page was read again: two rows, the focused one still on the list.
     QCOMPARE(list->model()->rowCount(), 2);
     QCOMPARE(list->FocusedRow(), 1);
+}
+
+// The page is read again after an edit; the edited rows stay selected, so that Delete takes
+// them. A focused row that is not selected gives Delete nothing to ask about.
+void TestEntryCommands::editedRowsStaySelectedForDelete()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    w.Select({0, 3});
+    QVERIFY(fixture::OnDialog<TfrmRegistryEdit>([&] { w.Actions().actEditRegistryEntry->trigger(); },
+                                                [](TfrmRegistryEdit& d) {
+                                                    d.edtValueName->setText(QStringLiteral("v"));
+                                                    fixture::Ok(d);
+                                                }));
+    QCOMPARE(w.SelectedRows(), (QList<int>{0, 3}));
+    boxes.answers = {TMessageBoxes::Yes};
+    w.Actions().actDeleteItem->trigger();
+    QCOMPARE(w.Section(kRegistry), (QStringList{"Root: HKCU; \\", "  Subkey: \"B\"", "; a comment", "Root: HKCU; Subkey: \"C\"", ""}));
+
+    list->clearSelection();
+    QVERIFY(list->FocusedRow() >= 0);
+    QVERIFY(w.Actions().actDeleteItem->isEnabled());
+    const QString before = w.Text();
+    boxes.questions.clear();
+    boxes.answers = {TMessageBoxes::Yes};
+    w.Actions().actDeleteItem->trigger();
+    QCOMPARE(boxes.questions, QStringList());
+    QCOMPARE(w.Text(), before);
 }
 
 void TestEntryCommands::cutDeletesWithoutAsking()
