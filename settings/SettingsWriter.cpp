@@ -13,29 +13,38 @@ bool IsBlank(const QString& line)
     return TrimView(line).isEmpty();
 }
 
-// The section's lines as they are and as they are to be: blank lines removed, and one kept at the
-// end when the section ended with one.
+// Whether the line counts for the comparison: not blank, or a blank line that a line ending in
+// " \\" continues onto (it is part of that line).
+bool Counts(const QStringList& lines, int i)
+{
+    return !IsBlank(lines[i]) || (i > 0 && IsSpanningLine(lines[i - 1]));
+}
+
+// The section's lines as they are and as they are to be, both without their blank lines: the
+// dialog drops them, and the document keeps its own where they stand, so that only the lines the
+// user changed are touched.
 struct TSectionChange {
     int header = -1;
-    TCollectedLines old;
+    TCollectedLines old; // the lines that count, with their places in the document
     QStringList oldTexts;
     QStringList lines;
 
-    TSectionChange(const TInnoScript& script, const QString& section, QStringList newLines)
-        : lines(std::move(newLines))
+    TSectionChange(const TInnoScript& script, const QString& section, const QStringList& newLines)
     {
-        // A blank line that a line ending in " \\" continues onto is part of that line.
-        QStringList kept;
-        for (int i = 0; i < lines.size(); ++i)
-            if (!IsBlank(lines[i]) || (i > 0 && IsSpanningLine(lines[i - 1])))
-                kept.append(lines[i]);
-        lines = std::move(kept);
-        header = script.SectionStrings(section, old);
-        if (!lines.isEmpty() && !old.isEmpty() && IsBlank(old.last().text))
-            lines.append(QString());
-        oldTexts.reserve(old.size());
-        for (const TCollectedLine& line : old)
-            oldTexts.append(line.text);
+        for (int i = 0; i < newLines.size(); ++i)
+            if (Counts(newLines, i))
+                lines.append(newLines[i]);
+        TCollectedLines all;
+        header = script.SectionStrings(section, all);
+        QStringList allTexts;
+        for (const TCollectedLine& line : all)
+            allTexts.append(line.text);
+        for (int i = 0; i < all.size(); ++i) {
+            if (!Counts(allTexts, i))
+                continue;
+            old.append(all[i]);
+            oldTexts.append(all[i].text);
+        }
     }
     bool Changes() const { return header < 0 ? !lines.isEmpty() : oldTexts != lines; }
 };

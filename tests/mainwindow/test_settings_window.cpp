@@ -115,8 +115,8 @@ private Q_SLOTS:
         QVERIFY(!window->SelectedScript()->Changed());
     }
 
-    // OK: the changed line in place, the blank lines of [Setup] gone (one kept at its end), every
-    // other line as it was with its own line break; one undo step in the script editor.
+    // OK: the changed line in place, every other line (blank ones too) as it was with its own line
+    // break; one undo step in the script editor.
     void okWritesOneChange()
     {
         auto window = StartWindow({WriteScript()});
@@ -129,6 +129,7 @@ private Q_SLOTS:
         const QByteArray expected = "; a script\r\n"
                                     "[Setup]\r\n"
                                     "AppName=New Name\r\n"
+                                    "\r\n"
                                     "appversion=1.0\n"
                                     "#if VER > 0\r\n"
                                     "WizardStyle=modern\r\n"
@@ -148,7 +149,7 @@ private Q_SLOTS:
     void okWithoutChangesLeavesTheDocument()
     {
         const QString path = FDir.filePath(QStringLiteral("tidy.iss"));
-        QVERIFY(fixture::WriteFile(path, "[Setup]\r\nappname=x\r\nDisableDirPage=No\r\nWindowVisible=1\r\n\r\n[Files]\r\n"));
+        QVERIFY(fixture::WriteFile(path, "[Setup]\r\nappname=x\r\n\r\nDisableDirPage=No\r\nWindowVisible=1\r\n\r\n[Files]\r\n"));
         auto window = StartWindow({path});
         const quint64 revision = window->SelectedScript()->TextRevision();
         QVERIFY(RunSettings(window->Actions()->actSettings) >= 0);

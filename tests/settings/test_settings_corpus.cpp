@@ -1,11 +1,9 @@
 // Every real script of the corpus folder (CORVANE_CORPUS, default ../shared/corpus beside the
 // repository) opened in the settings dialog and closed with OK, without changes: the dialog gives
-// every line back, and the document keeps every byte apart from the blank lines inside [Setup]
-// and [Corvane_Settings]. One changed value changes one line.
+// every line back, and the document keeps every byte. One changed value changes one line.
 #include "SettingsFixture.h"
 
 #include "model/InnoScript.h"
-#include "model/ScriptText.h"
 #include "settings/SettingsWriter.h"
 
 #include <QDir>
@@ -20,30 +18,6 @@ QString CorpusFolder()
 {
     const QString env = qEnvironmentVariable("CORVANE_CORPUS");
     return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
-
-// The text with the blank lines of the section removed; a section that ended with a blank line
-// keeps that one.
-QString WithoutBlankLines(const TInnoScript& script, const QString& section)
-{
-    TCollectedLines lines;
-    script.SectionStrings(section, lines);
-    QSet<int> dropped;
-    for (int i = 0; i < lines.size(); ++i)
-        if (TrimView(lines[i].text).isEmpty() && i != lines.size() - 1)
-            dropped.insert(lines[i].lineNumber - 1);
-    // Every line but the section's last blank one, when the section is all blank lines.
-    bool nonBlank = false;
-    for (const TCollectedLine& line : lines)
-        nonBlank = nonBlank || !TrimView(line.text).isEmpty();
-    if (!nonBlank && !lines.isEmpty())
-        dropped.insert(lines.last().lineNumber - 1);
-    const TScriptLines& text = script.Script();
-    QString result;
-    for (int i = 0; i < text.count(); ++i)
-        if (!dropped.contains(i))
-            result += text.at(i) + LineBreakText(text.lineBreakAt(i));
-    return result;
 }
 
 } // namespace
@@ -74,14 +48,11 @@ private Q_SLOTS:
         QCOMPARE(dialog->CurrentSettings(), setup);
         QCOMPARE(dialog->CorvaneSettings(), corvane);
 
-        QString expected = WithoutBlankLines(script, QStringLiteral("[Setup]"));
-        {
-            TInnoScript copy;
-            copy.SetText(expected);
-            expected = WithoutBlankLines(copy, QStringLiteral("[Corvane_Settings]"));
-        }
+        const QString expected = script.Text();
+        const quint64 revision = script.TextRevision();
         WriteSettingsSections(script, dialog->CurrentSettings(), dialog->CorvaneSettings());
         QVERIFY2(script.Text() == expected, qPrintable(path));
+        QCOMPARE(script.TextRevision(), revision); // not even an edit step
     }
 
     // In a real script one new value changes only its own line.

@@ -577,7 +577,7 @@ private Q_SLOTS:
     }
 
     // The dialog's result written into the document: only the lines that differ, each keeping its
-    // line break; blank lines go (the one that ends the section stays); one change.
+    // line break; the document's blank lines stay where they are; one change.
     void writtenIntoTheDocument_data()
     {
         QTest::addColumn<QString>("text");
@@ -588,9 +588,15 @@ private Q_SLOTS:
                                          << QStringList() << "[Setup]\r\nA=1\nB=2\r\n\r\n[Files]\r\n";
         QTest::newRow("in place, keeping the line break")
             << "[Setup]\r\nA=1\nB=2\r\n" << L({"A=9", "B=2"}) << QStringList() << "[Setup]\r\nA=9\nB=2\r\n";
-        QTest::newRow("blank lines go, the one ending the section stays")
+        QTest::newRow("blank lines inside the section, nothing changed")
             << "[Setup]\r\nA=1\r\n\r\nB=2\r\n\r\n\r\n[Files]\r\n" << L({"A=1", "", "B=2", "", ""}) << QStringList()
-            << "[Setup]\r\nA=1\r\nB=2\r\n\r\n[Files]\r\n";
+            << "[Setup]\r\nA=1\r\n\r\nB=2\r\n\r\n\r\n[Files]\r\n";
+        QTest::newRow("blank lines stay around a changed line")
+            << "[Setup]\r\nA=1\r\n\r\nB=2\r\n\r\nC=3\r\n" << L({"A=1", "B=9", "C=3"}) << QStringList()
+            << "[Setup]\r\nA=1\r\n\r\nB=9\r\n\r\nC=3\r\n";
+        QTest::newRow("a removed line leaves the blank lines")
+            << "[Setup]\r\nA=1\r\n\r\nB=2\r\n\r\n" << L({"A=1"}) << QStringList()
+            << "[Setup]\r\nA=1\r\n\r\n\r\n";
         QTest::newRow("appended after the last line, before the blank one")
             << "[Setup]\r\nA=1\r\n\r\n[Files]\r\n" << L({"A=1", "", "C=3"}) << QStringList()
             << "[Setup]\r\nA=1\r\nC=3\r\n\r\n[Files]\r\n";
