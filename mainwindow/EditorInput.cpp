@@ -70,8 +70,10 @@ bool TEditorInput::KeyPressed(QsciScintilla* editor, QEvent* event)
     const bool alt = modifiers & Qt::AltModifier;
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 
-    // The "/" key of the main keyboard, which also carries "?" (the keypad's has its shortcut).
-    if (ctrl && !alt && !keypad && (key->key() == Qt::Key_Slash || key->key() == Qt::Key_Question)) {
+    // The "/" key of the main keyboard, which also carries "?", and the keypad's. The keypad's
+    // has its window-wide shortcut too, but on X11 that one never sees the key while an editor
+    // has the focus: the editor claims Ctrl+"/" for itself (a caret move).
+    if (ctrl && !alt && (key->key() == Qt::Key_Slash || (key->key() == Qt::Key_Question && !keypad))) {
         FHandlers.commentUncomment(editor);
         return true;
     }
