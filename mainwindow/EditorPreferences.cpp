@@ -12,6 +12,7 @@
 #include "preferences/InnoPreferences.h"
 
 #include <QFont>
+#include <QFontInfo>
 
 void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& preferences, TEditorKind kind)
 {
@@ -37,6 +38,10 @@ void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& prefe
     // since the editor's own ones no longer show.
     QFont font(preferences.FontName(), std::max(1, preferences.FontSize()));
     font.setStyleHint(QFont::Monospace);
+    // A family the system lacks ("Courier New", the default, on most Linux systems) would be
+    // replaced style by style, the bold and italic words often by a proportional family; the
+    // family the system picks for the plain text serves every style instead.
+    font.setFamily(QFontInfo(font).family());
     const QColor background = ColorFromCode(preferences.InnoColorBackground());
     const QColor active = ColorFromCode(preferences.InnoColorActive());
     QsciLexer* lexer = editor->lexer();

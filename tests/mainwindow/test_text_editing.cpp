@@ -8,12 +8,19 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Scintilla.h"
+// QScintilla's headers use the Qt keywords, which this project switches off.
+#define signals Q_SIGNALS
+#define slots Q_SLOTS
+#include <Qsci/qscilexer.h>
+#undef signals
+#undef slots
 #include "model/InnoScript.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -119,6 +126,7 @@ private Q_SLOTS:
     void messageBoxCodeIsInserted();
     void ctrlWheelChangesFontSize_data();
     void ctrlWheelChangesFontSize();
+    void missingFontGivesEveryStyleOneFamily();
     void preferencesReachTheEditors();
     void statusBarCountsCharacters();
     void codeEditorCommitsWhenLeft();
@@ -464,6 +472,23 @@ void TestTextEditing::preferencesReachTheEditors()
     code->setCursorPosition(1, 0);
     QTest::keyClick(code, Qt::Key_Tab);
     QCOMPARE(code->text(1), QStringLiteral("\tend;"));
+}
+
+// A font the system lacks is drawn in the family the system offers for it, the same in every
+// style: bold and italic words do not fall back to other (proportional) families.
+void TestTextEditing::missingFontGivesEveryStyleOneFamily()
+{
+    fixture::WriteSettings(QStringLiteral("font_name=No Such Corvane Font\r\n"));
+    QTemporaryDir dir;
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=x\r\n[Code]\r\nbegin\r\nend;\r\n"));
+    for (QsciScintilla* editor : {window->SynEditInno, window->SynEditPascal}) {
+        QsciLexer* lexer = editor->lexer();
+        const QString family = lexer->font(0).family();
+        QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+        for (int style = 1; style < 128; ++style)
+            if (!lexer->description(style).isEmpty())
+                QCOMPARE(lexer->font(style).family(), family);
+    }
 }
 
 void TestTextEditing::statusBarCountsCharacters()
