@@ -91,7 +91,10 @@ void TfrmMain::UpdateStatusBar()
 {
     if (FStatusPanels.size() < 3)
         return;
-    FStatusPanels[1]->setText(FScript->Changed() ? QStringLiteral("Modified") : QString());
+    // The include file being edited counts as well, as it does for Save.
+    const TInnoIncludeFile* include = FActivePage == TPageId::pageScript ? SelectedInclude() : nullptr;
+    const bool changed = FScript->Changed() || (include && include->Changed());
+    FStatusPanels[1]->setText(changed ? QStringLiteral("Modified") : QString());
     if (QsciScintilla* editor = ActiveSynEdit()) {
         int line = 0;
         int column = 0;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -353,6 +354,9 @@ void TestScriptFilesWindow::includeOpenedEditedSavedClosed()
     QVERIFY(include->Changed());
     QVERIFY(!window->SelectedScript()->Changed());
     QVERIFY(window->Actions()->actSave->isEnabled());
+    auto* modified = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
+    QVERIFY(modified);
+    QCOMPARE(modified->text(), QStringLiteral("Modified"));
 
     FBoxes->answers = {answer};
     Q_EMIT window->tabsMain->tabCloseRequested(1);
@@ -369,6 +373,7 @@ void TestScriptFilesWindow::includeOpenedEditedSavedClosed()
     QCOMPARE(window->Includes().Count(), 0);
     QVERIFY(window->SynEditInno->isVisible());
     QCOMPARE(window->ActiveSynEdit(), window->SynEditInno);
+    QCOMPARE(modified->text(), QString());
 }
 
 // Save writes the script and every changed include; Save as writes the script alone. The save
