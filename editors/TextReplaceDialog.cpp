@@ -11,6 +11,8 @@ TTextReplaceDialog::TTextReplaceDialog(const TFormContext& context, QWidget* par
     cbReplaceText = NewHistoryCombo(this, QStringLiteral("cbReplaceText"));
     cbReplaceText->setToolTip(QStringLiteral("With a regular expression, \\1 to \\9 stand for its groups"));
     FFields->addRow(QStringLiteral("&Replace with:"), cbReplaceText);
+    // Tab goes from the search text to the replacement, as the rows stand, not to the options.
+    setTabOrder(cbSearchText, cbReplaceText);
 }
 
 void TTextReplaceDialog::FormCloseQuery()

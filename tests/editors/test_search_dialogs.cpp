@@ -34,6 +34,7 @@ private Q_SLOTS:
     void cancelKeepsTheHistories();
     void typingReplacesTheProposedText_data();
     void typingReplacesTheProposedText();
+    void tabGoesFromSearchToReplacement();
 };
 
 void TestSearchDialogs::settingsReadBack()
@@ -154,6 +155,24 @@ void TestSearchDialogs::typingReplacesTheProposedText()
     QCOMPARE(QApplication::focusWidget(), dialog->cbSearchText);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Languages"));
     QCOMPARE(dialog->SearchText(), QStringLiteral("Languages"));
+}
+
+// Tab goes from the search text to the replacement text (a typed space must not tick an option
+// and leave the replacement empty).
+void TestSearchDialogs::tabGoesFromSearchToReplacement()
+{
+    TTextReplaceDialog dialog({});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("old"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.cbReplaceText);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("new text"));
+    QCOMPARE(dialog.SearchText(), QStringLiteral("old"));
+    QCOMPARE(dialog.ReplaceText(), QStringLiteral("new text"));
+    QVERIFY(!dialog.SearchCaseSensitive());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dialog.cbSearchCaseSensitive);
 }
 
 QTEST_MAIN(TestSearchDialogs)
