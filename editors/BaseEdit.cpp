@@ -6,12 +6,13 @@
 #include "editors/KvLookupCombo.h"
 #include "editors/MenuTarget.h"
 #include "editors/MessageBoxes.h"
+#include "editors/OkCancelRow.h"
 #include "editors/TitlePanel.h"
 #include "model/FileDirEntries.h"
 #include "model/InnoScript.h"
+#include "model/ParameterName.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -66,19 +67,8 @@ TfrmBaseEdit::TfrmBaseEdit(const TFormContext& context, std::unique_ptr<TInnoSec
     body->addWidget(PageControl2);
     layout->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 0);
-    buttons->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("&Ok"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
+    layout->addLayout(NewOkCancelRow(this, Button2, Button1, 8));
     connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 
     BuildMenus();
 }
@@ -180,6 +170,21 @@ QLabel* TfrmBaseEdit::AddFieldRow(QGridLayout* grid, const QString& caption, QWi
     return label;
 }
 
+QLineEdit* TfrmBaseEdit::NewTextField(const QString& name, QWidget* parent)
+{
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(name);
+    return field;
+}
+
+QLineEdit* TfrmBaseEdit::AddTextRow(QGridLayout* grid, const QString& name, const QString& caption)
+{
+    QLineEdit* field = NewTextField(name, grid->parentWidget());
+    AddFieldRow(grid, caption, field);
+    AttachEditMenu(field);
+    return field;
+}
+
 QLabel* TfrmBaseEdit::NewSummaryLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -265,6 +270,15 @@ bool TfrmBaseEdit::IsMissing(const QString& text, const QString& parameter) cons
         if (!binding.isWord && FFields.ParameterOf(binding.row).compare(parameter, Qt::CaseInsensitive) == 0)
             return !FFields.IsMixed(binding.row);
     return true;
+}
+
+void TfrmBaseEdit::RequireNameAndDescription(QStringList& messages, const QLineEdit* name,
+                                             const QLineEdit* description, const QString& kind) const
+{
+    if (IsMissing(name->text(), Parameter(TParameterName::Name)))
+        messages.append(QStringLiteral("Please enter a %1 \"Name\" value").arg(kind));
+    if (IsMissing(description->text(), Parameter(TParameterName::Description)))
+        messages.append(QStringLiteral("Please enter a %1 \"Description\" value").arg(kind));
 }
 
 void TfrmBaseEdit::showEvent(QShowEvent* event)

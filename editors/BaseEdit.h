@@ -71,6 +71,10 @@ protected:
 
     // A labelled field in the next row of a group's grid; the label is made when none is given.
     static QLabel* AddFieldRow(QGridLayout* grid, const QString& caption, QWidget* field, QLabel* label = nullptr);
+    // A text field with its object name.
+    static QLineEdit* NewTextField(const QString& name, QWidget* parent);
+    // A text field with the edit menu in the next row of the grid of a group.
+    QLineEdit* AddTextRow(QGridLayout* grid, const QString& name, const QString& caption);
     // The grey, word-wrapped label that sums up the checked flags.
     static QLabel* NewSummaryLabel(QWidget* parent);
     // Entries that disagree show an empty field with a hint saying so.
@@ -96,6 +100,10 @@ protected:
     // A field left empty that asks for a value: not when it stands for entries that disagree,
     // which keep their own values.
     bool IsMissing(const QString& text, const QString& parameter) const;
+    // The checks of the entries that have a name and a description; kind names them in the
+    // messages ("Please enter a component \"Name\" value").
+    void RequireNameAndDescription(QStringList& messages, const QLineEdit* name, const QLineEdit* description,
+                                   const QString& kind) const;
     // The dialog makes a new entry.
     bool IsNew() const { return FCreated != nullptr; }
     // A field's drop-down opens the directory constants (and the setup directories).

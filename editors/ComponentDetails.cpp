@@ -1,7 +1,6 @@
 #include "editors/ComponentDetails.h"
 
 #include "editors/CheckListPanel.h"
-#include "editors/FlagCheckBox.h"
 #include "editors/SectionNames.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
@@ -38,32 +37,16 @@ TfrmComponentDetails::TfrmComponentDetails(const TFormContext& context, const TE
     auto* page = new QVBoxLayout(TabSheet2);
     auto* details = new QGroupBox(QStringLiteral("Details"), TabSheet2);
     auto* grid = new QGridLayout(details);
-    const auto edit = [details](const QString& name) {
-        auto* field = new QLineEdit(details);
-        field->setObjectName(name);
-        return field;
-    };
-    edtName = edit(QStringLiteral("edtName"));
-    edtDescription = edit(QStringLiteral("edtDescription"));
-    edtDiskSpace = edit(QStringLiteral("edtDiskSpace"));
-    AddFieldRow(grid, QStringLiteral("Name:"), edtName);
-    AddFieldRow(grid, QStringLiteral("Description:"), edtDescription);
-    AddFieldRow(grid, QStringLiteral("Extra disk space required:"), edtDiskSpace);
-    for (QLineEdit* field : {edtName, edtDescription, edtDiskSpace})
-        AttachEditMenu(field);
+    edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
+    edtDiskSpace = AddTextRow(grid, QStringLiteral("edtDiskSpace"), QStringLiteral("Extra disk space required:"));
     page->addWidget(details);
 
     auto* lower = new QHBoxLayout;
     TypeList = new TCheckListPanel(QStringLiteral("Types"), QStringLiteral("sbTypes"), false, TabSheet2);
     TypeList->layout()->setContentsMargins(0, 0, 0, 0);
     lower->addWidget(TypeList, 1);
-    auto* flags = new QGroupBox(QStringLiteral("Flags"), TabSheet2);
-    auto* flagsLayout = new QVBoxLayout(flags);
-    auto* boxes = new QWidget(flags);
-    FFlags.Build(kComponentFlags, {boxes});
-    boxes->layout()->setContentsMargins(0, 0, 0, 0);
-    flagsLayout->addWidget(boxes);
-    lower->addWidget(flags, 1);
+    lower->addWidget(FFlags.BuildGroup(kComponentFlags, TabSheet2), 1);
     page->addLayout(lower, 1);
     PageControl2->setCurrentIndex(0);
     edtName->setFocus();
@@ -84,17 +67,13 @@ void TfrmComponentDetails::AddFields()
 void TfrmComponentDetails::AfterLoad()
 {
     // A flag some of the components have can be put back to "leave each as it is".
-    for (const TFlagTable::Box& box : FFlags.Boxes())
-        box.box->SetGrayedKept(box.box->checkState() == Qt::PartiallyChecked);
+    FFlags.KeepGrayedIfGrayed();
 }
 
 void TfrmComponentDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLang::ValidateControls(messages);
-    if (IsMissing(edtName->text(), Parameter(TParameterName::Name)))
-        messages.append(QStringLiteral("Please enter a component \"Name\" value"));
-    if (IsMissing(edtDescription->text(), Parameter(TParameterName::Description)))
-        messages.append(QStringLiteral("Please enter a component \"Description\" value"));
+    RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("component"));
 }
 
 bool ExecuteComponentDetails(const TFormContext& context, const TEntryList& entries,

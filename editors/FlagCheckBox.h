@@ -7,7 +7,7 @@
 // A check box for one word of a space-separated parameter over several entries: checked when
 // every entry has the word, unchecked when none has it, grayed when some have it. A click takes
 // a grayed box to checked; the user can never click it back to grayed, unless the dialog lets a
-// box loaded grayed go round through grayed again (SetGrayedKept).
+// box loaded grayed go round through grayed again (KeepGrayedIfGrayed).
 class TFlagCheckBox final : public QCheckBox {
     Q_OBJECT
 public:
@@ -15,8 +15,9 @@ public:
 
     TInnoPropertyState State() const;
     void SetState(TInnoPropertyState state);
-    // Clicks go checked, unchecked, grayed and round again.
-    void SetGrayedKept(bool kept) { FGrayedKept = kept; }
+    // Called after loading: a grayed box ("leave each entry as it is") can be clicked back to
+    // grayed; its clicks go checked, unchecked, grayed and round again.
+    void KeepGrayedIfGrayed() { FGrayedKept = checkState() == Qt::PartiallyChecked; }
 
 protected:
     void nextCheckState() override;

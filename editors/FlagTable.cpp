@@ -3,6 +3,8 @@
 #include "editors/FlagCheckBox.h"
 
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
 
 void TFlagTable::Build(const TFlagRow* rows, int count, const QList<QWidget*>& pages)
 {
@@ -22,6 +24,23 @@ void TFlagTable::Build(const TFlagRow* rows, int count, const QList<QWidget*>& p
     for (QWidget* page : pages)
         if (auto* grid = qobject_cast<QGridLayout*>(page->layout()))
             grid->setRowStretch(grid->rowCount(), 1);
+}
+
+QGroupBox* TFlagTable::BuildGroup(const TFlagRow* rows, int count, QWidget* parent)
+{
+    auto* group = new QGroupBox(QStringLiteral("Flags"), parent);
+    auto* layout = new QVBoxLayout(group);
+    auto* boxes = new QWidget(group);
+    Build(rows, count, {boxes});
+    boxes->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(boxes);
+    return group;
+}
+
+void TFlagTable::KeepGrayedIfGrayed() const
+{
+    for (const Box& box : FBoxes)
+        box.box->KeepGrayedIfGrayed();
 }
 
 TFlagCheckBox* TFlagTable::Named(const QString& objectName) const

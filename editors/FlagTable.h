@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class QGroupBox;
 class QWidget;
 class TFlagCheckBox;
 
@@ -35,6 +36,15 @@ public:
 
     const QList<Box>& Boxes() const { return FBoxes; }
     TFlagCheckBox* Named(const QString& objectName) const;
+    // Each box loaded grayed can be clicked back to grayed (TFlagCheckBox::KeepGrayedIfGrayed).
+    void KeepGrayedIfGrayed() const;
+    // The boxes in a "Flags" group of their own, for a dialog page.
+    QGroupBox* BuildGroup(const TFlagRow* rows, int count, QWidget* parent);
+    template <int N>
+    QGroupBox* BuildGroup(const TFlagRow (&rows)[N], QWidget* parent)
+    {
+        return BuildGroup(rows, N, parent);
+    }
     // The summaries of the checked boxes in table order, joined by ", "; a grayed box does not count.
     QString CheckedSummary() const;
 

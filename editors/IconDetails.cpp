@@ -166,10 +166,7 @@ void TfrmIconDetails::AddFields()
 void TfrmIconDetails::AfterLoad()
 {
     // A flag some of the shortcuts have can be put back to "leave each as it is".
-    for (const TFlagTable::Box& box : FFlags.Boxes()) {
-        const bool grayed = box.box->checkState() == Qt::PartiallyChecked;
-        box.box->SetGrayedKept(grayed);
-    }
+    FFlags.KeepGrayedIfGrayed();
 }
 
 void TfrmIconDetails::ValidateControls(QStringList& messages)

@@ -32,22 +32,15 @@ TfrmLanguageEdit::TfrmLanguageEdit(const TFormContext& context, const TEntryList
     auto* page = new QVBoxLayout(tabFlags);
     auto* group = new QGroupBox(QStringLiteral("Details"), tabFlags);
     auto* grid = new QGridLayout(group);
-    const auto edit = [group](const QString& name) {
-        auto* field = new QLineEdit(group);
-        field->setObjectName(name);
-        return field;
-    };
-    edtLanguageName = edit(QStringLiteral("edtLanguageName"));
+    edtLanguageName = AddTextRow(grid, QStringLiteral("edtLanguageName"), QStringLiteral("Language Name:"));
     edtMessagesFile = new TKvLookupCombo(group);
     edtMessagesFile->setObjectName(QStringLiteral("edtMessagesFile"));
     edtMessagesFile->SetAllowInput(true);
     edtMessagesFile->SetMaxItems(200);
     edtMessagesFile->SetDropDownCount(20);
-    edtLicenseFile = edit(QStringLiteral("edtLicenseFile"));
-    edtInnoBeforeFile = edit(QStringLiteral("edtInnoBeforeFile"));
-    edtInnoAfterFile = edit(QStringLiteral("edtInnoAfterFile"));
-    AddFieldRow(grid, QStringLiteral("Language Name:"), edtLanguageName);
-    AttachEditMenu(edtLanguageName);
+    edtLicenseFile = NewTextField(QStringLiteral("edtLicenseFile"), group);
+    edtInnoBeforeFile = NewTextField(QStringLiteral("edtInnoBeforeFile"), group);
+    edtInnoAfterFile = NewTextField(QStringLiteral("edtInnoAfterFile"), group);
     const std::tuple<const char*, QLineEdit*, QString> files[] = {
         {"Messages File: ", edtMessagesFile, kMessagesFilter},
         {"License File:", edtLicenseFile, kTextFilter},

@@ -52,18 +52,13 @@ TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::u
     auto* page = new QVBoxLayout(TabSheet4);
     auto* group = new QGroupBox(QStringLiteral("Run Action"), TabSheet4);
     auto* grid = new QGridLayout(group);
-    const auto edit = [group](const QString& name) {
-        auto* field = new QLineEdit(group);
-        field->setObjectName(name);
-        return field;
-    };
     edtFilename = new TKvLookupCombo(group);
     edtFilename->setObjectName(QStringLiteral("edtFilename"));
     edtFilename->SetAllowInput(true);
     edtFilename->SetMaxItems(500);
     edtFilename->SetDropDownCount(25);
     UseDestinationList(edtFilename);
-    edtParameters = edit(QStringLiteral("edtParameters"));
+    edtParameters = NewTextField(QStringLiteral("edtParameters"), group);
     edtWorkingDir = new TKvLookupCombo(group);
     edtWorkingDir->setObjectName(QStringLiteral("edtWorkingDir"));
     edtWorkingDir->SetAllowInput(true);
@@ -74,10 +69,10 @@ TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::u
         edtWorkingDir->AddItem(QStringLiteral("{src}"));
         AttachEditMenu(edtWorkingDir);
     }
-    edtDescription = edit(QStringLiteral("edtDescription"));
-    edtStatusMessage = edit(QStringLiteral("edtStatusMessage"));
-    edtVerb = edit(QStringLiteral("edtVerb"));
-    edtRunOnceID = edit(QStringLiteral("edtRunOnceID"));
+    edtDescription = NewTextField(QStringLiteral("edtDescription"), group);
+    edtStatusMessage = NewTextField(QStringLiteral("edtStatusMessage"), group);
+    edtVerb = NewTextField(QStringLiteral("edtVerb"), group);
+    edtRunOnceID = NewTextField(QStringLiteral("edtRunOnceID"), group);
     AttachEditMenu(edtFilename);
     AttachEditMenu(edtParameters);
     lblSelectedFlags = NewSummaryLabel(group);

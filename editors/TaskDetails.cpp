@@ -1,6 +1,5 @@
 #include "editors/TaskDetails.h"
 
-#include "editors/FlagCheckBox.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
 
@@ -34,27 +33,12 @@ TfrmTaskDetails::TfrmTaskDetails(const TFormContext& context, const TEntryList& 
     auto* page = new QVBoxLayout(TabSheet3);
     auto* details = new QGroupBox(QStringLiteral("Details"), TabSheet3);
     auto* grid = new QGridLayout(details);
-    const auto edit = [details](const QString& name) {
-        auto* field = new QLineEdit(details);
-        field->setObjectName(name);
-        return field;
-    };
-    edtName = edit(QStringLiteral("edtName"));
-    edtDescription = edit(QStringLiteral("edtDescription"));
-    edtGroupDescription = edit(QStringLiteral("edtGroupDescription"));
-    AddFieldRow(grid, QStringLiteral("Name:"), edtName);
-    AddFieldRow(grid, QStringLiteral("Description:"), edtDescription);
-    AddFieldRow(grid, QStringLiteral("Group Description:"), edtGroupDescription);
-    for (QLineEdit* field : {edtName, edtDescription, edtGroupDescription})
-        AttachEditMenu(field);
+    edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
+    edtGroupDescription =
+        AddTextRow(grid, QStringLiteral("edtGroupDescription"), QStringLiteral("Group Description:"));
     page->addWidget(details);
-    auto* flags = new QGroupBox(QStringLiteral("Flags"), TabSheet3);
-    auto* flagsLayout = new QVBoxLayout(flags);
-    auto* boxes = new QWidget(flags);
-    FFlags.Build(kTaskFlags, {boxes});
-    boxes->layout()->setContentsMargins(0, 0, 0, 0);
-    flagsLayout->addWidget(boxes);
-    page->addWidget(flags);
+    page->addWidget(FFlags.BuildGroup(kTaskFlags, TabSheet3));
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
     edtName->setFocus();
@@ -74,18 +58,14 @@ void TfrmTaskDetails::AddFields()
 void TfrmTaskDetails::AfterLoad()
 {
     // A flag some of the tasks have can be put back to "leave each as it is".
-    for (const TFlagTable::Box& box : FFlags.Boxes())
-        box.box->SetGrayedKept(box.box->checkState() == Qt::PartiallyChecked);
+    FFlags.KeepGrayedIfGrayed();
 }
 
 void TfrmTaskDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLangComp::ValidateControls(messages);
     // The task dialog asks with the component dialog's words.
-    if (IsMissing(edtName->text(), Parameter(TParameterName::Name)))
-        messages.append(QStringLiteral("Please enter a component \"Name\" value"));
-    if (IsMissing(edtDescription->text(), Parameter(TParameterName::Description)))
-        messages.append(QStringLiteral("Please enter a component \"Description\" value"));
+    RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("component"));
 }
 
 bool ExecuteTaskDetails(const TFormContext& context, const TEntryList& entries,

@@ -20,17 +20,11 @@ TfrmTypeDetails::TfrmTypeDetails(const TFormContext& context, const TEntryList& 
     auto* page = new QVBoxLayout(TabSheet2);
     auto* group = new QGroupBox(QStringLiteral("Details"), TabSheet2);
     auto* grid = new QGridLayout(group);
-    edtName = new QLineEdit(group);
-    edtName->setObjectName(QStringLiteral("edtName"));
-    edtDescription = new QLineEdit(group);
-    edtDescription->setObjectName(QStringLiteral("edtDescription"));
+    edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
     cbIsCustom = new TFlagCheckBox(QStringLiteral("Is Custom"), group);
     cbIsCustom->setObjectName(QStringLiteral("cbIsCustom"));
-    AddFieldRow(grid, QStringLiteral("Name:"), edtName);
-    AddFieldRow(grid, QStringLiteral("Description:"), edtDescription);
     AddFieldRow(grid, QStringLiteral("Flags:"), cbIsCustom);
-    for (QLineEdit* field : {edtName, edtDescription})
-        AttachEditMenu(field);
     page->addWidget(group);
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
@@ -50,16 +44,13 @@ void TfrmTypeDetails::AddFields()
 void TfrmTypeDetails::AfterLoad()
 {
     // Over types that disagree the box can be put back to "leave each as it is".
-    cbIsCustom->SetGrayedKept(cbIsCustom->checkState() == Qt::PartiallyChecked);
+    cbIsCustom->KeepGrayedIfGrayed();
 }
 
 void TfrmTypeDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLang::ValidateControls(messages);
-    if (IsMissing(edtName->text(), Parameter(TParameterName::Name)))
-        messages.append(QStringLiteral("Please enter a Type \"Name\" value"));
-    if (IsMissing(edtDescription->text(), Parameter(TParameterName::Description)))
-        messages.append(QStringLiteral("Please enter a Type \"Description\" value"));
+    RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("Type"));
 }
 
 bool ExecuteTypeDetails(const TFormContext& context, const TEntryList& entries,
