@@ -1,8 +1,10 @@
 #include "editors/AddDirectory.h"
 
+#include "editors/OkCancelRow.h"
+#include "editors/TitlePanel.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,22 +19,11 @@ TfrmAddDirectory::TfrmAddDirectory(const TFormContext& context, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    auto* title = new QWidget(this);
-    title->setAutoFillBackground(true);
-    QPalette white = title->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    title->setPalette(white);
-    auto* titleLayout = new QVBoxLayout(title);
-    auto* main = new QLabel(QStringLiteral("Directory Options"), title);
-    QFont bold = main->font();
-    bold.setBold(true);
-    main->setFont(bold);
-    auto* sub = new QLabel(QStringLiteral("Add Directory Options"), title);
-    sub->setIndent(12);
-    titleLayout->addWidget(main);
-    titleLayout->addWidget(sub);
-    layout->addWidget(title);
+    QLabel* title = nullptr;
+    QLabel* subtitle = nullptr;
+    layout->addWidget(NewTitlePanel(this, title, subtitle));
+    title->setText(QStringLiteral("Directory Options"));
+    subtitle->setText(QStringLiteral("Add Directory Options"));
 
     auto* form = new QFormLayout;
     form->setContentsMargins(12, 8, 12, 8);
@@ -54,19 +45,8 @@ TfrmAddDirectory::TfrmAddDirectory(const TFormContext& context, QWidget* parent)
     form->addRow(QStringLiteral("Wildcard:"), edtWildcard);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 0, 12, 0);
-    buttons->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("&Ok"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
+    layout->addLayout(NewOkCancelRow(this, Button2, Button1, 12));
     connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TAddDirectoryOptions TfrmAddDirectory::Options() const

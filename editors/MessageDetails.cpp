@@ -2,6 +2,7 @@
 
 #include "editors/CompilerFiles.h"
 #include "editors/MessageBoxes.h"
+#include "editors/OkCancelRow.h"
 #include "editors/SectionNames.h"
 #include "editors/TitlePanel.h"
 #include "model/MessageEntries.h"
@@ -11,7 +12,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,19 +136,8 @@ TfrmBaseMessageDetails::TfrmBaseMessageDetails(const TFormContext& context, TInn
     edtCustomMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edtCustomMessage->setTabChangesFocus(true);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 0, 8, 0);
-    buttons->addStretch(1);
-    Button2 = new QPushButton(QStringLiteral("&Ok"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setDefault(true);
-    Button1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    buttons->addWidget(Button2);
-    buttons->addWidget(Button1);
-    layout->addLayout(buttons);
+    layout->addLayout(NewOkCancelRow(this, Button2, Button1, 8));
     connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
-    connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     resize(520, 400);
 }
 
