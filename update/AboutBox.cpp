@@ -3,12 +3,11 @@
 #include "mainwindow/WebAddresses.h"
 #include "platform/AppVersion.h"
 #include "update/ComponentVersions.h"
-#include "update/TitleBand.h"
+#include "update/InfoDialogFrame.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,9 +33,8 @@ TfrmAbout::TfrmAbout(const QString& compilerDir, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Corvane"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(MakeTitleBand(QStringLiteral("Corvane"), QStringLiteral("An editor for Inno Setup scripts")));
+    QVBoxLayout* layout =
+        NewInfoDialogLayout(this, QStringLiteral("Corvane"), QStringLiteral("An editor for Inno Setup scripts"));
 
     const QString innoVersion = versions::InnoSetupVersion(compilerDir);
     lblVersion = valueLabel("lblVersion", platform::AppVersionText());
@@ -49,9 +47,7 @@ TfrmAbout::TfrmAbout(const QString& compilerDir, QWidget* parent)
                                                            : innoVersion + QStringLiteral(" in ") + compilerDir);
     lblInnoSetupVersion->setWordWrap(true);
 
-    auto* form = new QFormLayout;
-    form->setContentsMargins(24, 12, 24, 6);
-    form->setHorizontalSpacing(16);
+    QFormLayout* form = NewInfoForm();
     form->addRow(QStringLiteral("Version:"), lblVersion);
     form->addRow(QStringLiteral("Build:"), lblBuild);
     form->addRow(QStringLiteral("Qt:"), lblQtVersion);
@@ -71,13 +67,7 @@ TfrmAbout::TfrmAbout(const QString& compilerDir, QWidget* parent)
     layout->addLayout(form);
     layout->addStretch();
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(buttons);
+    layout->addWidget(NewInfoButtons(this, false));
     setMinimumWidth(440);
 
     auto* wine = new TWineVersionProbe(this);

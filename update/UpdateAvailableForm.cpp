@@ -2,12 +2,11 @@
 
 #include "mainwindow/WebAddresses.h"
 #include "platform/AppVersion.h"
-#include "update/TitleBand.h"
+#include "update/InfoDialogFrame.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TfrmUpdateAvailable::TfrmUpdateAvailable(const QString& currentVersion, const QString& latestVersion, QWidget* parent)
@@ -18,13 +17,10 @@ TfrmUpdateAvailable::TfrmUpdateAvailable(const QString& currentVersion, const QS
 {
     setObjectName(QStringLiteral("frmUpdateAvailable"));
     setWindowTitle(QStringLiteral("Update"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 10);
-    layout->addWidget(MakeTitleBand(QStringLiteral("Update Available"), QStringLiteral("An Corvane update is available")));
+    QVBoxLayout* layout = NewInfoDialogLayout(this, QStringLiteral("Update Available"),
+                                              QStringLiteral("An Corvane update is available"));
 
-    auto* form = new QFormLayout;
-    form->setContentsMargins(24, 12, 24, 6);
-    form->setHorizontalSpacing(16);
+    QFormLayout* form = NewInfoForm();
     lblVersionCurrent->setObjectName(QStringLiteral("lblVersionCurrent"));
     lblVersionLatest->setObjectName(QStringLiteral("lblVersionLatest"));
     for (QLabel* version : {lblVersionCurrent, lblVersionLatest}) {
@@ -45,15 +41,7 @@ TfrmUpdateAvailable::TfrmUpdateAvailable(const QString& currentVersion, const QS
     layout->addLayout(form);
     layout->addStretch();
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->setContentsMargins(10, 0, 10, 0);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Ok"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setDefault(true);
-    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addWidget(NewInfoButtons(this, true));
 }
 
 int ExecuteUpdateAvailable(const QString& latestVersion, const std::function<void(const QUrl&)>& openLink, QWidget* parent)
