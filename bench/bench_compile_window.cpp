@@ -11,6 +11,7 @@
 //                      did not serve its events
 // Run with --benchmark_repetitions=5 and compare the medians. WINEPREFIX falls back to
 // CORVANE_TEST_WINEPREFIX.
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 #include "compile/CompilerHostPool.h"
 #include "compile/ui/CompileWindow.h"
@@ -175,8 +176,5 @@ int main(int argc, char* argv[])
     ProcessSeconds(QStringLiteral("wine"), {QDir(InnoDir()).filePath(QStringLiteral("ISCC.exe")),
                                             platform::WindowsPathFromHost(Script())});
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // main window (so the [Code] lookups answer from the window's [Code] text): building the dialog,
 // loading the entry and the script's languages, components and tasks, and the first paint.
 // One row per dialog; its median is what the user waits for.
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "editors/CompileActionEdit.h"
@@ -22,8 +23,7 @@
 #include "model/MessageEntries.h"
 #include "preferences/InnoPreferences.h"
 
-#include <QApplication>
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -132,13 +132,8 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
     }
     for (auto _ : state) {
         std::unique_ptr<QDialog> dialog = row->make(context, entries);
-        dialog->show();
-        dialog->repaint();
-        QCoreApplication::processEvents();
-        state.PauseTiming();
-        dialog.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        ShowPainted(*dialog);
+        DeleteUntimed(state, dialog);
     }
     if (script.Changed())
         state.SkipWithError("opening the dialog changed the document");
@@ -148,16 +143,10 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     for (const TDialogRow& row : kDialogs)
         benchmark::RegisterBenchmark((std::string("BM_OpenDialog/") + row.name).c_str(), BM_OpenDialog, &row)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // (QScintilla as packaged counts the characters from the start of the text on every insertion
 // and caret move for screen readers, which made that cost grow with the text; the widget built
 // from source, cmake/QScintilla.cmake, does so only while an assistive tool listens.)
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "mainwindow/MainWindow.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -123,11 +123,5 @@ BENCHMARK(BM_TypingIntoBareEditor)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

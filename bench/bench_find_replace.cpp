@@ -1,6 +1,7 @@
 // Replacing every occurrence of a word in a large script through the Replace dialog (every [Files]
 // entry, or every fifth line of [Code]), and undoing it; a Find Next from the top to a match near
 // the end.
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "editors/TextReplaceDialog.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -78,11 +78,5 @@ BENCHMARK(BM_FindNearTheEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -1,6 +1,8 @@
 // Highlighting figures: tokenising every line of a synthetic script against the model's own load
 // and refresh of it, colouring it whole in the script editor, and restyling after one keystroke
 // in [Files] and in [Code] (with the number of lines the keystroke restyled).
+#include "BenchMain.h"
+#include "ModelBaseline.h"
 #include "ScriptGenerator.h"
 
 #include "language/ScriptTokenizer.h"
@@ -9,7 +11,6 @@
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -62,18 +63,6 @@ void BM_TokenizeScript(benchmark::State& state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["tokens"] = double(count);
-}
-
-void BM_LoadAndRefresh(benchmark::State& state)
-{
-    const QString& path = SyntheticScript(int(state.range(0)));
-    for (auto _ : state) {
-        TInnoScript script;
-        script.LoadFromFile(path);
-        for (TInnoSectionList* list : script.SectionLists())
-            list->Refresh();
-        benchmark::DoNotOptimize(script.ScriptFiles().Count());
-    }
 }
 
 std::unique_ptr<QsciScintilla> styledEditor(int lines)
@@ -166,7 +155,7 @@ void BM_OpenCommentInCode(benchmark::State& state)
 }
 
 BENCHMARK(BM_TokenizeScript)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndRefresh)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelLoadAndRefresh)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StyleWholeScript)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeInFiles)->Arg(100000)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeInCode)->Arg(100000)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
@@ -176,10 +165,5 @@ BENCHMARK(BM_OpenCommentInCode)->Arg(100000)->UseManualTime()->Iterations(100)->
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

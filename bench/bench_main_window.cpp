@@ -1,5 +1,6 @@
 // How long opening a large script and showing its Files page takes, against the model's own load
 // and refresh of the same script; and switching between the script page and the Files page.
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "preferences/InnoPreferences.h"
@@ -9,8 +10,7 @@
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 
-#include <QApplication>
-#include <QStandardPaths>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -156,11 +156,5 @@ BENCHMARK(BM_SwitchScriptAndFilesPage)->Arg(10000)->Arg(100000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // baseline, a multi-entry Flags edit over every [Files] entry, and peak memory.
 //   bench_model                      all benchmarks
 //   bench_model --peak-memory LINES  loads one script of LINES lines and prints the peak RSS
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "model/InnoScript.h"
@@ -126,8 +127,5 @@ int main(int argc, char** argv)
             selection.SetCommonValue(QStringLiteral("Flags"), i % 2 ? QStringLiteral("a") : QStringLiteral("b c"));
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,14 +2,15 @@
 // sample editors with their highlighters, the font lists, the element lists, the sign tools read
 // from the Wine prefix's registry) up to its first paint. The first opening of a run, which also
 // fills Qt's font database, is reported apart as firstOpenMs.
+#include "BenchMain.h"
+
 #include "editors/InnoBaseForm.h"
 #include "platform/IniDocument.h"
 #include "preferences/InnoPreferences.h"
 #include "preferences/ui/PreferencesForm.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -18,9 +19,7 @@ std::unique_ptr<TfrmPreferences> Open(TInnoPreferences& preferences)
 {
     auto dialog = std::make_unique<TfrmPreferences>(TFormContext{nullptr, &preferences, nullptr});
     dialog->SelectTab(QString());
-    dialog->show();
-    dialog->repaint();
-    QCoreApplication::processEvents();
+    ShowPainted(*dialog);
     return dialog;
 }
 
@@ -39,10 +38,7 @@ void BM_OpenPreferences(benchmark::State& state)
     }
     for (auto _ : state) {
         auto dialog = Open(preferences);
-        state.PauseTiming();
-        dialog.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        DeleteUntimed(state, dialog);
     }
     state.counters["firstOpenMs"] = firstOpenMs;
 }
@@ -53,11 +49,5 @@ BENCHMARK(BM_OpenPreferences)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -2,6 +2,8 @@
 // model's own load and refresh of the same script: from scratch (a script just opened: every line
 // read) and after one keystroke (only the touched lines read again), beside the script editor and
 // beside the [Code] editor.
+#include "BenchMain.h"
+#include "ModelBaseline.h"
 #include "ScriptGenerator.h"
 
 #include "mainwindow/EditorOutline.h"
@@ -10,25 +12,12 @@
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QListWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void BM_ModelLoadAndRefresh(benchmark::State& state)
-{
-    const QString& path = SyntheticScript(int(state.range(0)));
-    for (auto _ : state) {
-        TInnoScript script;
-        script.LoadFromFile(path);
-        for (TInnoSectionList* list : script.SectionLists())
-            list->Refresh();
-        benchmark::DoNotOptimize(script.ScriptFiles().Count());
-    }
-}
 
 // A window holding the synthetic script, with the idle timer stopped so that only the benchmark
 // rebuilds the lists.
@@ -131,11 +120,5 @@ BENCHMARK(BM_CodePageListAfterKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -2,31 +2,20 @@
 // sections, filling the uninstall icon list from [Files], first paint) and OK without changes
 // (producing the lines and writing them into the document), against the model's load and refresh
 // of the same script; and the first opening of the uninstall icon's file list.
+#include "BenchMain.h"
+#include "ModelBaseline.h"
 #include "ScriptGenerator.h"
 
 #include "model/InnoScript.h"
 #include "settings/SettingsForm.h"
 #include "settings/SettingsWriter.h"
 
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-void BM_ModelLoadAndRefresh(benchmark::State& state)
-{
-    const QString& path = SyntheticScript(int(state.range(0)));
-    for (auto _ : state) {
-        TInnoScript script;
-        script.LoadFromFile(path);
-        for (TInnoSectionList* list : script.SectionLists())
-            list->Refresh();
-        benchmark::DoNotOptimize(script.ScriptFiles().Count());
-    }
-}
 
 struct TSections {
     QStringList setup;
@@ -47,9 +36,7 @@ std::unique_ptr<TfrmSettings> Open(TInnoScript& script)
     auto dialog = std::make_unique<TfrmSettings>(TFormContext{.script = &script});
     dialog->SetCurrentSettings(sections.setup);
     dialog->SetCorvaneSettings(sections.corvane);
-    dialog->show();
-    dialog->repaint();
-    QCoreApplication::processEvents();
+    ShowPainted(*dialog);
     return dialog;
 }
 
@@ -59,10 +46,7 @@ void BM_OpenSettingsDialog(benchmark::State& state)
     script.LoadFromFile(SyntheticScript(int(state.range(0))));
     for (auto _ : state) {
         auto dialog = Open(script);
-        state.PauseTiming();
-        dialog.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        DeleteUntimed(state, dialog);
     }
     state.counters["setupLines"] = double(Collect(script).setup.size());
 }
@@ -100,10 +84,7 @@ void BM_OkWithoutChanges(benchmark::State& state)
         state.ResumeTiming();
         dialog->Button3->click();
         WriteSettingsSections(script, dialog->CurrentSettings(), dialog->CorvaneSettings());
-        state.PauseTiming();
-        dialog.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        DeleteUntimed(state, dialog);
     }
     if (script.TextRevision() != revision)
         state.SkipWithError("OK without changes changed the document");
@@ -118,11 +99,5 @@ BENCHMARK(BM_OkWithoutChanges)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
