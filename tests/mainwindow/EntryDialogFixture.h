@@ -43,6 +43,13 @@ struct DialogWindow {
         window->UpdateCommandStates();
     }
     QStringList Lines() const { return window->SelectedScript()->Script().toStringList(); }
+    // The line offset lines after the first that is exactly line; empty when no line is.
+    QString LineAfter(const QString& line, int offset = 1) const
+    {
+        const QStringList lines = Lines();
+        const qsizetype at = lines.indexOf(line);
+        return at < 0 ? QString() : lines.value(at + offset);
+    }
     // The first line that starts with prefix; empty when none does.
     QString LineOf(const QString& prefix) const
     {

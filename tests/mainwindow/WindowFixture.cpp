@@ -2,6 +2,7 @@
 
 #include "editors/InnoBaseForm.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/SectionListView.h"
 
@@ -56,6 +57,18 @@ bool WriteFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray EditorBytes(QsciScintilla* editor)
+{
+    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    return QByteArray(bytes, editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
 }
 
 } // namespace fixture

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QsciScintilla;
 class TfrmMain;
 class TSectionListView;
 
@@ -23,5 +24,9 @@ std::unique_ptr<TfrmMain> StartWindow(const QStringList& arguments,
 QStringList RowTexts(TSectionListView* list, int row);
 // Writes a file, creating its folder.
 bool WriteFile(const QString& path, const QByteArray& bytes);
+// A file's bytes; empty when it cannot be read.
+QByteArray ReadFile(const QString& path);
+// The bytes an editor holds, as they would be saved.
+QByteArray EditorBytes(QsciScintilla* editor);
 
 } // namespace fixture

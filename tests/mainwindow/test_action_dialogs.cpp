@@ -82,8 +82,7 @@ void TestActionDialogs::newRunEntry()
         d.edtStatusMessage->setText(QStringLiteral("Working..."));
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("Filename: {app}\\b.exe; Parameters: /s; Flags: nowait")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("Filename: {app}\\b.exe; Parameters: /s; Flags: nowait")),
              QStringLiteral("Filename: {app}\\setup.exe; Verb: open; StatusMsg: Working...; Flags: PostInstall NoWait; "));
 }
 
@@ -207,8 +206,7 @@ void TestActionDialogs::newDeleteEntries()
         d.ComponentList->Edit()->setText(QStringLiteral("main"));
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(after) + 1), QStringLiteral("Components: main; Name: {app}\\*.tmp; Type: files; "));
+    QCOMPARE(w.LineAfter(after), QStringLiteral("Components: main; Name: {app}\\*.tmp; Type: files; "));
 }
 
 void TestActionDialogs::destinationList()

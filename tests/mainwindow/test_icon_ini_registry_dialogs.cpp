@@ -236,8 +236,7 @@ void TestIconIniRegistryDialogs::newIniEntry()
         Ok(d);
     }));
     // After the last [INI] entry.
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("filename: {app}\\B.INI; section: S1; key: k3")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("filename: {app}\\B.INI; section: S1; key: k3")),
              QStringLiteral("Tasks: \"a or b\"; filename: \"{win}\\my app.ini\"; section: Main; key: Dir; "
                                               "string: {app}; Flags: UninsDeleteSection; "));
 }

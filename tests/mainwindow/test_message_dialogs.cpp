@@ -176,8 +176,7 @@ void TestMessageDialogs::newStandardMessage()
         d.cbLanguages->setCurrentIndex(2);
         d.Button2->click();
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("welcomelabel2=Lower case")) + 1), QStringLiteral("de.buttonCancel=Abbrechen"));
+    QCOMPARE(w.LineAfter(QStringLiteral("welcomelabel2=Lower case")), QStringLiteral("de.buttonCancel=Abbrechen"));
 }
 
 void TestMessageDialogs::unknownNameIsRefused()

@@ -24,20 +24,10 @@
 
 namespace {
 
+using fixture::EditorBytes;
+using fixture::ReadFile;
 using fixture::StartWindow;
 using Answer = TMessageBoxes::Answer;
-
-QByteArray EditorBytes(QsciScintilla* editor)
-{
-    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-    return QByteArray(bytes, editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Writes the file as another program would: its time moves on, also on coarse clocks.
 void WriteLater(const QString& path, const QByteArray& bytes)

@@ -21,6 +21,7 @@
 
 namespace {
 
+using fixture::EditorBytes;
 using fixture::StartWindow;
 
 const QByteArray kScript = "; a script\r\n"
@@ -56,12 +57,6 @@ int RunSettings(QAction* command, const std::function<void(TfrmSettings&)>& act 
 void SetAppName(TfrmSettings& dialog, const QString& name)
 {
     dialog.findChild<QLineEdit*>(QStringLiteral("edtAppDetailsAppName"))->setText(name);
-}
-
-QByteArray EditorBytes(QsciScintilla* editor)
-{
-    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-    return QByteArray(bytes, editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
 }
 
 } // namespace

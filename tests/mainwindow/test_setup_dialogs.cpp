@@ -164,8 +164,7 @@ void TestSetupDialogs::newType()
         d.Languages->Boxes().at(1)->click();
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("Name: custom; Description: Custom; Flags: iscustom unknownflag")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("Name: custom; Description: Custom; Flags: iscustom unknownflag")),
              QStringLiteral("Name: server; Description: \"Server installation\"; Flags: IsCustom; MinVersion: 0,6.1; "
                             "Languages: de; "));
 }
@@ -238,8 +237,7 @@ void TestSetupDialogs::newComponent()
         d.cbCheck->setText(QStringLiteral("WantDocs"));
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("Name: extra; Description: Extra; Types: {#ExtraTypes}")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("Name: extra; Description: Extra; Types: {#ExtraTypes}")),
              QStringLiteral("Name: docs; Description: Documentation; ExtraDiskSpaceRequired: 1024; "
                             "Flags: restart checkablealone; Types: full compact; Check: WantDocs; "));
 }
@@ -337,8 +335,7 @@ void TestSetupDialogs::newTask()
         d.Languages->Boxes().at(0)->click();
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("Name: quick; Description: Quick launch; Flags: Unchecked checkedonce")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("Name: quick; Description: Quick launch; Flags: Unchecked checkedonce")),
              QStringLiteral("Components: \"main extra\"; Languages: en; Name: startmenu; Description: \"Start menu entry\"; "
                             "GroupDescription: Icons; Flags: exclusive checkedonce; "));
 }
@@ -367,8 +364,7 @@ void TestSetupDialogs::tasksTogether()
         d.Flags().Named(QStringLiteral("cbUnchecked"))->click();
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("[Tasks]")) + 1),
+    QCOMPARE(w.LineAfter(QStringLiteral("[Tasks]")),
              QStringLiteral("Name: desktop; Description: Desktop icon; GroupDescription: Shortcuts; Components: main; "));
 }
 
@@ -396,8 +392,7 @@ void TestSetupDialogs::newLanguage()
         Ok(d);
     }));
     QCOMPARE(files.folders.value(0), compiler.dir.path() + QStringLiteral("/Languages"));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("[Types]")) - 2),
+    QCOMPARE(w.LineAfter(QStringLiteral("[Types]"), -2),
              QStringLiteral("Name: fr; MessagesFile: compiler:Languages\\french.isl; LicenseFile: %1; ")
                  .arg(platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("license.txt")))));
 }
@@ -411,8 +406,7 @@ void TestSetupDialogs::languageEditKeepsItsPlace()
         d.edtInnoBeforeFile->setText(QStringLiteral("before.txt"));
         Ok(d);
     }));
-    const QStringList lines = w.Lines();
-    QCOMPARE(lines.value(lines.indexOf(QStringLiteral("[Languages]")) + 2),
+    QCOMPARE(w.LineAfter(QStringLiteral("[Languages]"), 2),
              QStringLiteral("Name: de; MessagesFile: compiler:Languages\\German.isl; LicenseFile: {#Lic}; "
                             "InfoBeforeFile: before.txt; "));
     // Two languages: names and files differ, so OK asks for a common name only once it is typed.

@@ -24,19 +24,9 @@ namespace {
 
 const QString kTwoSections = QStringLiteral(CORVANE_TEST_DATA "/two-code-sections.iss");
 
+using fixture::EditorBytes;
+using fixture::ReadFile;
 using fixture::StartWindow;
-
-QByteArray EditorBytes(QsciScintilla* editor)
-{
-    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-    return QByteArray(bytes, editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A copy of the fixture in the folder, to be saved over.
 QString CopyOf(const QTemporaryDir& dir, const QString& fixture)
