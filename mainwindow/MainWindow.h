@@ -200,6 +200,7 @@ private:
     TCodeSectionView FCodeView;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
+    int FSectionsCaretLine = -1; // the caret line the section list last selected for
     TEditorSearch* FSearch = nullptr; // the search state shared by the editors
     std::unique_ptr<TInnoPreferences> FPreferences;
     QString FOutputExeFilename;

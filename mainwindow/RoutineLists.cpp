@@ -110,16 +110,24 @@ void TfrmMain::RebuildSectionList()
     QsciScintilla* editor = ActiveSynEdit();
     // The list stands beside the script page's editors; on the [Code] page (or a list page) it
     // waits until that page is shown again.
-    if (!FRebuildSections || !editor || editor == SynEditPascal)
+    if (!editor || editor == SynEditPascal)
+        return;
+    // Between rebuilds the selection still follows the caret (Find, Goto Line, Find Error, the
+    // arrow keys) into the section it stands in; an unmoved caret costs nothing.
+    const int caretLine = CaretLine(editor);
+    if (!FRebuildSections && caretLine == FSectionsCaretLine)
         return;
     const QList<TSectionHeader> sections = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script)->Sections();
-    QList<TListEntry> entries;
-    entries.reserve(sections.size());
-    for (const TSectionHeader& header : sections)
-        entries.append({header.caption, header.line});
-    FillList(listInnoSections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-             kSectionItemHeight);
-    SelectRow(listInnoSections, SectionIndexOf(sections, CaretLine(editor)));
+    if (FRebuildSections) {
+        QList<TListEntry> entries;
+        entries.reserve(sections.size());
+        for (const TSectionHeader& header : sections)
+            entries.append({header.caption, header.line});
+        FillList(listInnoSections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                 kSectionItemHeight);
+    }
+    SelectRow(listInnoSections, SectionIndexOf(sections, caretLine));
+    FSectionsCaretLine = caretLine;
     FRebuildSections = false;
 }
 

@@ -167,6 +167,13 @@ void TestRoutineLists::sectionOfTheCaretIsSelected()
     window->RebuildSectionList();
     QCOMPARE(window->listInnoSections->currentRow(), row);
     QCOMPARE(window->listInnoSections->selectedItems().size(), row < 0 ? 0 : 1);
+
+    // The caret moved without a change of the text (Goto Line, Find Error): the next idle round
+    // selects the section it went to.
+    window->SynEditInno->setCursorPosition(LineOf(window->SynEditInno, QStringLiteral("[Files]")) + 1, 0);
+    window->RebuildSectionList();
+    QCOMPARE(window->listInnoSections->currentRow(), 1); // Setup, Files, Code
+    QCOMPARE(window->listInnoSections->selectedItems().size(), 1);
 }
 
 void TestRoutineLists::clickMovesTheCaret()
