@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -28,5 +32,24 @@ bool WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 // The bytes an editor holds, as they would be saved.
 QByteArray EditorBytes(QsciScintilla* editor);
+
+// Runs a command whose dialog of pages (the settings, the preferences) is answered by act, then
+// OK (Button3) or Cancel (Button2). Returns the page the dialog showed, -1 when none was shown.
+template <typename Dialog>
+int RunPagedDialog(QAction* command, const std::function<void(Dialog&)>& act, bool ok)
+{
+    int page = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        page = dialog->CurrentPage();
+        if (act)
+            act(*dialog);
+        (ok ? dialog->Button3 : dialog->Button2)->click();
+    });
+    command->trigger();
+    return page;
+}
 
 } // namespace fixture

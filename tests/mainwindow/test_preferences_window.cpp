@@ -27,22 +27,11 @@
 
 namespace {
 
-// Runs a command whose preferences window is answered by act, then OK (or Cancel). Returns the
-// page the window showed, -1 when none was shown.
+// Runs a command whose preferences window is answered by act, then OK (or Cancel). Returns the page it
+// showed, -1 when none was shown.
 int RunPreferences(QAction* command, const std::function<void(TfrmPreferences&)>& act = {}, bool ok = true)
 {
-    int page = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<TfrmPreferences*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        page = dialog->CurrentPage();
-        if (act)
-            act(*dialog);
-        (ok ? dialog->Button3 : dialog->Button2)->click();
-    });
-    command->trigger();
-    return page;
+    return fixture::RunPagedDialog<TfrmPreferences>(command, act, ok);
 }
 
 void MakeCommentRed(TfrmPreferences& dialog)

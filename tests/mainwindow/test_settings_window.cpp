@@ -36,22 +36,11 @@ const QByteArray kScript = "; a script\r\n"
                            "[Files]\r\n"
                            "Source: \"a.txt\"; DestDir: \"{app}\"\r\n";
 
-// Runs a command whose settings dialog is answered by act, then OK (or Cancel). Returns the page
-// the dialog showed, -1 when none was shown.
+// Runs a command whose settings dialog is answered by act, then OK (or Cancel). Returns the page it
+// showed, -1 when none was shown.
 int RunSettings(QAction* command, const std::function<void(TfrmSettings&)>& act = {}, bool ok = true)
 {
-    int page = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<TfrmSettings*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        page = dialog->CurrentPage();
-        if (act)
-            act(*dialog);
-        (ok ? dialog->Button3 : dialog->Button2)->click();
-    });
-    command->trigger();
-    return page;
+    return fixture::RunPagedDialog<TfrmSettings>(command, act, ok);
 }
 
 void SetAppName(TfrmSettings& dialog, const QString& name)
