@@ -26,8 +26,12 @@ struct Selection {
     {
         script.LoadFromFile(SyntheticScript(kScriptLines));
         script.ScriptFiles().Refresh();
-        for (int i = 0; i < count && i < script.ScriptFiles().Count(); ++i)
+        // Lines are parsed when first asked for; both figures start from parsed entries, so
+        // the repetitions measure the same work and neither carries the one-time parse.
+        for (int i = 0; i < count && i < script.ScriptFiles().Count(); ++i) {
             entries.append(script.ScriptFiles().Items(i));
+            entries.back()->ParameterCount();
+        }
     }
     TInnoScript script;
     TEntryList entries;

@@ -14,13 +14,14 @@ QStringList SectionNames(TInnoScript* script)
         return names;
     TCollectedLines lines;
     script->SectionStrings(Entry::Header(), lines);
+    // Only the name is read from each line: a script may have thousands of components or tasks.
+    const QString nameParameter = ParameterNames(12);
     for (const TCollectedLine& line : lines) {
         if (!Entry::IsEntryLine(line.text))
             continue;
-        Entry entry;
-        entry.SetAsText(line.text);
-        if (!entry.Name().isEmpty())
-            names.append(entry.Name());
+        const QString name = ParameterInLine(line.text, nameParameter);
+        if (!name.isEmpty())
+            names.append(name);
     }
     return names;
 }

@@ -20,6 +20,37 @@ int TEntryFields::AddWord(const QString& parameter, const QString& word)
     return Count() - 1;
 }
 
+namespace {
+
+// Lower-case key of a name or word into a buffer kept between calls: plain ASCII, the usual
+// case, folds without allocating; anything else goes through QString's own case mapping.
+const QString& foldedKey(QStringView text, QString& buffer)
+{
+    buffer.resize(text.size());
+    QChar* out = buffer.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            buffer = text.toString().toLower();
+            return buffer;
+        }
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return buffer;
+}
+
+// A stored value without its quotes, as a view where no doubled quote needs undoing.
+QStringView unquotedView(const QString& stored, QString& buffer)
+{
+    QStringView view;
+    if (UnquotedView(stored, view))
+        return view;
+    buffer = UnquoteValue(stored);
+    return buffer;
+}
+
+} // namespace
+
 // One pass over each entry's own parameters serves every row: a dialog over many entries with
 // many fields and boxes (flags, and the script's languages, components and tasks) reads each
 // line once, whatever the number of rows; a word finds the rows showing it through a hash.
@@ -28,14 +59,33 @@ void TEntryFields::Load(const TInnoSectionList& entries)
     struct Rows {
         QList<size_t> text;
         QHash<QString, QList<size_t>> ofWord; // lower-case word -> its rows
+        // The word rows of the last value read: neighbouring entries often share their flags.
+        QString lastValue;
+        QList<size_t> lastWordRows;
+        bool hasLast = false;
     };
     QHash<QString, Rows> rowsOf; // by lower-case parameter
     QList<size_t> textRows;
+    QString buffer, unquoted;
+    // A dialog adds its boxes of one parameter in a row (thousands for the components or tasks
+    // of a large script), sharing the parameter's string: it is looked up once per run.
+    Rows* rowsOfLast = nullptr;
+    const QChar* lastParameter = nullptr;
     for (size_t i = 0; i < FRows.size(); ++i) {
         Row& row = FRows[i];
-        Rows& rows = rowsOf[row.parameter.toLower()];
+        if (!rowsOfLast || row.parameter.constData() != lastParameter) {
+            rowsOfLast = &rowsOf[foldedKey(row.parameter, buffer)];
+            lastParameter = row.parameter.constData();
+        }
+        Rows& rows = *rowsOfLast;
         if (row.isWord) {
-            rows.ofWord[row.word.toLower()].append(i);
+            if (rows.ofWord.isEmpty()) {
+                size_t run = i;
+                while (run < FRows.size() && FRows[run].isWord && FRows[run].parameter.constData() == lastParameter)
+                    ++run;
+                rows.ofWord.reserve(qsizetype(run - i));
+            }
+            rows.ofWord[foldedKey(row.word, buffer)].append(i);
         } else {
             rows.text.append(i);
             textRows.append(i);
@@ -43,37 +93,59 @@ void TEntryFields::Load(const TInnoSectionList& entries)
             row.mixed = false;
         }
     }
+    // The parser shares one string among all lines for each known parameter name, so a name is
+    // mostly found by the address of its characters. The cache holds a copy of each name it
+    // keys, so no address in it can be reused by another string while it lives.
+    struct Known {
+        QString name;
+        Rows* rows;
+    };
+    QHash<const QChar*, Known> byAddress;
+    const auto rowsNamed = [&](const QString& name) -> Rows* {
+        const auto known = byAddress.constFind(name.constData());
+        if (known != byAddress.cend())
+            return known->rows;
+        const auto found = rowsOf.find(foldedKey(name, buffer));
+        Rows* rows = found == rowsOf.end() ? nullptr : &*found;
+        if (byAddress.size() < 256)
+            byAddress.insert(name.constData(), {name, rows});
+        return rows;
+    };
     const int count = entries.Count();
     std::vector<int> found(FRows.size(), 0);
     std::vector<int> stamp(FRows.size(), -1); // the last entry that had the row's parameter or word
     for (int e = 0; e < count; ++e) {
         const TInnoSectionListItem* entry = entries.Items(e);
         for (int p = 0; p < entry->ParameterCount(); ++p) {
-            const QString name = entry->ParameterNameAt(p);
-            const auto rows = rowsOf.constFind(name.toLower());
-            if (rows == rowsOf.cend())
+            Rows* rows = rowsNamed(entry->ParameterNameAt(p));
+            if (!rows)
                 continue;
-            const QString value = entry->GetParameter(name);
-            for (size_t i : rows->text) {
+            const QStringView value = unquotedView(entry->StoredValueAt(p), unquoted);
+            for (size_t i : std::as_const(rows->text)) {
                 Row& row = FRows[i];
                 stamp[i] = e;
                 if (e == 0)
-                    row.loadedText = value;
+                    row.loadedText = value.toString();
                 else if (value != row.loadedText)
                     row.mixed = true;
             }
             if (rows->ofWord.isEmpty())
                 continue;
-            for (QStringView word : QStringView(value).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const auto wordRows = rows->ofWord.constFind(word.toString().toLower());
-                if (wordRows == rows->ofWord.cend())
-                    continue;
-                for (size_t i : *wordRows) {
-                    if (stamp[i] == e)
-                        continue; // a word listed twice counts once
-                    stamp[i] = e;
-                    ++found[i];
+            if (!rows->hasLast || value != rows->lastValue) {
+                rows->lastWordRows.clear();
+                for (QStringView word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const auto wordRows = rows->ofWord.constFind(foldedKey(word, buffer));
+                    if (wordRows != rows->ofWord.cend())
+                        rows->lastWordRows.append(*wordRows);
                 }
+                rows->lastValue = value.toString();
+                rows->hasLast = true;
+            }
+            for (size_t i : std::as_const(rows->lastWordRows)) {
+                if (stamp[i] == e)
+                    continue; // a word listed twice counts once
+                stamp[i] = e;
+                ++found[i];
             }
         }
         // A parameter the entry lacks is an empty value.
@@ -107,6 +179,8 @@ bool TEntryFields::IsChanged(int index) const
 
 void TEntryFields::Store(TInnoSectionList& entries) const
 {
+    std::vector<TInnoCommonSectionItem*> common; // word lists belong to the common entries
+    bool commonRead = false;
     for (int index = 0; index < Count(); ++index) {
         if (!IsChanged(index))
             continue;
@@ -115,15 +189,21 @@ void TEntryFields::Store(TInnoSectionList& entries) const
             entries.SetCommonValue(row.parameter, row.text);
             continue;
         }
-        for (TInnoSectionListItem* item : entries) {
-            auto* common = dynamic_cast<TInnoCommonSectionItem*>(item);
-            Q_ASSERT(common); // word lists belong to the common entries
-            if (!common)
-                continue;
+        if (!commonRead) {
+            commonRead = true;
+            common.reserve(size_t(entries.Count()));
+            for (TInnoSectionListItem* item : entries) {
+                auto* entry = dynamic_cast<TInnoCommonSectionItem*>(item);
+                Q_ASSERT(entry);
+                if (entry)
+                    common.push_back(entry);
+            }
+        }
+        for (TInnoCommonSectionItem* entry : common) {
             if (row.state == psSelected)
-                common->AddDelimitedProperty(row.parameter, row.word);
+                entry->AddDelimitedProperty(row.parameter, row.word);
             else
-                common->RemoveDelimitedProperty(row.parameter, row.word);
+                entry->RemoveDelimitedProperty(row.parameter, row.word);
         }
     }
 }

@@ -105,8 +105,9 @@ std::optional<Value> readData(QStringView data, bool unicode, QString& error)
     const QString lower = data.toString().toLower();
     if (lower.startsWith(QLatin1String("dword:"))) {
         const QStringView digits = data.sliced(6).trimmed();
+        // Only whether the digits read as hex matters: they are written as they stand.
         bool ok = false;
-        digits.toUInt(&ok, 16);
+        (void)digits.toUInt(&ok, 16);
         if (!ok || digits.size() > 8) {
             error = QStringLiteral("\"%1\" is not a DWORD value").arg(digits);
             return std::nullopt;

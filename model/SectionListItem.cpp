@@ -133,14 +133,20 @@ QString ParameterNames(int index)
     return parameterNameStrings()[index - 1];
 }
 
+bool UnquotedView(QStringView text, QStringView& view)
+{
+    view = text;
+    if (view.startsWith(QLatin1Char('"')))
+        view = view.sliced(1);
+    if (view.endsWith(QLatin1Char('"')))
+        view.chop(1);
+    return !view.contains(QStringView(u"\"\""));
+}
+
 QString UnquoteValue(const QString& text)
 {
-    QStringView v(text);
-    if (v.startsWith(QLatin1Char('"')))
-        v = v.sliced(1);
-    if (v.endsWith(QLatin1Char('"')))
-        v.chop(1);
-    if (!v.contains(QStringView(u"\"\"")))
+    QStringView v;
+    if (UnquotedView(text, v))
         return v.size() == text.size() ? text : v.toString();
     // One pass: QString::replace moves the tail for each match, which is quadratic on long runs.
     QString result;
@@ -205,6 +211,47 @@ void TInnoSectionListItem::SetAsText(const QString& text)
     FParsed = false;
 }
 
+namespace {
+
+// Calls visit(name, value), both trimmed, for each "name: value" piece of an entry line in order:
+// pieces end at a semicolon outside double quotes, or at a line break.
+template <typename Visit>
+void forEachPiece(QStringView line, Visit visit)
+{
+    const auto piece = [&visit](QStringView text) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        visit(TrimView(colon < 0 ? text : text.first(colon)),
+              colon < 0 ? QStringView() : TrimView(text.sliced(colon + 1)));
+    };
+    bool inQuotes = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+        } else if ((c == QLatin1Char(';') && !inQuotes) || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            piece(line.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    piece(line.sliced(start));
+}
+
+} // namespace
+
+QString ParameterInLine(const QString& line, const QString& name)
+{
+    // The last piece of the name decides, as when the line is parsed: a later value replaces an
+    // earlier one, and an empty one removes it.
+    QStringView found;
+    forEachPiece(line, [&](QStringView n, QStringView v) {
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            found = v;
+    });
+    QStringView v;
+    return UnquotedView(found, v) ? v.toString() : UnquoteValue(found.toString());
+}
+
 void TInnoSectionListItem::EnsureParsed() const
 {
     if (FParsed)
@@ -213,25 +260,9 @@ void TInnoSectionListItem::EnsureParsed() const
     const QString text = std::move(FPendingText);
     FPendingText = QString();
     ParsedPairs pairs;
-    const auto storePiece = [&pairs](QStringView piece) {
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'));
-        const QStringView name = TrimView(colon < 0 ? piece : piece.first(colon));
-        const QStringView value = colon < 0 ? QStringView() : TrimView(piece.sliced(colon + 1));
+    forEachPiece(text, [&pairs](QStringView name, QStringView value) {
         pairs.store(internName(name), value.toString());
-    };
-    bool inQuotes = false;
-    qsizetype start = 0;
-    const QStringView view(text);
-    for (qsizetype i = 0; i < view.size(); ++i) {
-        const QChar c = view[i];
-        if (c == QLatin1Char('"')) {
-            inQuotes = !inQuotes;
-        } else if ((c == QLatin1Char(';') && !inQuotes) || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            storePiece(view.sliced(start, i - start));
-            start = i + 1;
-        }
-    }
-    storePiece(view.sliced(start));
+    });
     FValues = pairs.take();
 }
 
@@ -245,6 +276,12 @@ QString TInnoSectionListItem::ParameterNameAt(int i) const
 {
     EnsureParsed();
     return FValues[size_t(i)].first;
+}
+
+const QString& TInnoSectionListItem::StoredValueAt(int i) const
+{
+    EnsureParsed();
+    return FValues[size_t(i)].second;
 }
 
 int TInnoSectionListItem::IndexOfValue(const QString& name) const
@@ -330,19 +367,61 @@ void TInnoSectionListItem::NotifyChange()
 
 // ---------------------------------------------------------------------------------------------
 
-bool TInnoCommonSectionItem::HasDelimitedProperty(const QString& name, const QString& value, const QString& delimiter) const
+namespace {
+
+QChar delimiterChar(const QString& delimiter)
 {
-    QStringList pieces;
-    SplitDelimited(GetParameter(name), pieces, delimiter.isEmpty() ? QLatin1Char(' ') : delimiter[0]);
-    for (const QString& p : pieces)
-        if (p.compare(value, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return delimiter.isEmpty() ? QLatin1Char(' ') : delimiter[0];
 }
 
-void TInnoCommonSectionItem::StoreJoined(const QString& name, QStringList& pieces, QChar d)
+// The pieces SplitDelimited gives, as views of the text.
+QList<QStringView> delimitedPieces(QStringView text, QChar d)
 {
-    const QString joined = JoinDelimited(pieces, d);
+    QList<QStringView> pieces;
+    if (text.isEmpty())
+        return pieces;
+    pieces = text.split(d);
+    if (text.endsWith(d))
+        pieces.removeLast();
+    return pieces;
+}
+
+// JoinDelimited over views: blank pieces are dropped, the rest joined in order.
+QString joinNonBlank(const QList<QStringView>& pieces, QChar d, qsizetype skip = -1)
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size() + 1;
+    QString joined;
+    joined.reserve(size);
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i == skip || TrimView(pieces[i]).isEmpty())
+            continue;
+        if (!joined.isEmpty())
+            joined += d;
+        joined += pieces[i];
+    }
+    return joined;
+}
+
+qsizetype indexOfWord(const QList<QStringView>& pieces, QStringView word)
+{
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        if (pieces[i].compare(word, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool TInnoCommonSectionItem::HasDelimitedProperty(const QString& name, const QString& value, const QString& delimiter) const
+{
+    const QString current = GetParameter(name);
+    return indexOfWord(delimitedPieces(current, delimiterChar(delimiter)), value) >= 0;
+}
+
+void TInnoCommonSectionItem::StoreJoined(const QString& name, const QString& joined)
+{
     if (joined != StoredValue(name)) {
         StoreValue(name, joined);
         NotifyChange();
@@ -351,25 +430,19 @@ void TInnoCommonSectionItem::StoreJoined(const QString& name, QStringList& piece
 
 void TInnoCommonSectionItem::AddDelimitedProperty(const QString& name, const QString& value, const QString& delimiter)
 {
-    if (HasDelimitedProperty(name, value, delimiter))
+    const QChar d = delimiterChar(delimiter);
+    const QString current = GetParameter(name);
+    QList<QStringView> pieces = delimitedPieces(current, d);
+    if (indexOfWord(pieces, value) >= 0)
         return;
-    const QChar d = delimiter.isEmpty() ? QLatin1Char(' ') : delimiter[0];
-    QStringList pieces;
-    SplitDelimited(GetParameter(name), pieces, d);
     pieces.append(value);
-    StoreJoined(name, pieces, d);
+    StoreJoined(name, joinNonBlank(pieces, d));
 }
 
 void TInnoCommonSectionItem::RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter)
 {
-    const QChar d = delimiter.isEmpty() ? QLatin1Char(' ') : delimiter[0];
-    QStringList pieces;
-    SplitDelimited(GetParameter(name), pieces, d);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].compare(value, Qt::CaseInsensitive) == 0) {
-            pieces.removeAt(i);
-            break;
-        }
-    }
-    StoreJoined(name, pieces, d);
+    const QChar d = delimiterChar(delimiter);
+    const QString current = GetParameter(name);
+    const QList<QStringView> pieces = delimitedPieces(current, d);
+    StoreJoined(name, joinNonBlank(pieces, d, indexOfWord(pieces, value)));
 }

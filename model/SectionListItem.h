@@ -12,10 +12,14 @@ constexpr int ParameterNameCount = 45;
 
 // One leading and one trailing double quote removed, then every doubled quote made single.
 QString UnquoteValue(const QString& text);
+// The same as a view of the text, where no doubled quote needs undoing; false where one does.
+bool UnquotedView(QStringView text, QStringView& view);
 // Pieces between delimiters; a delimiter at the very end gives no empty last piece.
 void SplitDelimited(const QString& text, QStringList& list, QChar delimiter);
 // Drops pieces whose trimmed text is empty (from the list too), joins the rest.
 QString JoinDelimited(QStringList& list, QChar delimiter);
+// One parameter's unquoted value read straight from an entry line, as the parsed entry gives it.
+QString ParameterInLine(const QString& line, const QString& name);
 
 // One script line of an entry section as an ordered list of parameter name/value pairs.
 // Every change made through the parameter operations is announced to OnChange, which the owning
@@ -42,6 +46,8 @@ public:
     QString StoredValue(const QString& name) const;
     int ParameterCount() const;
     QString ParameterNameAt(int i) const;
+    // The i-th parameter's value as it stands in the line, without the search by name.
+    const QString& StoredValueAt(int i) const;
 
     void BeginUpdate() { FUpdating = true; }
     void EndUpdate();
@@ -108,7 +114,7 @@ public:
     void RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" "));
 
 private:
-    void StoreJoined(const QString& name, QStringList& pieces, QChar d);
+    void StoreJoined(const QString& name, const QString& joined);
 };
 
 class TInnoCommonSectionComponentItem : public TInnoCommonSectionItem {

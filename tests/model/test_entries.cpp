@@ -43,6 +43,8 @@ private Q_SLOTS:
         QTest::newRow("later duplicate wins at first position")
             << "source: a; DestDir: {app}; Source: b" << QStringList{"Source", "DestDir"} << "b"
             << "Source: b; DestDir: {app}; ";
+        QTest::newRow("later empty value removes") << "Source: a; DestDir: {app}; source:"
+            << QStringList{"DestDir"} << "" << "DestDir: {app}; ";
         QTest::newRow("colon inside value") << "Source: C:\\x.txt; Check: Foo(1:2)"
             << QStringList{"Source", "Check"} << "C:\\x.txt" << "Source: C:\\x.txt; Check: Foo(1:2); ";
         QTest::newRow("piece without colon adds nothing") << "Source: a; garbage; "
@@ -61,6 +63,8 @@ private Q_SLOTS:
         QCOMPARE(::names(file), names);
         QCOMPARE(file.Source(), source);
         QCOMPARE(file.AsText(), formatted);
+        // Reading one parameter from the line gives what the parsed entry holds.
+        QCOMPARE(ParameterInLine(line, QStringLiteral("SOURCE")), source);
     }
 
     void setParameterQuotesAndNotifies_data()
