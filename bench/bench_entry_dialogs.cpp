@@ -1,6 +1,7 @@
 // The [Files] dialog over many selected entries (open, change one flag, OK) against the model's
 // SetCommonValue over the same entries; adding a dropped folder tree against listing it with
 // QDirIterator and adding as many entries through the model.
+#include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "editors/FileEdit.h"
@@ -9,11 +10,10 @@
 #include "model/FolderImport.h"
 #include "model/InnoScript.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QStandardPaths>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -129,11 +129,5 @@ BENCHMARK(BM_DropFolderTree)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }
