@@ -4,14 +4,49 @@
 #include "model/ParameterName.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
+bool byName(const QString& a, const QString& b)
+{
+    return a.compare(b) < 0; // the order of QDir::Name
+}
+
+// One folder's subfolders (hidden ones left out) and the files that match the name filters, each
+// sorted by name. The folder is read once for both: reading a large folder costs the kernel
+// about as much again each time it is opened.
+struct Listing {
+    QStringList folders;
+    QStringList files;
+};
+
+Listing listFolder(const QString& folder, const QStringList& nameFilters)
+{
+    Listing listing;
+    QDirIterator it(folder, nameFilters, QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isDir())
+            listing.files.append(it.fileName());
+        else if (!info.isHidden())
+            listing.folders.append(it.fileName());
+    }
+    std::sort(listing.folders.begin(), listing.folders.end(), byName);
+    std::sort(listing.files.begin(), listing.files.end(), byName);
+    return listing;
+}
+
 struct Walk {
-    QStringList folders; // host paths, depth first
-    QSet<QString> seen;  // canonical paths
+    QStringList nameFilters;
+    QStringList folders;      // host paths, depth first
+    QList<QStringList> files; // the names of each folder's files
+    QSet<QString> seen;       // canonical paths
     QStringList problems;
 
     void visit(const QString& path)
@@ -24,13 +59,15 @@ struct Walk {
         }
         seen.insert(canonical);
         folders.append(path);
-        QDir dir(path);
+        files.append(QStringList());
         if (!info.isReadable() || !info.isExecutable()) {
             problems.append(QStringLiteral("The folder %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
             return;
         }
-        for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            visit(sub.absoluteFilePath());
+        Listing listing = listFolder(path, nameFilters);
+        files.back() = std::move(listing.files);
+        for (const QString& name : std::as_const(listing.folders))
+            visit(path + QLatin1Char('/') + name);
     }
 };
 
@@ -41,11 +78,19 @@ TFolderImport ImportFolder(const QString& folder, const TAddDirectoryOptions& op
 {
     TFolderImport result;
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString wildcard = options.wildcard.trimmed();
+    // Windows lists every name for *.*, also names without a dot.
+    if (wildcard.isEmpty() || wildcard == QLatin1String("*.*"))
+        wildcard = QStringLiteral("*");
     Walk walk;
+    // "*" needs no name filter, which Qt would compile into a pattern for every folder.
+    if (wildcard != QLatin1String("*"))
+        walk.nameFilters = QStringList{wildcard};
     if (options.addSubDirs) {
         walk.visit(root);
     } else {
         walk.folders.append(root);
+        walk.files.append(listFolder(root, walk.nameFilters).files);
     }
     result.problems = walk.problems;
     const QDir parent = QFileInfo(root).dir();
@@ -62,16 +107,12 @@ TFolderImport ImportFolder(const QString& folder, const TAddDirectoryOptions& op
     }
     if (!options.addFiles)
         return result;
-    QString wildcard = options.wildcard.trimmed();
-    // Windows lists every name for *.*, also names without a dot.
-    if (wildcard.isEmpty() || wildcard == QLatin1String("*.*"))
-        wildcard = QStringLiteral("*");
-    for (const QString& path : std::as_const(walk.folders)) {
+    for (qsizetype i = 0; i < walk.folders.size(); ++i) {
+        const QString& path = walk.folders[i];
         const QString dest = destOf(path) + QLatin1Char('\\');
-        const QFileInfoList files = QDir(path).entryInfoList({wildcard}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QFileInfo& file : files) {
+        for (const QString& name : std::as_const(walk.files[i])) {
             auto entry = std::make_unique<TInnoScriptFile>();
-            entry->SetParameter(Parameter(TParameterName::Source), sourceOf(file.absoluteFilePath()));
+            entry->SetParameter(Parameter(TParameterName::Source), sourceOf(path + QLatin1Char('/') + name));
             entry->SetParameter(Parameter(TParameterName::DestDir), dest);
             result.entries.push_back(std::move(entry));
         }

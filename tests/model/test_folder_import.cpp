@@ -31,6 +31,7 @@ private Q_SLOTS:
         touch(root + "/img/x.png");
         touch(root + "/img/deep/y.png");
         touch(root + "/.git/config");
+        touch(root + "/.keep");
         touch(root + "/zz/z.ini");
         // A link back up the tree.
         QVERIFY(QFile::link(root, root + "/img/loop"));
@@ -46,7 +47,8 @@ private Q_SLOTS:
         QTest::newRow("everything")
             << true << true << true << "*.*"
             << QStringList{"Name: {app}\\data; ", "Name: {app}\\data\\img; ", "Name: {app}\\data\\img\\deep; ",
-                           "Name: {app}\\data\\zz; ", "Source: S/data/a.txt; DestDir: {app}\\data\\; ",
+                           "Name: {app}\\data\\zz; ", "Source: S/data/.keep; DestDir: {app}\\data\\; ",
+                           "Source: S/data/a.txt; DestDir: {app}\\data\\; ",
                            "Source: S/data/b.txt; DestDir: {app}\\data\\; ", "Source: S/data/noext; DestDir: {app}\\data\\; ",
                            "Source: S/data/img/x.png; DestDir: {app}\\data\\img\\; ",
                            "Source: S/data/img/deep/y.png; DestDir: {app}\\data\\img\\deep\\; ",
@@ -54,6 +56,12 @@ private Q_SLOTS:
         QTest::newRow("sub-folders without the folder itself, no files")
             << false << true << false << "*.*"
             << QStringList{"Name: {app}\\data\\img; ", "Name: {app}\\data\\img\\deep; ", "Name: {app}\\data\\zz; "};
+        // The wildcard picks files only: folders whose names do not match are still walked.
+        QTest::newRow("files of the whole tree by a wildcard")
+            << false << true << true << "*.png"
+            << QStringList{"Name: {app}\\data\\img; ", "Name: {app}\\data\\img\\deep; ", "Name: {app}\\data\\zz; ",
+                           "Source: S/data/img/x.png; DestDir: {app}\\data\\img\\; ",
+                           "Source: S/data/img/deep/y.png; DestDir: {app}\\data\\img\\deep\\; "};
         QTest::newRow("the folder's own files by a wildcard")
             << true << false << true << "*.txt"
             << QStringList{"Name: {app}\\data; ", "Source: S/data/a.txt; DestDir: {app}\\data\\; ",
