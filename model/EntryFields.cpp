@@ -199,11 +199,12 @@ void TEntryFields::Store(TInnoSectionList& entries) const
                     common.push_back(entry);
             }
         }
+        TInnoCommonSectionItem::WordListMemo memo;
         for (TInnoCommonSectionItem* entry : common) {
             if (row.state == psSelected)
-                entry->AddDelimitedProperty(row.parameter, row.word);
+                entry->AddDelimitedProperty(row.parameter, row.word, QStringLiteral(" "), &memo);
             else
-                entry->RemoveDelimitedProperty(row.parameter, row.word);
+                entry->RemoveDelimitedProperty(row.parameter, row.word, QStringLiteral(" "), &memo);
         }
     }
 }

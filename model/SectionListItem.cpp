@@ -140,7 +140,11 @@ bool UnquotedView(QStringView text, QStringView& view)
         view = view.sliced(1);
     if (view.endsWith(QLatin1Char('"')))
         view.chop(1);
-    return !view.contains(QStringView(u"\"\""));
+    // Most values hold no quote at all: one scan for a quote settles them.
+    for (qsizetype at = view.indexOf(QLatin1Char('"')); at >= 0; at = view.indexOf(QLatin1Char('"'), at + 2))
+        if (at + 1 < view.size() && view[at + 1] == QLatin1Char('"'))
+            return false;
+    return true;
 }
 
 QString UnquoteValue(const QString& text)
@@ -272,7 +276,7 @@ int TInnoSectionListItem::ParameterCount() const
     return int(FValues.size());
 }
 
-QString TInnoSectionListItem::ParameterNameAt(int i) const
+const QString& TInnoSectionListItem::ParameterNameAt(int i) const
 {
     EnsureParsed();
     return FValues[size_t(i)].first;
@@ -428,21 +432,41 @@ void TInnoCommonSectionItem::StoreJoined(const QString& name, const QString& joi
     }
 }
 
-void TInnoCommonSectionItem::AddDelimitedProperty(const QString& name, const QString& value, const QString& delimiter)
+void TInnoCommonSectionItem::AddDelimitedProperty(const QString& name, const QString& value, const QString& delimiter,
+                                                  WordListMemo* memo)
 {
-    const QChar d = delimiterChar(delimiter);
     const QString current = GetParameter(name);
-    QList<QStringView> pieces = delimitedPieces(current, d);
-    if (indexOfWord(pieces, value) >= 0)
+    if (memo && memo->valid && memo->before == current) {
+        if (!memo->unchanged)
+            StoreJoined(name, memo->after);
         return;
-    pieces.append(value);
-    StoreJoined(name, joinNonBlank(pieces, d));
+    }
+    const QChar d = delimiterChar(delimiter);
+    QList<QStringView> pieces = delimitedPieces(current, d);
+    const bool present = indexOfWord(pieces, value) >= 0;
+    QString joined;
+    if (!present) {
+        pieces.append(value);
+        joined = joinNonBlank(pieces, d);
+    }
+    if (memo)
+        *memo = {true, current, joined, present};
+    if (!present)
+        StoreJoined(name, joined);
 }
 
-void TInnoCommonSectionItem::RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter)
+void TInnoCommonSectionItem::RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter,
+                                                     WordListMemo* memo)
 {
-    const QChar d = delimiterChar(delimiter);
     const QString current = GetParameter(name);
+    if (memo && memo->valid && memo->before == current) {
+        StoreJoined(name, memo->after);
+        return;
+    }
+    const QChar d = delimiterChar(delimiter);
     const QList<QStringView> pieces = delimitedPieces(current, d);
-    StoreJoined(name, joinNonBlank(pieces, d, indexOfWord(pieces, value)));
+    const QString joined = joinNonBlank(pieces, d, indexOfWord(pieces, value));
+    if (memo)
+        *memo = {true, current, joined, false};
+    StoreJoined(name, joined);
 }

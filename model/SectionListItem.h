@@ -45,7 +45,7 @@ public:
     // The stored (quoted) text of a parameter, as it stands in the line.
     QString StoredValue(const QString& name) const;
     int ParameterCount() const;
-    QString ParameterNameAt(int i) const;
+    const QString& ParameterNameAt(int i) const;
     // The i-th parameter's value as it stands in the line, without the search by name.
     const QString& StoredValueAt(int i) const;
 
@@ -110,8 +110,18 @@ public:
     // Word lists (flags, languages, components, tasks). Only the first character of the
     // delimiter counts; words compare without regard to case.
     bool HasDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" ")) const;
-    void AddDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" "));
-    void RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" "));
+    // Adding or removing one word over many entries: entries whose list equals the one before
+    // take the result worked out for it (one shared string) through the memo.
+    struct WordListMemo {
+        bool valid = false;
+        QString before;
+        QString after;
+        bool unchanged = false;
+    };
+    void AddDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" "),
+                              WordListMemo* memo = nullptr);
+    void RemoveDelimitedProperty(const QString& name, const QString& value, const QString& delimiter = QStringLiteral(" "),
+                                 WordListMemo* memo = nullptr);
 
 private:
     void StoreJoined(const QString& name, const QString& joined);
