@@ -126,6 +126,33 @@ private Q_SLOTS:
         QCOMPARE(file.AsText(), QStringLiteral("Source: a; Tasks: desktop; "));
     }
 
+    // Over many entries a memo hands on the last list worked out: each entry still ends as it
+    // would alone, whether its list repeats the one before it or not.
+    void wordListsOverManyEntriesWithAMemo()
+    {
+        const QStringList flags{"a", "a", "A", "\"a  b\"", "a", "", ""};
+        for (bool add : {true, false}) {
+            TInnoScriptFile::WordListMemo memo;
+            for (const QString& value : flags) {
+                TInnoScriptFile alone, withMemo;
+                alone.SetAsText(QStringLiteral("Source: x; Flags: ") + value);
+                withMemo.SetAsText(alone.AsText());
+                ChangeCounter aloneCount, memoCount;
+                aloneCount.attach(alone);
+                memoCount.attach(withMemo);
+                if (add) {
+                    alone.AddDelimitedProperty(QStringLiteral("Flags"), QStringLiteral("b"));
+                    withMemo.AddDelimitedProperty(QStringLiteral("Flags"), QStringLiteral("b"), QStringLiteral(" "), &memo);
+                } else {
+                    alone.RemoveDelimitedProperty(QStringLiteral("Flags"), QStringLiteral("a"));
+                    withMemo.RemoveDelimitedProperty(QStringLiteral("Flags"), QStringLiteral("a"), QStringLiteral(" "), &memo);
+                }
+                QCOMPARE(withMemo.AsText(), alone.AsText());
+                QCOMPARE(memoCount.count, aloneCount.count);
+            }
+        }
+    }
+
     void removeNormalisesUntidyList()
     {
         TInnoScriptFile file;
