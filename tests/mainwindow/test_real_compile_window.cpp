@@ -4,7 +4,9 @@
 #include "compile/ui/CompileWindow.h"
 #include "model/InnoScript.h"
 #include "platform/WindowsPaths.h"
+#include "../platform/WinePrefixCopy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -93,6 +95,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)), 10000);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+        // A private copy of the prefix, so that its own Wine server and desktop start on this
+        // display: one left by an earlier windowless compile has no display to show windows on.
+        QTemporaryDir prefix;
+        QVERIFY(wineprefix::CopyPrefix(qEnvironmentVariable("CORVANE_TEST_WINEPREFIX"), prefix.path()));
+        environment.insert(QStringLiteral("WINEPREFIX"), prefix.path());
 
         QProcess ide;
         ide.setProcessEnvironment(environment);
@@ -102,13 +109,19 @@ private Q_SLOTS:
             QProcess search;
             search.setProcessEnvironment(environment);
             search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Inno Setup")});
-            search.waitForFinished();
+            if (!search.waitForFinished(5000))
+                search.kill();
             return !search.readAllStandardOutput().trimmed().isEmpty();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(windowShown() || ide.state() == QProcess::NotRunning, 120000);
-        const bool shown = ide.state() == QProcess::Running;
+        // A deadline, not QTRY: each look at the display takes its own time.
+        const QDeadlineTimer deadline(120000);
+        bool shown = false;
+        while (!deadline.hasExpired() && ide.state() == QProcess::Running && !(shown = windowShown()))
+            QTest::qWait(250);
+        shown = shown && ide.state() == QProcess::Running;
         ide.kill();
         ide.waitForFinished();
+        QProcess::execute(QStringLiteral("env"), {QStringLiteral("WINEPREFIX=") + prefix.path(), QStringLiteral("wineserver"), QStringLiteral("-k")});
         xvfb.kill();
         xvfb.waitForFinished();
         QVERIFY2(shown, "Compil32.exe ended before it showed its window");
