@@ -89,9 +89,14 @@ void TOutlineIndex::LinesChanged(int first, int removed, int added)
     first = std::clamp(first, 0, count);
     removed = std::clamp(removed, 0, count - first);
     added = std::max(0, added);
-    const auto at = FLines.begin() + first;
-    FLines.erase(at, at + removed);
-    FLines.insert(FLines.begin() + first, size_t(added), TLineFacts{});
+    // Lines replaced one for one are reset in place: a keystroke moves none of the lines after it.
+    const int kept = std::min(removed, added);
+    std::fill(FLines.begin() + first, FLines.begin() + first + kept, TLineFacts{});
+    const auto at = FLines.begin() + first + kept;
+    if (removed > kept)
+        FLines.erase(at, at + (removed - kept));
+    else
+        FLines.insert(at, size_t(added - kept), TLineFacts{});
 
     const int lastAdded = first + added - 1;
     if (FDirtyFirst < 0) {
