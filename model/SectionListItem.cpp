@@ -163,14 +163,28 @@ QString UnquoteValue(const QString& text)
     return result;
 }
 
+namespace {
+
+// The pieces between delimiters, as views of the text; a delimiter at the very end gives no
+// empty last piece.
+QList<QStringView> delimitedPieces(QStringView text, QChar d)
+{
+    QList<QStringView> pieces;
+    if (text.isEmpty())
+        return pieces;
+    pieces = text.split(d);
+    if (text.endsWith(d))
+        pieces.removeLast();
+    return pieces;
+}
+
+} // namespace
+
 void SplitDelimited(const QString& text, QStringList& list, QChar delimiter)
 {
     list.clear();
-    if (text.isEmpty())
-        return;
-    list = text.split(delimiter);
-    if (text.endsWith(delimiter))
-        list.removeLast();
+    for (QStringView piece : delimitedPieces(text, delimiter))
+        list.append(piece.toString());
 }
 
 QString JoinDelimited(QStringList& list, QChar delimiter)
@@ -376,18 +390,6 @@ namespace {
 QChar delimiterChar(const QString& delimiter)
 {
     return delimiter.isEmpty() ? QLatin1Char(' ') : delimiter[0];
-}
-
-// The pieces SplitDelimited gives, as views of the text.
-QList<QStringView> delimitedPieces(QStringView text, QChar d)
-{
-    QList<QStringView> pieces;
-    if (text.isEmpty())
-        return pieces;
-    pieces = text.split(d);
-    if (text.endsWith(d))
-        pieces.removeLast();
-    return pieces;
 }
 
 // JoinDelimited over views: blank pieces are dropped, the rest joined in order.
