@@ -115,6 +115,48 @@ private Q_SLOTS:
         QCOMPARE(run.outcome, Outcome::Succeeded);
     }
 
+    // The host serves the compressor's threads with its own events and semaphores: the setup
+    // program it writes is byte for byte the one ISCC.exe writes with the kernel's.
+    void setupProgramMatchesIscc_data()
+    {
+        QTest::addColumn<QString>("compression");
+        QTest::newRow("lzma2/max") << "Compression=lzma2/max\n";
+        QTest::newRow("lzma2/ultra, solid") << "Compression=lzma2/ultra\nSolidCompression=yes\n";
+        QTest::newRow("lzma/normal") << "Compression=lzma/normal\n";
+    }
+    void setupProgramMatchesIscc()
+    {
+        QFETCH(QString, compression);
+        QTemporaryDir dir;
+        QString files;
+        for (int i = 0; i < 12; ++i) {
+            QByteArray content;
+            for (int line = 0; content.size() < 20000 + 7000 * i; ++line)
+                content += QByteArray::number(line * (i + 3) % 977) + " payload line of file " + QByteArray::number(i) + "\n";
+            QVERIFY(WriteFile(dir.filePath(QStringLiteral("data/file%1.txt").arg(i)), content));
+            files += QStringLiteral("Source: \"data\\file%1.txt\"; DestDir: \"{app}\"\n").arg(i);
+        }
+        const QString text = Setup6 + compression + "OutputDir=out\nOutputBaseFilename=setup\n[Files]\n" + files;
+        const TCompileRun run = CompileText(dir, text, Setup());
+        QVERIFY2(run.outcome == Outcome::Succeeded, qPrintable(run.messages.mid(run.messages.size() - 8).join('\n')));
+        QFile hostOutput(dir.filePath(QStringLiteral("out/setup.exe")));
+        QVERIFY(hostOutput.open(QIODevice::ReadOnly));
+        const QByteArray fromHost = hostOutput.readAll();
+        hostOutput.close();
+        QVERIFY(QFile::remove(hostOutput.fileName()));
+
+        QProcess iscc;
+        iscc.setWorkingDirectory(dir.path());
+        iscc.start(QStringLiteral("wine"), {QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath(QStringLiteral("ISCC.exe")),
+                                            QStringLiteral("/Q"), QStringLiteral("script.iss")});
+        QVERIFY(iscc.waitForFinished(300000));
+        QCOMPARE(iscc.exitCode(), 0);
+        QFile isccOutput(dir.filePath(QStringLiteral("out/setup.exe")));
+        QVERIFY(isccOutput.open(QIODevice::ReadOnly));
+        QVERIFY(fromHost.size() > 100000);
+        QVERIFY(fromHost == isccOutput.readAll());
+    }
+
     void windowsConsoleActionRunsUnderWine()
     {
         QTemporaryDir dir;

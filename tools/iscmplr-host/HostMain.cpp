@@ -1,6 +1,7 @@
 // iscmplr-host.exe: Corvane's compiler host, a Windows console program. It loads ISCmplr.dll and
 // talks to Corvane over its standard input and output; see HostProtocol.h for the protocol.
 #include "HostSession.h"
+#include "InProcessSync.h"
 #include "Utf16.h"
 
 #include <windows.h>
@@ -57,6 +58,12 @@ public:
             reason = LastErrorText();
             return false;
         }
+        // The compiler loads its LZMA compressor from its own folder on each compile. Loaded here
+        // first, it stays loaded across compiles and its threads hand blocks to each other without
+        // a Wine server round trip per block (a third of a large compile's time).
+        const std::wstring compressor = path.substr(0, path.size() - wcslen(L"ISCmplr.dll")) + L"islzma.dll";
+        if (HMODULE lzma = LoadLibraryW(compressor.c_str()))
+            UseInProcessSync(lzma);
         library.GetVersion = Resolve<iscmplr::GetVersionProc>(dll, "ISDllGetVersion");
         library.CompileW = Resolve<iscmplr::CompileScriptProc>(dll, "ISDllCompileScriptW");
         if (!library.CompileW)

@@ -1,0 +1,22 @@
+/* A library that uses the kernel's events and semaphores the way the LZMA compressor does, for
+   the compiler host's test of its in-process objects. Built a second time with FOREIGN, it also
+   imports a wait that the host does not serve, which must leave it alone. */
+#include <windows.h>
+
+#define PROBE __declspec(dllexport)
+
+PROBE HANDLE probe_event(BOOL manualReset, BOOL initialState) { return CreateEventA(NULL, manualReset, initialState, NULL); }
+PROBE HANDLE probe_named_event(const char* name) { return CreateEventA(NULL, TRUE, FALSE, name); }
+PROBE HANDLE probe_semaphore(LONG initial, LONG maximum) { return CreateSemaphoreA(NULL, initial, maximum, NULL); }
+PROBE BOOL probe_set(HANDLE event) { return SetEvent(event); }
+PROBE BOOL probe_reset(HANDLE event) { return ResetEvent(event); }
+PROBE BOOL probe_release(HANDLE semaphore, LONG count, LONG* previous) { return ReleaseSemaphore(semaphore, count, previous); }
+PROBE DWORD probe_wait(HANDLE object, DWORD milliseconds) { return WaitForSingleObject(object, milliseconds); }
+PROBE BOOL probe_close(HANDLE object) { return CloseHandle(object); }
+#ifdef FOREIGN
+PROBE DWORD probe_wait_both(HANDLE first, HANDLE second)
+{
+    HANDLE both[2] = {first, second};
+    return WaitForMultipleObjects(2, both, TRUE, INFINITE);
+}
+#endif

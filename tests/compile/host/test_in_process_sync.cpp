@@ -1,0 +1,247 @@
+// The compiler host's in-process events and semaphores, run under Wine: a probe library that uses
+// the kernel's objects as the LZMA compressor does gets its imports replaced, and must then behave
+// exactly as with the kernel's objects, across threads included.
+// Arguments: the probe library, the same built with a foreign wait, the Inno Setup folder.
+#include "../../../tools/iscmplr-host/InProcessSync.h"
+
+#include <cstdio>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+int gFailures = 0;
+
+#define CHECK(condition)                                                                                  \
+    do {                                                                                                  \
+        if (!(condition)) {                                                                               \
+            std::printf("FAIL %s:%d: %s\n", __FILE__, __LINE__, #condition);                              \
+            ++gFailures;                                                                                  \
+        }                                                                                                 \
+    } while (0)
+
+struct Probe {
+    HANDLE (*event)(BOOL manualReset, BOOL initialState);
+    HANDLE (*namedEvent)(const char* name);
+    HANDLE (*semaphore)(LONG initial, LONG maximum);
+    BOOL (*set)(HANDLE);
+    BOOL (*reset)(HANDLE);
+    BOOL (*release)(HANDLE, LONG count, LONG* previous);
+    DWORD (*wait)(HANDLE, DWORD milliseconds);
+    BOOL (*close)(HANDLE);
+
+    bool Load(HMODULE dll)
+    {
+        const auto resolve = [dll](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                reinterpret_cast<void*>(GetProcAddress(dll, name)));
+            return function != nullptr;
+        };
+        return resolve(event, "probe_event") && resolve(namedEvent, "probe_named_event")
+               && resolve(semaphore, "probe_semaphore") && resolve(set, "probe_set") && resolve(reset, "probe_reset")
+               && resolve(release, "probe_release") && resolve(wait, "probe_wait") && resolve(close, "probe_close");
+    }
+};
+
+Probe gProbe;
+
+// The kernel knows its own handles; ours are not among them.
+bool IsKernelHandle(HANDLE handle)
+{
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+template <typename Body>
+DWORD WINAPI RunBody(void* body)
+{
+    return (*static_cast<Body*>(body))();
+}
+
+template <typename Body>
+HANDLE StartThread(Body* body)
+{
+    return CreateThread(nullptr, 0, &RunBody<Body>, body, 0, nullptr);
+}
+
+void SemaphoreCounts()
+{
+    HANDLE semaphore = gProbe.semaphore(0, 2);
+    CHECK(semaphore && !IsKernelHandle(semaphore));
+    CHECK(gProbe.wait(semaphore, 0) == WAIT_TIMEOUT);
+    LONG previous = -1;
+    CHECK(gProbe.release(semaphore, 1, &previous) && previous == 0);
+    SetLastError(0);
+    CHECK(!gProbe.release(semaphore, 2, &previous) && GetLastError() == ERROR_TOO_MANY_POSTS);
+    CHECK(gProbe.release(semaphore, 1, &previous) && previous == 1);
+    CHECK(gProbe.wait(semaphore, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(semaphore, INFINITE) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(semaphore, 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.close(semaphore));
+    // Counts the kernel refuses are refused the same way.
+    SetLastError(0);
+    CHECK(gProbe.semaphore(3, 2) == nullptr && GetLastError() == ERROR_INVALID_PARAMETER);
+}
+
+void EventsResetAsAsked()
+{
+    HANDLE automatic = gProbe.event(FALSE, TRUE);
+    CHECK(automatic && !IsKernelHandle(automatic));
+    CHECK(gProbe.wait(automatic, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(automatic, 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.set(automatic) && gProbe.set(automatic));
+    CHECK(gProbe.wait(automatic, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(automatic, 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.close(automatic));
+
+    HANDLE manual = gProbe.event(TRUE, FALSE);
+    CHECK(gProbe.set(manual));
+    CHECK(gProbe.wait(manual, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(manual, INFINITE) == WAIT_OBJECT_0);
+    CHECK(gProbe.reset(manual));
+    const ULONGLONG start = GetTickCount64();
+    CHECK(gProbe.wait(manual, 100) == WAIT_TIMEOUT);
+    CHECK(GetTickCount64() - start >= 90);
+    CHECK(gProbe.close(manual));
+}
+
+void SetWakesOneOrAllWaiters()
+{
+    for (const BOOL manualReset : {FALSE, TRUE}) {
+        HANDLE event = gProbe.event(manualReset, FALSE);
+        volatile LONG woken = 0;
+        auto waiter = [&]() -> DWORD {
+            const DWORD result = gProbe.wait(event, 5000);
+            if (result == WAIT_OBJECT_0)
+                InterlockedIncrement(&woken);
+            return result;
+        };
+        HANDLE threads[4];
+        for (HANDLE& thread : threads)
+            thread = StartThread(&waiter);
+        Sleep(100); // all four are waiting
+        gProbe.set(event);
+        Sleep(200);
+        CHECK(woken == (manualReset ? 4 : 1));
+        // Each further set lets one more through; a set while still signalled would add nothing.
+        for (LONG expected = 2; !manualReset && expected <= 4; ++expected) {
+            gProbe.set(event);
+            for (int tries = 0; woken < expected && tries < 500; ++tries)
+                Sleep(10);
+            CHECK(woken == expected);
+        }
+        CHECK(WaitForMultipleObjects(4, threads, TRUE, 5000) == WAIT_OBJECT_0);
+        CHECK(woken == 4);
+        for (HANDLE thread : threads)
+            CloseHandle(thread);
+        gProbe.close(event);
+    }
+}
+
+// Two threads handing blocks to each other through a pair of semaphores, as the compressor's
+// match finder does: no hand-off may be lost or doubled.
+void HandOffBetweenThreads()
+{
+    constexpr int kBlocks = 20000;
+    constexpr LONG kSlots = 4;
+    HANDLE empty = gProbe.semaphore(kSlots, kSlots);
+    HANDLE filled = gProbe.semaphore(0, kSlots);
+    long long produced = 0;
+    auto producer = [&]() -> DWORD {
+        for (int i = 1; i <= kBlocks; ++i) {
+            if (gProbe.wait(empty, 5000) != WAIT_OBJECT_0)
+                return 1;
+            produced += i;
+            gProbe.release(filled, 1, nullptr);
+        }
+        return 0;
+    };
+    HANDLE thread = StartThread(&producer);
+    int consumed = 0;
+    while (consumed < kBlocks && gProbe.wait(filled, 5000) == WAIT_OBJECT_0) {
+        ++consumed;
+        gProbe.release(empty, 1, nullptr);
+    }
+    CHECK(consumed == kBlocks);
+    CHECK(WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0);
+    DWORD code = 1;
+    CHECK(GetExitCodeThread(thread, &code) && code == 0);
+    CHECK(produced == 1LL * kBlocks * (kBlocks + 1) / 2);
+    CloseHandle(thread);
+    gProbe.close(empty);
+    gProbe.close(filled);
+}
+
+void KernelObjectsPassThrough()
+{
+    // A named object may be shared with another process: it stays the kernel's.
+    HANDLE named = gProbe.namedEvent("corvane-in-process-sync-test");
+    CHECK(named && IsKernelHandle(named));
+    HANDLE opened = OpenEventA(SYNCHRONIZE | EVENT_MODIFY_STATE, FALSE, "corvane-in-process-sync-test");
+    CHECK(opened != nullptr);
+    CHECK(gProbe.set(named));
+    CHECK(WaitForSingleObject(opened, 0) == WAIT_OBJECT_0);
+    CloseHandle(opened);
+    CHECK(gProbe.close(named));
+
+    // A kernel handle made elsewhere works through the replaced imports.
+    HANDLE kernel = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    CHECK(gProbe.wait(kernel, 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.set(kernel));
+    CHECK(gProbe.wait(kernel, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.close(kernel));
+    CHECK(!IsKernelHandle(kernel));
+}
+
+std::wstring Wide(const char* text)
+{
+    std::wstring out;
+    for (; *text; ++text)
+        out += wchar_t(static_cast<unsigned char>(*text));
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 4) {
+        std::printf("usage: test_in_process_sync probe.dll probe-foreign.dll inno-setup-folder\n");
+        return 2;
+    }
+    HMODULE probe = LoadLibraryW(Wide(argv[1]).c_str());
+    CHECK(probe && gProbe.Load(probe));
+    if (!probe)
+        return 1;
+    // Each of its seven imports of events and semaphores is replaced.
+    CHECK(UseInProcessSync(probe) == 7);
+
+    SemaphoreCounts();
+    EventsResetAsAsked();
+    SetWakesOneOrAllWaiters();
+    HandOffBetweenThreads();
+    KernelObjectsPassThrough();
+
+    // A library that also waits on several objects at once keeps the kernel's objects.
+    HMODULE foreign = LoadLibraryW(Wide(argv[2]).c_str());
+    CHECK(foreign && UseInProcessSync(foreign) == 0);
+    Probe kernel;
+    CHECK(foreign && kernel.Load(foreign));
+    if (foreign && kernel.event) {
+        HANDLE event = kernel.event(TRUE, FALSE);
+        CHECK(IsKernelHandle(event));
+        kernel.close(event);
+    }
+
+    // The real compressor is served; the compiler itself, which waits on several objects, is not.
+    std::wstring folder = Wide(argv[3]);
+    if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
+        folder += L'\\';
+    HMODULE lzma = LoadLibraryW((folder + L"islzma.dll").c_str());
+    CHECK(lzma && UseInProcessSync(lzma) == 7);
+    HMODULE compiler = LoadLibraryExW((folder + L"ISCmplr.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    CHECK(compiler && UseInProcessSync(compiler) == 0);
+
+    std::printf("%s: %d failure(s)\n", gFailures ? "FAILED" : "passed", gFailures);
+    return gFailures ? 1 : 0;
+}
