@@ -3,7 +3,11 @@
 //   CliCompile         `corvane-cli compile` as a process
 //   WindowCompile      the compile window with a new compiler host for the run (goal: at most
 //                      1.05 times CliCompile)
-//   IsccFresh          ISCC.exe started afresh under Wine
+//   IsccFresh          ISCC.exe started afresh under Wine, while Wine already runs (Corvane's host
+//                      keeps its server up)
+//   IsccCold           ISCC.exe started afresh with no Wine running for its prefix (a copy of the
+//                      same prefix), as a user at a terminal meets it after a pause: the Wine server
+//                      and its services start with it
 //   WindowCompileAgain the window's next compile, with the host kept from the compile before
 //                      (goal: at most 0.8 times IsccFresh)
 //   WindowLog100k      a pre-compile action that prints 100,000 lines, through the window with
@@ -17,6 +21,7 @@
 #include "compile/ui/CompileWindow.h"
 #include "model/InnoScript.h"
 #include "platform/WindowsPaths.h"
+#include "tests/platform/WinePrefixCopy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,6 +99,46 @@ void IsccFresh(benchmark::State& state)
         state.SetIterationTime(ProcessSeconds(QStringLiteral("wine"), arguments));
 }
 
+void IsccCold(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("prefix"));
+    if (!wineprefix::CopyPrefix(qEnvironmentVariable("WINEPREFIX"), prefix)) {
+        state.SkipWithError("the Wine prefix could not be copied");
+        return;
+    }
+    QProcess iscc;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+    const auto stopWine = [&] {
+        for (const char* option : {"-k", "-w"}) {
+            QProcess server;
+            server.setProcessEnvironment(environment);
+            server.start(QStringLiteral("wineserver"), {QString::fromLatin1(option)});
+            server.waitForFinished(-1);
+        }
+    };
+    const QStringList arguments{QDir(InnoDir()).filePath(QStringLiteral("ISCC.exe")), platform::WindowsPathFromHost(Script())};
+    for (auto _ : state) {
+        state.PauseTiming();
+        stopWine();
+        state.ResumeTiming();
+        iscc.setProcessEnvironment(environment);
+        iscc.setStandardOutputFile(QProcess::nullDevice());
+        iscc.setStandardErrorFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        iscc.start(QStringLiteral("wine"), arguments);
+        iscc.waitForFinished(-1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (iscc.exitCode() != 0) {
+            state.SkipWithError("ISCC.exe failed");
+            break;
+        }
+    }
+    stopWine();
+}
+
 void WindowCompileAgain(benchmark::State& state)
 {
     for (auto _ : state)
@@ -155,6 +200,7 @@ void WindowLog100k(benchmark::State& state)
 BENCHMARK(CliCompile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowCompile)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(IsccFresh)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(IsccCold)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowCompileAgain)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowLog100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
