@@ -115,14 +115,16 @@ private Q_SLOTS:
         QCOMPARE(run.outcome, Outcome::Succeeded);
     }
 
-    // The host serves the compressor's threads with its own events and semaphores: the setup
-    // program it writes is byte for byte the one ISCC.exe writes with the kernel's.
+    // The host serves the compiler's and the compressor's threads with its own events and
+    // semaphores: the setup program it writes is byte for byte the one ISCC.exe writes with the
+    // kernel's, also when the compressor runs in a process of its own.
     void setupProgramMatchesIscc_data()
     {
         QTest::addColumn<QString>("compression");
         QTest::newRow("lzma2/max") << "Compression=lzma2/max\n";
         QTest::newRow("lzma2/ultra, solid") << "Compression=lzma2/ultra\nSolidCompression=yes\n";
         QTest::newRow("lzma/normal") << "Compression=lzma/normal\n";
+        QTest::newRow("lzma2 in a separate process") << "Compression=lzma2/max\nLZMAUseSeparateProcess=yes\n";
     }
     void setupProgramMatchesIscc()
     {
@@ -155,6 +157,27 @@ private Q_SLOTS:
         QVERIFY(isccOutput.open(QIODevice::ReadOnly));
         QVERIFY(fromHost.size() > 100000);
         QVERIFY(fromHost == isccOutput.readAll());
+    }
+
+    // The compiler runs a sign tool as a process of its own and waits for it beside its own
+    // threads: both kinds of wait meet in the host. The tool here records what it was given and
+    // signs nothing, which the compiler finds out once the tool has ended.
+    void signToolRunsUnderTheHost()
+    {
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("payload.txt")), "payload\n"));
+        const QString record = "Z:" + QDir::toNativeSeparators(dir.filePath(QStringLiteral("signed.txt")));
+        TCompileSetup setup = Setup();
+        setup.signTools = QStringList{"record=cmd.exe /c echo $f>>\"" + record + "\""};
+        const QString text = Setup6 + "SignTool=record\nOutputDir=out\n[Files]\nSource: \"payload.txt\"; DestDir: \"{app}\"\n";
+        const TCompileRun run = CompileText(dir, text, setup);
+        QVERIFY2(run.messages.contains(QStringLiteral("ERROR|0|The Sign Tool command returned an exit code of 0, but the file "
+                                                      "does not have a digital signature.")),
+                 qPrintable(run.messages.mid(run.messages.size() - 8).join('\n')));
+        QFile signedFiles(dir.filePath(QStringLiteral("signed.txt")));
+        QVERIFY(signedFiles.open(QIODevice::ReadOnly));
+        QVERIFY(signedFiles.readAll().contains(".tmp"));
+        QCOMPARE(run.outcome, Outcome::CompileFailed);
     }
 
     void windowsConsoleActionRunsUnderWine()

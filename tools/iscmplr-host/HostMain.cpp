@@ -58,9 +58,11 @@ public:
             reason = LastErrorText();
             return false;
         }
-        // The compiler loads its LZMA compressor from its own folder on each compile. Loaded here
-        // first, it stays loaded across compiles and its threads hand blocks to each other without
-        // a Wine server round trip per block (a third of a large compile's time).
+        // The compiler and its LZMA compressor hand each block of data between their threads
+        // through events and semaphores; served in this process they cost no Wine server round
+        // trip each (half of a large compile's time). The compressor is loaded from the compiler's
+        // folder on each compile; loaded here first, it stays loaded across compiles.
+        UseInProcessSync(dll);
         const std::wstring compressor = path.substr(0, path.size() - wcslen(L"ISCmplr.dll")) + L"islzma.dll";
         if (HMODULE lzma = LoadLibraryW(compressor.c_str()))
             UseInProcessSync(lzma);

@@ -1,39 +1,101 @@
 #include "InProcessSync.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
-// An event or a semaphore that lives in this process only. Under Wine every wait on or signal of
-// a kernel object is a round trip to the Wine server; these wait on a condition variable, which
-// Wine serves without it, and cost nothing when the object is already signalled.
+// An event or a semaphore served inside this process. Under Wine every wait on or signal of a
+// kernel object is a round trip to the Wine server; these wait on a condition variable, which Wine
+// serves without it, and cost nothing when the object is already signalled.
 struct SyncObject {
-    SRWLOCK lock = SRWLOCK_INIT;
-    CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
     bool isEvent = false;
     bool manualReset = false;
     LONG count = 0; // an event: 1 when set
     LONG maximum = 1;
+    // For a module that may hand its handles to other processes or to the kernel's own functions:
+    // the kernel object whose handle stands for this one. From the moment the handle is shared
+    // (duplicated, made inheritable) the kernel object holds the state and serves every call.
+    HANDLE kernel = nullptr;
+    bool promoted = false;
 };
 
-SRWLOCK gObjectsLock = SRWLOCK_INIT;
-std::unordered_set<HANDLE>* gObjects = new std::unordered_set<HANDLE>; // never freed: threads may outlive main
+// One lock and one condition for every object: few threads wait at once, and a wait on several
+// objects needs nothing more.
+SRWLOCK gLock = SRWLOCK_INIT;
+CONDITION_VARIABLE gChanged = CONDITION_VARIABLE_INIT;
+// Never freed: the library's threads may outlive main().
+auto* gObjects = new std::unordered_map<HANDLE, SyncObject*>;
 
-SyncObject* Find(HANDLE handle)
+// How often a wait that also names kernel objects (a thread, a timer) or messages looks at them.
+constexpr DWORD kPollMs = 10;
+
+class Locked {
+public:
+    Locked() { AcquireSRWLockExclusive(&gLock); }
+    ~Locked() { ReleaseSRWLockExclusive(&gLock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
+
+SyncObject* FindLocked(HANDLE handle)
 {
-    AcquireSRWLockShared(&gObjectsLock);
-    const bool ours = gObjects->count(handle) != 0;
-    ReleaseSRWLockShared(&gObjectsLock);
-    return ours ? static_cast<SyncObject*>(handle) : nullptr;
+    const auto found = gObjects->find(handle);
+    return found == gObjects->end() ? nullptr : found->second;
 }
 
-HANDLE Register(SyncObject* object)
+// The object served here, or nullptr when the kernel serves the handle.
+SyncObject* ServedLocked(HANDLE handle)
 {
-    AcquireSRWLockExclusive(&gObjectsLock);
-    gObjects->insert(object);
-    ReleaseSRWLockExclusive(&gObjectsLock);
-    return object;
+    SyncObject* object = FindLocked(handle);
+    return object && !object->promoted ? object : nullptr;
+}
+
+// What to hand the kernel for a handle.
+HANDLE KernelLocked(HANDLE handle)
+{
+    const SyncObject* object = FindLocked(handle);
+    return object && object->kernel ? object->kernel : handle;
+}
+
+// Hands the state to the kernel object; false for an object without one.
+bool PromoteLocked(SyncObject* object)
+{
+    if (object->promoted)
+        return true;
+    if (!object->kernel)
+        return false;
+    if (object->count > 0) {
+        if (object->isEvent)
+            SetEvent(object->kernel);
+        else
+            ReleaseSemaphore(object->kernel, object->count, nullptr);
+    }
+    object->promoted = true;
+    return true;
+}
+
+HANDLE NewObject(bool isEvent, bool manualReset, LONG count, LONG maximum, bool shareable)
+{
+    auto* object = new SyncObject;
+    object->isEvent = isEvent;
+    object->manualReset = manualReset;
+    object->count = count;
+    object->maximum = maximum;
+    HANDLE handle = object;
+    if (shareable) {
+        object->kernel = isEvent ? CreateEventW(nullptr, manualReset, FALSE, nullptr)
+                                 : CreateSemaphoreW(nullptr, 0, maximum, nullptr);
+        if (!object->kernel) {
+            delete object;
+            return nullptr; // the kernel's error stays
+        }
+        handle = object->kernel;
+    }
+    const Locked lock;
+    (*gObjects)[handle] = object;
+    return handle;
 }
 
 // A named or inheritable object may be meant for another process: those stay the kernel's.
@@ -42,157 +104,354 @@ bool KernelOnly(LPSECURITY_ATTRIBUTES attributes, const void* name)
     return name || (attributes && attributes->bInheritHandle);
 }
 
-HANDLE NewEvent(BOOL manualReset, BOOL initialState)
-{
-    auto* object = new SyncObject;
-    object->isEvent = true;
-    object->manualReset = manualReset != FALSE;
-    object->count = initialState ? 1 : 0;
-    return Register(object);
-}
-
-HANDLE NewSemaphore(LONG initial, LONG maximum)
-{
-    auto* object = new SyncObject;
-    object->count = initial;
-    object->maximum = maximum;
-    return Register(object);
-}
-
-HANDLE WINAPI CreateEventAHook(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name)
-{
-    if (KernelOnly(attributes, name))
-        return CreateEventA(attributes, manualReset, initialState, name);
-    return NewEvent(manualReset, initialState);
-}
-
-HANDLE WINAPI CreateEventWHook(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name)
-{
-    if (KernelOnly(attributes, name))
-        return CreateEventW(attributes, manualReset, initialState, name);
-    return NewEvent(manualReset, initialState);
-}
-
-// The kernel reports bad counts; so do these, through it.
+// Counts the kernel refuses are refused by it, with its error.
 bool BadCounts(LONG initial, LONG maximum)
 {
     return maximum <= 0 || initial < 0 || initial > maximum;
 }
 
+template <bool Shareable>
+HANDLE WINAPI CreateEventAHook(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCSTR name)
+{
+    if (KernelOnly(attributes, name))
+        return CreateEventA(attributes, manualReset, initialState, name);
+    return NewObject(true, manualReset, initialState ? 1 : 0, 1, Shareable);
+}
+
+template <bool Shareable>
+HANDLE WINAPI CreateEventWHook(LPSECURITY_ATTRIBUTES attributes, BOOL manualReset, BOOL initialState, LPCWSTR name)
+{
+    if (KernelOnly(attributes, name))
+        return CreateEventW(attributes, manualReset, initialState, name);
+    return NewObject(true, manualReset, initialState ? 1 : 0, 1, Shareable);
+}
+
+template <bool Shareable>
 HANDLE WINAPI CreateSemaphoreAHook(LPSECURITY_ATTRIBUTES attributes, LONG initial, LONG maximum, LPCSTR name)
 {
     if (KernelOnly(attributes, name) || BadCounts(initial, maximum))
         return CreateSemaphoreA(attributes, initial, maximum, name);
-    return NewSemaphore(initial, maximum);
+    return NewObject(false, false, initial, maximum, Shareable);
 }
 
+template <bool Shareable>
 HANDLE WINAPI CreateSemaphoreWHook(LPSECURITY_ATTRIBUTES attributes, LONG initial, LONG maximum, LPCWSTR name)
 {
     if (KernelOnly(attributes, name) || BadCounts(initial, maximum))
         return CreateSemaphoreW(attributes, initial, maximum, name);
-    return NewSemaphore(initial, maximum);
+    return NewObject(false, false, initial, maximum, Shareable);
 }
 
 BOOL WINAPI SetEventHook(HANDLE handle)
 {
-    SyncObject* object = Find(handle);
-    if (!object)
+    {
+        const Locked lock;
+        SyncObject* object = ServedLocked(handle);
+        if (!object) {
+            handle = KernelLocked(handle);
+        } else if (!object->isEvent) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        } else {
+            object->count = 1;
+            handle = nullptr;
+        }
+    }
+    if (handle)
         return SetEvent(handle);
-    AcquireSRWLockExclusive(&object->lock);
-    object->count = 1;
-    ReleaseSRWLockExclusive(&object->lock);
-    if (object->manualReset)
-        WakeAllConditionVariable(&object->changed);
-    else
-        WakeConditionVariable(&object->changed);
+    WakeAllConditionVariable(&gChanged);
     return TRUE;
 }
 
 BOOL WINAPI ResetEventHook(HANDLE handle)
 {
-    SyncObject* object = Find(handle);
-    if (!object)
-        return ResetEvent(handle);
-    AcquireSRWLockExclusive(&object->lock);
-    object->count = 0;
-    ReleaseSRWLockExclusive(&object->lock);
-    return TRUE;
+    {
+        const Locked lock;
+        SyncObject* object = ServedLocked(handle);
+        if (!object) {
+            handle = KernelLocked(handle);
+        } else if (!object->isEvent) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        } else {
+            object->count = 0;
+            return TRUE;
+        }
+    }
+    return ResetEvent(handle);
 }
 
 BOOL WINAPI ReleaseSemaphoreHook(HANDLE handle, LONG release, LPLONG previous)
 {
-    SyncObject* object = Find(handle);
-    if (!object)
-        return ReleaseSemaphore(handle, release, previous);
-    AcquireSRWLockExclusive(&object->lock);
-    if (release <= 0 || object->count > object->maximum - release) {
-        ReleaseSRWLockExclusive(&object->lock);
-        SetLastError(release <= 0 ? ERROR_INVALID_PARAMETER : ERROR_TOO_MANY_POSTS);
-        return FALSE;
+    {
+        const Locked lock;
+        SyncObject* object = ServedLocked(handle);
+        if (!object) {
+            handle = KernelLocked(handle);
+        } else if (object->isEvent || release <= 0 || object->count > object->maximum - release) {
+            SetLastError(object->isEvent ? ERROR_INVALID_HANDLE
+                                         : release <= 0 ? ERROR_INVALID_PARAMETER : ERROR_TOO_MANY_POSTS);
+            return FALSE;
+        } else {
+            if (previous)
+                *previous = object->count;
+            object->count += release;
+            handle = nullptr;
+        }
     }
-    if (previous)
-        *previous = object->count;
-    object->count += release;
-    ReleaseSRWLockExclusive(&object->lock);
-    if (release == 1)
-        WakeConditionVariable(&object->changed);
-    else
-        WakeAllConditionVariable(&object->changed);
+    if (handle)
+        return ReleaseSemaphore(handle, release, previous);
+    WakeAllConditionVariable(&gChanged);
     return TRUE;
+}
+
+void ConsumeLocked(SyncObject* object)
+{
+    if (!object->isEvent || !object->manualReset)
+        --object->count;
+}
+
+enum class WaitKind { Single, Several, Messages };
+
+// The kernel's wait on kernel handles only.
+DWORD KernelWait(WaitKind kind, DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+{
+    switch (kind) {
+    case WaitKind::Single:
+        return WaitForSingleObject(handles[0], milliseconds);
+    case WaitKind::Several:
+        return WaitForMultipleObjects(count, handles, waitAll, milliseconds);
+    case WaitKind::Messages:
+        break;
+    }
+    return MsgWaitForMultipleObjects(count, handles, waitAll, milliseconds, wakeMask);
+}
+
+// Every wait: objects served here are waited for on the condition; kernel objects and messages
+// among them are looked at every kPollMs, and a wait that names none of ours is the kernel's.
+DWORD Wait(WaitKind kind, DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask)
+{
+    if (count == 0 || count > MAXIMUM_WAIT_OBJECTS)
+        return KernelWait(kind, count, handles, waitAll, milliseconds, wakeMask);
+    const ULONGLONG start = GetTickCount64();
+    const auto remaining = [&]() -> DWORD {
+        if (milliseconds == INFINITE)
+            return INFINITE;
+        const ULONGLONG waited = GetTickCount64() - start;
+        return waited >= milliseconds ? 0 : DWORD(milliseconds - waited);
+    };
+    HANDLE kernel[MAXIMUM_WAIT_OBJECTS];
+    DWORD kernelIndex[MAXIMUM_WAIT_OBJECTS];
+    SyncObject* ours[MAXIMUM_WAIT_OBJECTS];
+    // Kernel objects are looked at right away only by a wait that does not block.
+    ULONGLONG lastPoll = milliseconds == 0 ? 0 : start;
+    AcquireSRWLockExclusive(&gLock);
+    for (;;) {
+        DWORD kernelCount = 0;
+        DWORD oursCount = 0;
+        for (DWORD i = 0; i < count; ++i) {
+            ours[i] = ServedLocked(handles[i]);
+            if (ours[i]) {
+                ++oursCount;
+            } else {
+                kernelIndex[kernelCount] = i;
+                kernel[kernelCount++] = KernelLocked(handles[i]);
+            }
+        }
+        if (oursCount == 0 || (waitAll && kind == WaitKind::Messages)) {
+            // Nothing of ours left, or a wait the condition cannot serve: the kernel's own.
+            for (DWORD i = 0; i < count; ++i)
+                if (ours[i])
+                    PromoteLocked(ours[i]);
+            for (DWORD i = 0; i < count; ++i)
+                kernel[i] = KernelLocked(handles[i]);
+            ReleaseSRWLockExclusive(&gLock);
+            return KernelWait(kind, count, kernel, waitAll, remaining(), wakeMask);
+        }
+        const bool polls = kernelCount > 0 || kind == WaitKind::Messages;
+        const ULONGLONG now = GetTickCount64();
+        const bool pollDue = polls && (milliseconds == 0 || now - lastPoll >= kPollMs);
+        if (pollDue)
+            lastPoll = now;
+        if (!waitAll) {
+            for (DWORD i = 0; i < count; ++i) {
+                if (ours[i] && ours[i]->count > 0) {
+                    ConsumeLocked(ours[i]);
+                    ReleaseSRWLockExclusive(&gLock);
+                    return WAIT_OBJECT_0 + i;
+                }
+            }
+            if (polls && pollDue) {
+                const DWORD result = KernelWait(kind == WaitKind::Messages ? kind : WaitKind::Several, kernelCount,
+                                                kernel, FALSE, 0, wakeMask);
+                if (result < WAIT_OBJECT_0 + kernelCount || (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + kernelCount)) {
+                    ReleaseSRWLockExclusive(&gLock);
+                    const DWORD base = result >= WAIT_ABANDONED_0 ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+                    return base + kernelIndex[result - base];
+                }
+                if (result == WAIT_OBJECT_0 + kernelCount) { // a message came
+                    ReleaseSRWLockExclusive(&gLock);
+                    return WAIT_OBJECT_0 + count;
+                }
+                if (result == WAIT_FAILED) {
+                    ReleaseSRWLockExclusive(&gLock);
+                    return WAIT_FAILED;
+                }
+            }
+        } else {
+            bool all = true;
+            for (DWORD i = 0; i < count && all; ++i)
+                all = !ours[i] || ours[i]->count > 0;
+            if (all && (kernelCount == 0 || (pollDue && WaitForMultipleObjects(kernelCount, kernel, TRUE, 0) == WAIT_OBJECT_0))) {
+                for (DWORD i = 0; i < count; ++i)
+                    if (ours[i])
+                        ConsumeLocked(ours[i]);
+                ReleaseSRWLockExclusive(&gLock);
+                return WAIT_OBJECT_0;
+            }
+        }
+        DWORD sleep = remaining();
+        if (sleep == 0) {
+            ReleaseSRWLockExclusive(&gLock);
+            return WAIT_TIMEOUT;
+        }
+        if (polls) {
+            const ULONGLONG sincePoll = GetTickCount64() - lastPoll;
+            sleep = DWORD(std::min<ULONGLONG>(sleep, sincePoll >= kPollMs ? 1 : kPollMs - sincePoll));
+        }
+        SleepConditionVariableSRW(&gChanged, &gLock, sleep, 0);
+    }
 }
 
 DWORD WINAPI WaitForSingleObjectHook(HANDLE handle, DWORD milliseconds)
 {
-    SyncObject* object = Find(handle);
-    if (!object)
-        return WaitForSingleObject(handle, milliseconds);
-    const ULONGLONG start = milliseconds == INFINITE ? 0 : GetTickCount64();
-    AcquireSRWLockExclusive(&object->lock);
-    while (object->count == 0) {
-        DWORD wait = INFINITE;
-        if (milliseconds != INFINITE) {
-            const ULONGLONG waited = GetTickCount64() - start;
-            if (waited >= milliseconds) {
-                ReleaseSRWLockExclusive(&object->lock);
-                return WAIT_TIMEOUT;
-            }
-            wait = DWORD(milliseconds - waited);
+    return Wait(WaitKind::Single, 1, &handle, FALSE, milliseconds, 0);
+}
+
+DWORD WINAPI WaitForMultipleObjectsHook(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)
+{
+    return Wait(WaitKind::Several, count, handles, waitAll, milliseconds, 0);
+}
+
+DWORD WINAPI MsgWaitForMultipleObjectsHook(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                           DWORD wakeMask)
+{
+    if (count == 0)
+        return MsgWaitForMultipleObjects(count, handles, waitAll, milliseconds, wakeMask);
+    return Wait(WaitKind::Messages, count, handles, waitAll, milliseconds, wakeMask);
+}
+
+// A handle about to be shared with the kernel's own functions; false when it cannot be.
+bool ShareLocked(HANDLE handle)
+{
+    SyncObject* object = FindLocked(handle);
+    return !object || PromoteLocked(object);
+}
+
+BOOL WINAPI DuplicateHandleHook(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, LPHANDLE target,
+                                DWORD access, BOOL inherit, DWORD options)
+{
+    SyncObject* closed = nullptr;
+    {
+        const Locked lock;
+        if (!ShareLocked(source)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
         }
-        SleepConditionVariableSRW(&object->changed, &object->lock, wait, 0);
+        if ((options & DUPLICATE_CLOSE_SOURCE) && (closed = FindLocked(source)))
+            gObjects->erase(source);
     }
-    if (!object->isEvent || !object->manualReset)
-        --object->count;
-    ReleaseSRWLockExclusive(&object->lock);
-    return WAIT_OBJECT_0;
+    WakeAllConditionVariable(&gChanged); // waiters turn to the kernel object
+    const BOOL done = DuplicateHandle(sourceProcess, source, targetProcess, target, access, inherit, options);
+    delete closed;
+    return done;
+}
+
+BOOL WINAPI SetHandleInformationHook(HANDLE handle, DWORD mask, DWORD flags)
+{
+    {
+        const Locked lock;
+        if (!ShareLocked(handle)) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+    }
+    WakeAllConditionVariable(&gChanged);
+    return SetHandleInformation(handle, mask, flags);
 }
 
 BOOL WINAPI CloseHandleHook(HANDLE handle)
 {
-    AcquireSRWLockExclusive(&gObjectsLock);
-    const bool ours = gObjects->erase(handle) != 0;
-    ReleaseSRWLockExclusive(&gObjectsLock);
-    if (!ours)
+    SyncObject* object = nullptr;
+    {
+        const Locked lock;
+        object = FindLocked(handle);
+        if (object)
+            gObjects->erase(handle);
+    }
+    if (!object)
         return CloseHandle(handle);
-    delete static_cast<SyncObject*>(handle);
-    return TRUE;
+    const BOOL closed = object->kernel ? CloseHandle(object->kernel) : TRUE;
+    delete object;
+    return closed;
 }
 
 struct Hook {
+    const char* dll;
     const char* name;
-    void* function;
+    void* function; // for a module that keeps its handles to itself
+    void* shareable; // for one that may share them; the same when it makes no difference
 };
 
+template <typename F>
+void* Address(F function)
+{
+    return reinterpret_cast<void*>(function);
+}
+
 const Hook kHooks[] = {
-    {"CreateEventA", reinterpret_cast<void*>(&CreateEventAHook)},
-    {"CreateEventW", reinterpret_cast<void*>(&CreateEventWHook)},
-    {"CreateSemaphoreA", reinterpret_cast<void*>(&CreateSemaphoreAHook)},
-    {"CreateSemaphoreW", reinterpret_cast<void*>(&CreateSemaphoreWHook)},
-    {"SetEvent", reinterpret_cast<void*>(&SetEventHook)},
-    {"ResetEvent", reinterpret_cast<void*>(&ResetEventHook)},
-    {"ReleaseSemaphore", reinterpret_cast<void*>(&ReleaseSemaphoreHook)},
-    {"WaitForSingleObject", reinterpret_cast<void*>(&WaitForSingleObjectHook)},
-    {"CloseHandle", reinterpret_cast<void*>(&CloseHandleHook)},
+    {"kernel32.dll", "CreateEventA", Address(&CreateEventAHook<false>), Address(&CreateEventAHook<true>)},
+    {"kernel32.dll", "CreateEventW", Address(&CreateEventWHook<false>), Address(&CreateEventWHook<true>)},
+    {"kernel32.dll", "CreateSemaphoreA", Address(&CreateSemaphoreAHook<false>), Address(&CreateSemaphoreAHook<true>)},
+    {"kernel32.dll", "CreateSemaphoreW", Address(&CreateSemaphoreWHook<false>), Address(&CreateSemaphoreWHook<true>)},
+    {"kernel32.dll", "SetEvent", Address(&SetEventHook), Address(&SetEventHook)},
+    {"kernel32.dll", "ResetEvent", Address(&ResetEventHook), Address(&ResetEventHook)},
+    {"kernel32.dll", "ReleaseSemaphore", Address(&ReleaseSemaphoreHook), Address(&ReleaseSemaphoreHook)},
+    {"kernel32.dll", "WaitForSingleObject", Address(&WaitForSingleObjectHook), Address(&WaitForSingleObjectHook)},
+    {"kernel32.dll", "WaitForMultipleObjects", Address(&WaitForMultipleObjectsHook), Address(&WaitForMultipleObjectsHook)},
+    {"user32.dll", "MsgWaitForMultipleObjects", Address(&MsgWaitForMultipleObjectsHook),
+     Address(&MsgWaitForMultipleObjectsHook)},
+    {"kernel32.dll", "DuplicateHandle", Address(&DuplicateHandleHook), Address(&DuplicateHandleHook)},
+    {"kernel32.dll", "SetHandleInformation", Address(&SetHandleInformationHook), Address(&SetHandleInformationHook)},
+    {"kernel32.dll", "CloseHandle", Address(&CloseHandleHook), Address(&CloseHandleHook)},
 };
+
+bool NameIn(const char* name, std::initializer_list<const char*> names)
+{
+    for (const char* other : names)
+        if (lstrcmpA(name, other) == 0)
+            return true;
+    return false;
+}
+
+// Functions that could be handed one of our handles and are not served here: a module that
+// imports any of them keeps the kernel's objects throughout.
+bool TakesForeignHandles(const char* name)
+{
+    return NameIn(name, {"WaitForSingleObjectEx", "WaitForMultipleObjectsEx", "MsgWaitForMultipleObjectsEx",
+                         "SignalObjectAndWait", "RegisterWaitForSingleObject", "RegisterWaitForSingleObjectEx",
+                         "SetThreadpoolWait", "SetThreadpoolWaitEx", "CoWaitForMultipleHandles",
+                         "CoWaitForMultipleObjects", "PulseEvent", "OpenEventA", "OpenEventW", "OpenSemaphoreA",
+                         "OpenSemaphoreW", "CompareObjectHandles"})
+        || strncmp(name, "Nt", 2) == 0 || strncmp(name, "Zw", 2) == 0;
+}
+
+// Functions through which a handle can reach the kernel's own functions or another process.
+bool SharesHandles(const char* name)
+{
+    return NameIn(name, {"DuplicateHandle", "SetHandleInformation", "GetHandleInformation", "CreateProcessA",
+                         "CreateProcessW", "CreateProcessAsUserA", "CreateProcessAsUserW"});
+}
 
 template <typename T>
 T* At(HMODULE module, DWORD offset)
@@ -200,20 +459,7 @@ T* At(HMODULE module, DWORD offset)
     return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + offset);
 }
 
-// Functions that could be handed one of our handles and are not served here: a module that
-// imports any of them keeps the kernel's objects throughout.
-bool TakesForeignHandles(const char* name)
-{
-    if (strstr(name, "Wait") && lstrcmpA(name, "WaitForSingleObject") != 0)
-        return true;
-    for (const char* other : {"DuplicateHandle", "PulseEvent", "SetHandleInformation", "GetHandleInformation",
-                              "CompareObjectHandles", "OpenEventA", "OpenEventW", "OpenSemaphoreA", "OpenSemaphoreW"})
-        if (lstrcmpA(name, other) == 0)
-            return true;
-    return strncmp(name, "Nt", 2) == 0 || strncmp(name, "Zw", 2) == 0;
-}
-
-// Calls visit(name, slot) for each import by name of the module; false when some import is by
+// Calls visit(dll, name, slot) for each import by name of the module; false when some import is by
 // ordinal (its name, and so what it does, is unknown) or the module has no readable headers.
 template <typename Visit>
 bool ForEachImport(HMODULE module, Visit visit)
@@ -247,19 +493,21 @@ bool ForEachImport(HMODULE module, Visit visit)
 int UseInProcessSync(HMODULE module)
 {
     bool foreign = false;
-    if (!ForEachImport(module, [&](const char*, const char* name, IMAGE_THUNK_DATA*) { foreign |= TakesForeignHandles(name); })
-        || foreign)
+    bool shares = false;
+    const bool readable = ForEachImport(module, [&](const char*, const char* name, IMAGE_THUNK_DATA*) {
+        foreign |= TakesForeignHandles(name);
+        shares |= SharesHandles(name);
+    });
+    if (!readable || foreign)
         return 0;
     int replaced = 0;
     ForEachImport(module, [&](const char* dll, const char* name, IMAGE_THUNK_DATA* slot) {
-        if (lstrcmpiA(dll, "kernel32.dll") != 0)
-            return;
         for (const Hook& hook : kHooks) {
-            if (lstrcmpA(name, hook.name) != 0)
+            if (lstrcmpA(name, hook.name) != 0 || lstrcmpiA(dll, hook.dll) != 0)
                 continue;
             DWORD protection = 0;
             if (VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, PAGE_READWRITE, &protection)) {
-                slot->u1.Function = reinterpret_cast<ULONG_PTR>(hook.function);
+                slot->u1.Function = reinterpret_cast<ULONG_PTR>(shares ? hook.shareable : hook.function);
                 VirtualProtect(&slot->u1.Function, sizeof slot->u1.Function, protection, &protection);
                 ++replaced;
             }

@@ -1,6 +1,7 @@
-/* A library that uses the kernel's events and semaphores the way the LZMA compressor does, for
-   the compiler host's test of its in-process objects. Built a second time with FOREIGN, it also
-   imports a wait that the host does not serve, which must leave it alone. */
+/* A library that uses the kernel's events and semaphores the way the compiler and its LZMA
+   compressor do, for the compiler host's test of its in-process objects. Built with SHARED it can
+   also share its handles (DuplicateHandle), which gives it objects backed by kernel objects; built
+   with FOREIGN it also imports a wait that the host does not serve, which must leave it alone. */
 #include <windows.h>
 
 #define PROBE __declspec(dllexport)
@@ -13,10 +14,17 @@ PROBE BOOL probe_reset(HANDLE event) { return ResetEvent(event); }
 PROBE BOOL probe_release(HANDLE semaphore, LONG count, LONG* previous) { return ReleaseSemaphore(semaphore, count, previous); }
 PROBE DWORD probe_wait(HANDLE object, DWORD milliseconds) { return WaitForSingleObject(object, milliseconds); }
 PROBE BOOL probe_close(HANDLE object) { return CloseHandle(object); }
-#ifdef FOREIGN
-PROBE DWORD probe_wait_both(HANDLE first, HANDLE second)
+PROBE DWORD probe_wait_any(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds)
 {
-    HANDLE both[2] = {first, second};
-    return WaitForMultipleObjects(2, both, TRUE, INFINITE);
+    return WaitForMultipleObjects(count, handles, waitAll, milliseconds);
 }
+#ifdef SHARED
+PROBE HANDLE probe_duplicate(HANDLE object)
+{
+    HANDLE copy = NULL;
+    return DuplicateHandle(GetCurrentProcess(), object, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) ? copy : NULL;
+}
+#endif
+#ifdef FOREIGN
+PROBE DWORD probe_wait_alertable(HANDLE object) { return WaitForSingleObjectEx(object, 0, TRUE); }
 #endif

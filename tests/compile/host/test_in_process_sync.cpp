@@ -1,7 +1,8 @@
 // The compiler host's in-process events and semaphores, run under Wine: a probe library that uses
-// the kernel's objects as the LZMA compressor does gets its imports replaced, and must then behave
-// exactly as with the kernel's objects, across threads included.
-// Arguments: the probe library, the same built with a foreign wait, the Inno Setup folder.
+// the kernel's objects as the compiler and the LZMA compressor do gets its imports replaced, and
+// must then behave exactly as with the kernel's objects, across threads included.
+// Arguments: the probe library, the same built to share handles, the same built with a foreign
+// wait, the Inno Setup folder.
 #include "../../../tools/iscmplr-host/InProcessSync.h"
 
 #include <cstdio>
@@ -29,6 +30,8 @@ struct Probe {
     BOOL (*release)(HANDLE, LONG count, LONG* previous);
     DWORD (*wait)(HANDLE, DWORD milliseconds);
     BOOL (*close)(HANDLE);
+    DWORD (*waitAny)(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
+    HANDLE (*duplicate)(HANDLE) = nullptr; // the library built to share handles only
 
     bool Load(HMODULE dll)
     {
@@ -39,17 +42,24 @@ struct Probe {
         };
         return resolve(event, "probe_event") && resolve(namedEvent, "probe_named_event")
                && resolve(semaphore, "probe_semaphore") && resolve(set, "probe_set") && resolve(reset, "probe_reset")
-               && resolve(release, "probe_release") && resolve(wait, "probe_wait") && resolve(close, "probe_close");
+               && resolve(release, "probe_release") && resolve(wait, "probe_wait") && resolve(close, "probe_close")
+               && resolve(waitAny, "probe_wait_any") && (resolve(duplicate, "probe_duplicate") || true);
     }
 };
 
-Probe gProbe;
+Probe gProbe; // the library under test
 
 // The kernel knows its own handles; ours are not among them.
 bool IsKernelHandle(HANDLE handle)
 {
     DWORD flags = 0;
     return GetHandleInformation(handle, &flags) != FALSE;
+}
+
+// The library built to share handles gets objects that a kernel object stands for.
+bool Shareable()
+{
+    return gProbe.duplicate != nullptr;
 }
 
 template <typename Body>
@@ -67,7 +77,7 @@ HANDLE StartThread(Body* body)
 void SemaphoreCounts()
 {
     HANDLE semaphore = gProbe.semaphore(0, 2);
-    CHECK(semaphore && !IsKernelHandle(semaphore));
+    CHECK(semaphore && IsKernelHandle(semaphore) == Shareable());
     CHECK(gProbe.wait(semaphore, 0) == WAIT_TIMEOUT);
     LONG previous = -1;
     CHECK(gProbe.release(semaphore, 1, &previous) && previous == 0);
@@ -86,7 +96,7 @@ void SemaphoreCounts()
 void EventsResetAsAsked()
 {
     HANDLE automatic = gProbe.event(FALSE, TRUE);
-    CHECK(automatic && !IsKernelHandle(automatic));
+    CHECK(automatic && IsKernelHandle(automatic) == Shareable());
     CHECK(gProbe.wait(automatic, 0) == WAIT_OBJECT_0);
     CHECK(gProbe.wait(automatic, 0) == WAIT_TIMEOUT);
     CHECK(gProbe.set(automatic) && gProbe.set(automatic));
@@ -172,6 +182,79 @@ void HandOffBetweenThreads()
     gProbe.close(filled);
 }
 
+void WaitForSeveral()
+{
+    HANDLE objects[3] = {gProbe.event(TRUE, FALSE), gProbe.semaphore(0, 5), gProbe.event(FALSE, FALSE)};
+    CHECK(gProbe.waitAny(3, objects, FALSE, 0) == WAIT_TIMEOUT);
+    gProbe.release(objects[1], 2, nullptr);
+    gProbe.set(objects[2]);
+    // The first signalled one in order, and only that one is taken.
+    CHECK(gProbe.waitAny(3, objects, FALSE, 0) == WAIT_OBJECT_0 + 1);
+    CHECK(gProbe.waitAny(3, objects, FALSE, 0) == WAIT_OBJECT_0 + 1);
+    CHECK(gProbe.waitAny(3, objects, FALSE, 0) == WAIT_OBJECT_0 + 2);
+    CHECK(gProbe.waitAny(3, objects, FALSE, 0) == WAIT_TIMEOUT);
+    // All of them: nothing is taken until every one is signalled.
+    gProbe.release(objects[1], 1, nullptr);
+    CHECK(gProbe.waitAny(3, objects, TRUE, 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.wait(objects[1], 0) == WAIT_OBJECT_0);
+    gProbe.release(objects[1], 1, nullptr);
+    gProbe.set(objects[0]);
+    gProbe.set(objects[2]);
+    CHECK(gProbe.waitAny(3, objects, TRUE, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(objects[0], 0) == WAIT_OBJECT_0); // manual reset stays set
+    CHECK(gProbe.wait(objects[1], 0) == WAIT_TIMEOUT);
+    CHECK(gProbe.wait(objects[2], 0) == WAIT_TIMEOUT);
+    for (HANDLE object : objects)
+        gProbe.close(object);
+}
+
+// One of ours beside kernel objects (a thread, a kernel event): whichever is signalled ends the wait.
+void WaitMixedWithKernelObjects()
+{
+    HANDLE ours = gProbe.event(FALSE, FALSE);
+    HANDLE kernel = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    HANDLE both[2] = {ours, kernel};
+    auto setKernel = [&]() -> DWORD {
+        Sleep(50);
+        return SetEvent(kernel) ? 0 : 1;
+    };
+    HANDLE thread = StartThread(&setKernel);
+    CHECK(gProbe.waitAny(2, both, FALSE, 5000) == WAIT_OBJECT_0 + 1);
+    auto setOurs = [&]() -> DWORD {
+        Sleep(50);
+        return gProbe.set(ours) ? 0 : 1;
+    };
+    HANDLE other = StartThread(&setOurs);
+    CHECK(gProbe.waitAny(2, both, FALSE, 5000) == WAIT_OBJECT_0);
+    // A thread that ends is seen as it would be by the kernel.
+    HANDLE withThread[2] = {ours, other};
+    CHECK(gProbe.waitAny(2, withThread, FALSE, 5000) == WAIT_OBJECT_0 + 1);
+    CHECK(gProbe.waitAny(2, both, FALSE, 100) == WAIT_TIMEOUT);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(other);
+    CloseHandle(kernel);
+    gProbe.close(ours);
+}
+
+// A library that can share its handles gets kernel handles: once one is shared, the kernel object
+// holds the state the library gave it and serves both sides.
+void SharedHandlesTurnToTheKernel()
+{
+    HANDLE event = gProbe.event(FALSE, FALSE);
+    CHECK(event && IsKernelHandle(event));
+    CHECK(gProbe.set(event));
+    CHECK(WaitForSingleObject(event, 0) == WAIT_TIMEOUT); // served in-process until shared
+    HANDLE copy = gProbe.duplicate(event);
+    CHECK(copy != nullptr);
+    CHECK(WaitForSingleObject(copy, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(event, 0) == WAIT_TIMEOUT); // taken through the copy: one object
+    CHECK(SetEvent(copy));
+    CHECK(gProbe.wait(event, 0) == WAIT_OBJECT_0);
+    CloseHandle(copy);
+    CHECK(gProbe.close(event));
+}
+
 void KernelObjectsPassThrough()
 {
     // A named object may be shared with another process: it stays the kernel's.
@@ -201,46 +284,60 @@ std::wstring Wide(const char* text)
     return out;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+HMODULE LoadProbe(const char* path)
 {
-    if (argc < 4) {
-        std::printf("usage: test_in_process_sync probe.dll probe-foreign.dll inno-setup-folder\n");
-        return 2;
-    }
-    HMODULE probe = LoadLibraryW(Wide(argv[1]).c_str());
+    HMODULE probe = LoadLibraryW(Wide(path).c_str());
+    gProbe = Probe();
     CHECK(probe && gProbe.Load(probe));
-    if (!probe)
-        return 1;
-    // Each of its seven imports of events and semaphores is replaced.
-    CHECK(UseInProcessSync(probe) == 7);
+    return probe && gProbe.event ? probe : nullptr;
+}
 
+void SameAsTheKernel()
+{
     SemaphoreCounts();
     EventsResetAsAsked();
     SetWakesOneOrAllWaiters();
     HandOffBetweenThreads();
+    WaitForSeveral();
+    WaitMixedWithKernelObjects();
     KernelObjectsPassThrough();
+}
 
-    // A library that also waits on several objects at once keeps the kernel's objects.
-    HMODULE foreign = LoadLibraryW(Wide(argv[2]).c_str());
-    CHECK(foreign && UseInProcessSync(foreign) == 0);
-    Probe kernel;
-    CHECK(foreign && kernel.Load(foreign));
-    if (foreign && kernel.event) {
-        HANDLE event = kernel.event(TRUE, FALSE);
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 5) {
+        std::printf("usage: test_in_process_sync probe.dll probe-shared.dll probe-foreign.dll inno-setup-folder\n");
+        return 2;
+    }
+    // Each of its eight imports of events, semaphores and waits is replaced.
+    if (HMODULE probe = LoadProbe(argv[1])) {
+        CHECK(UseInProcessSync(probe) == 8);
+        SameAsTheKernel();
+    }
+    // And DuplicateHandle.
+    if (HMODULE shared = LoadProbe(argv[2])) {
+        CHECK(UseInProcessSync(shared) == 9);
+        SameAsTheKernel();
+        SharedHandlesTurnToTheKernel();
+    }
+    // A library that also waits in a way not served here keeps the kernel's objects.
+    if (HMODULE foreign = LoadProbe(argv[3])) {
+        CHECK(UseInProcessSync(foreign) == 0);
+        HANDLE event = gProbe.event(TRUE, FALSE);
         CHECK(IsKernelHandle(event));
-        kernel.close(event);
+        gProbe.close(event);
     }
 
-    // The real compressor is served; the compiler itself, which waits on several objects, is not.
-    std::wstring folder = Wide(argv[3]);
+    // The real compressor and compiler are served.
+    std::wstring folder = Wide(argv[4]);
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
         folder += L'\\';
     HMODULE lzma = LoadLibraryW((folder + L"islzma.dll").c_str());
     CHECK(lzma && UseInProcessSync(lzma) == 7);
     HMODULE compiler = LoadLibraryExW((folder + L"ISCmplr.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    CHECK(compiler && UseInProcessSync(compiler) == 0);
+    CHECK(compiler && UseInProcessSync(compiler) == 9);
 
     std::printf("%s: %d failure(s)\n", gFailures ? "FAILED" : "passed", gFailures);
     return gFailures ? 1 : 0;
