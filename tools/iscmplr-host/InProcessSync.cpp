@@ -142,7 +142,8 @@ HANDLE WINAPI CreateSemaphoreWHook(LPSECURITY_ATTRIBUTES attributes, LONG initia
     return NewObject(false, false, initial, maximum, Shareable);
 }
 
-BOOL WINAPI SetEventHook(HANDLE handle)
+// Sets (1) or resets (0) an event of ours; the kernel's function serves any other handle.
+BOOL ChangeEvent(HANDLE handle, LONG state, BOOL(WINAPI* kernelFunction)(HANDLE))
 {
     {
         const Locked lock;
@@ -153,32 +154,25 @@ BOOL WINAPI SetEventHook(HANDLE handle)
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         } else {
-            object->count = 1;
+            object->count = state;
             handle = nullptr;
         }
     }
     if (handle)
-        return SetEvent(handle);
-    WakeAllConditionVariable(&gChanged);
+        return kernelFunction(handle);
+    if (state)
+        WakeAllConditionVariable(&gChanged);
     return TRUE;
+}
+
+BOOL WINAPI SetEventHook(HANDLE handle)
+{
+    return ChangeEvent(handle, 1, &SetEvent);
 }
 
 BOOL WINAPI ResetEventHook(HANDLE handle)
 {
-    {
-        const Locked lock;
-        SyncObject* object = ServedLocked(handle);
-        if (!object) {
-            handle = KernelLocked(handle);
-        } else if (!object->isEvent) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return FALSE;
-        } else {
-            object->count = 0;
-            return TRUE;
-        }
-    }
-    return ResetEvent(handle);
+    return ChangeEvent(handle, 0, &ResetEvent);
 }
 
 BOOL WINAPI ReleaseSemaphoreHook(HANDLE handle, LONG release, LPLONG previous)
