@@ -237,8 +237,9 @@ DWORD Wait(WaitKind kind, DWORD count, const HANDLE* handles, BOOL waitAll, DWOR
     HANDLE kernel[MAXIMUM_WAIT_OBJECTS];
     DWORD kernelIndex[MAXIMUM_WAIT_OBJECTS];
     SyncObject* ours[MAXIMUM_WAIT_OBJECTS];
-    // Kernel objects are looked at right away only by a wait that does not block.
-    ULONGLONG lastPoll = milliseconds == 0 ? 0 : start;
+    // Kernel objects are looked at right away only by a wait that does not block; else every kPollMs.
+    ULONGLONG lastPoll = start;
+    bool polled = false;
     AcquireSRWLockExclusive(&gLock);
     for (;;) {
         DWORD kernelCount = 0;
@@ -264,9 +265,11 @@ DWORD Wait(WaitKind kind, DWORD count, const HANDLE* handles, BOOL waitAll, DWOR
         }
         const bool polls = kernelCount > 0 || kind == WaitKind::Messages;
         const ULONGLONG now = GetTickCount64();
-        const bool pollDue = polls && (milliseconds == 0 || now - lastPoll >= kPollMs);
-        if (pollDue)
+        const bool pollDue = polls && (milliseconds == 0 ? !polled : now - lastPoll >= kPollMs);
+        if (pollDue) {
             lastPoll = now;
+            polled = true;
+        }
         if (!waitAll) {
             for (DWORD i = 0; i < count; ++i) {
                 if (ours[i] && ours[i]->count > 0) {
@@ -276,21 +279,21 @@ DWORD Wait(WaitKind kind, DWORD count, const HANDLE* handles, BOOL waitAll, DWOR
                 }
             }
             if (polls && pollDue) {
+                // Without the lock: a wait that looks at messages may run a window procedure,
+                // which may signal one of ours.
+                ReleaseSRWLockExclusive(&gLock);
                 const DWORD result = KernelWait(kind == WaitKind::Messages ? kind : WaitKind::Several, kernelCount,
                                                 kernel, FALSE, 0, wakeMask);
                 if (result < WAIT_OBJECT_0 + kernelCount || (result >= WAIT_ABANDONED_0 && result < WAIT_ABANDONED_0 + kernelCount)) {
-                    ReleaseSRWLockExclusive(&gLock);
                     const DWORD base = result >= WAIT_ABANDONED_0 ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
                     return base + kernelIndex[result - base];
                 }
-                if (result == WAIT_OBJECT_0 + kernelCount) { // a message came
-                    ReleaseSRWLockExclusive(&gLock);
+                if (result == WAIT_OBJECT_0 + kernelCount) // a message came
                     return WAIT_OBJECT_0 + count;
-                }
-                if (result == WAIT_FAILED) {
-                    ReleaseSRWLockExclusive(&gLock);
+                if (result == WAIT_FAILED)
                     return WAIT_FAILED;
-                }
+                AcquireSRWLockExclusive(&gLock);
+                continue; // ours may have been signalled meanwhile
             }
         } else {
             bool all = true;

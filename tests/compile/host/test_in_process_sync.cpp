@@ -214,6 +214,10 @@ void WaitMixedWithKernelObjects()
     HANDLE ours = gProbe.event(FALSE, FALSE);
     HANDLE kernel = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     HANDLE both[2] = {ours, kernel};
+    // Looked at without waiting.
+    CHECK(gProbe.waitAny(2, both, FALSE, 0) == WAIT_TIMEOUT);
+    SetEvent(kernel);
+    CHECK(gProbe.waitAny(2, both, FALSE, 0) == WAIT_OBJECT_0 + 1);
     auto setKernel = [&]() -> DWORD {
         Sleep(50);
         return SetEvent(kernel) ? 0 : 1;
