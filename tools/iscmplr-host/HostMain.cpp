@@ -60,7 +60,7 @@ public:
         }
         // The compiler and its LZMA compressor hand each block of data between their threads
         // through events and semaphores; served in this process they cost no Wine server round
-        // trip each (half of a large compile's time). The compressor is loaded from the compiler's
+        // trip each (a third of a large compile's time). The compressor is loaded from the compiler's
         // folder on each compile; loaded here first, it stays loaded across compiles.
         UseInProcessSync(dll);
         const std::wstring compressor = path.substr(0, path.size() - wcslen(L"ISCmplr.dll")) + L"islzma.dll";
