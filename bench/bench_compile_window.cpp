@@ -13,7 +13,8 @@
 //   WindowLog100k      a pre-compile action that prints 100,000 lines, through the window with
 //                      the fake compiler; the counter max_stall_ms is the longest time the window
 //                      did not serve its events
-// Run with --benchmark_repetitions=5 and compare the medians. WINEPREFIX falls back to
+// Run with --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true and compare the
+// medians: timings under Wine drift by several percent from run to run. WINEPREFIX falls back to
 // CORVANE_TEST_WINEPREFIX.
 #include "BenchMain.h"
 #include "ScriptGenerator.h"
