@@ -112,9 +112,10 @@ QString GenerateCompileProject(const QString& folder, int fileCount)
     return script;
 }
 
-double RunProcessMs(const QString& program, const QStringList& arguments)
+double RunProcessMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;

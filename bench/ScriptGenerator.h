@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,5 @@ QString SyntheticScriptFolder();
 // compression has real work), written into folder; returns the script's path.
 QString GenerateCompileProject(const QString& folder, int fileCount);
 // Runs a program to its end and returns its wall-clock time; a failing run ends the benchmark.
-double RunProcessMs(const QString& program, const QStringList& arguments);
+double RunProcessMs(const QString& program, const QStringList& arguments,
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());

@@ -108,7 +108,6 @@ void IsccCold(benchmark::State& state)
         state.SkipWithError("the Wine prefix could not be copied");
         return;
     }
-    QProcess iscc;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("WINEPREFIX"), prefix);
     const auto stopWine = [&] {
@@ -121,21 +120,8 @@ void IsccCold(benchmark::State& state)
     };
     const QStringList arguments{QDir(InnoDir()).filePath(QStringLiteral("ISCC.exe")), platform::WindowsPathFromHost(Script())};
     for (auto _ : state) {
-        state.PauseTiming();
-        stopWine();
-        state.ResumeTiming();
-        iscc.setProcessEnvironment(environment);
-        iscc.setStandardOutputFile(QProcess::nullDevice());
-        iscc.setStandardErrorFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        iscc.start(QStringLiteral("wine"), arguments);
-        iscc.waitForFinished(-1);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (iscc.exitCode() != 0) {
-            state.SkipWithError("ISCC.exe failed");
-            break;
-        }
+        stopWine(); // not in the figure: each iteration's time is set by hand
+        state.SetIterationTime(RunProcessMs(QStringLiteral("wine"), arguments, environment) / 1000.0);
     }
     stopWine();
 }
