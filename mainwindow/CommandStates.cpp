@@ -19,7 +19,8 @@ void TfrmMain::UpdateCommandStates()
     TMainActions& a = *FActions;
     QsciScintilla* editor = ActiveSynEdit();
     TSectionListView* activeList = ActivePageList();
-    const bool selection = activeList ? activeList->FocusedRow() >= 0 : editor && editor->hasSelectedText();
+    // On a list page, the rows shown as selected: what Delete, Cut, Copy and the moves act on.
+    const bool selection = activeList ? activeList->selectionModel()->hasSelection() : editor && editor->hasSelectedText();
     const auto focused = [this](TPageId page) { return PageList(page)->FocusedRow() >= 0; };
 
     TInnoIncludeFile* include = FActivePage == TPageId::pageScript ? SelectedInclude() : nullptr;

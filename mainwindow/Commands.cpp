@@ -47,7 +47,6 @@ void TfrmMain::ConnectCommands()
             editor->selectAll();
         } else if (TSectionListView* list = ActivePageList()) {
             list->selectAll();
-            SyncSelectedFlags(list);
         }
         UpdateCommandStates();
     });

@@ -71,28 +71,16 @@ QString JoinSpanningLines(const QString& text)
     return joined.join(QLatin1String("\r\n"));
 }
 
-TEntryCommands::TEntryCommands(TfrmMain& window, QPoint& doubleClickPoint)
+TEntryCommands::TEntryCommands(TfrmMain& window)
     : QObject(&window)
     , FWindow(window)
-    , FDoubleClickPoint(doubleClickPoint)
 {
 }
 
 TEntryList TEntryCommands::SelectedEntries(TSectionListView* list)
 {
-    QItemSelectionModel* selection = list->selectionModel();
-    if (FDoubleClickPoint != QPoint(-1, -1)) {
-        const QModelIndex pressed = list->indexAt(QPoint(10, FDoubleClickPoint.y()));
-        if (pressed.isValid())
-            selection->select(pressed, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        FDoubleClickPoint = QPoint(-1, -1);
-    }
-    QList<int> rows;
-    for (const QModelIndex& index : selection->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
     TEntryList entries;
-    for (int row : rows)
+    for (int row : list->SelectedRows())
         if (TInnoSectionListItem* entry = list->Rows()->EntryAt(row))
             entries.append(entry);
     return entries;
@@ -120,8 +108,13 @@ void TEntryCommands::NewEntry(TPageId page, const TPageSection& section)
         const bool relative = FWindow.Actions()->actUseRelativePaths->isChecked();
         file->ConvertFilePath(!relative, QFileInfo(script.Filename()).absolutePath());
     }
-    script.AddItem(created.get());
+    const int line = script.AddItem(created.get());
     FWindow.RefreshPage(page);
+    // The new entry is the one row selected, so that the next command acts on it.
+    if (TSectionListView* list = FWindow.PageList(page)) {
+        const int row = list->Rows()->RowOfLine(line);
+        list->SetSelectedRows(row < 0 ? QList<int>{} : QList<int>{row}, row);
+    }
 }
 
 void TEntryCommands::EditEntries(TPageId page)
@@ -139,10 +132,7 @@ void TEntryCommands::EditEntries(TPageId page)
         return;
     }
     const TPageSection* section = nullptr;
-    QItemSelectionModel* selection = list->selectionModel();
-    for (int row = 0; row < list->Rows()->rowCount(); ++row) {
-        if (!selection->isRowSelected(row, QModelIndex()))
-            continue;
+    for (int row : list->SelectedRows()) {
         const TPageSection* of = SectionOfRow(page, list, row);
         if (section && of != section) {
             TMessageBoxes::Current().Information(&FWindow, description.mixtureMessage);
@@ -157,20 +147,8 @@ void TEntryCommands::EditEntries(TPageId page)
     std::unique_ptr<TInnoSectionListItem> created;
     if (!section->dialog(contextOf(FWindow), single ? entries.mid(0, 1) : entries, created, &FWindow))
         return;
-    // The page is read again; the edited rows, still in their places, stay selected, so that the
-    // next command (Delete, Edit again) acts on them rather than on nothing.
-    QList<int> edited;
-    for (const QModelIndex& index : list->selectionModel()->selectedRows())
-        edited.append(index.row());
-    const int rowCount = list->Rows()->rowCount();
+    // The page is read again; the edited rows, still in their places, stay selected.
     FWindow.RefreshPage(page);
-    if (list->Rows()->rowCount() != rowCount)
-        return;
-    QItemSelection reselected;
-    for (int row : edited)
-        reselected.select(list->model()->index(row, 0), list->model()->index(row, list->model()->columnCount() - 1));
-    list->selectionModel()->select(reselected, QItemSelectionModel::Select);
-    FWindow.UpdateCommandStates();
 }
 
 void TEntryCommands::DeleteSelected(bool confirm)
@@ -238,20 +216,27 @@ void TEntryCommands::Move(int step)
         return;
     const TPageId page = FWindow.ActivePage();
     TSectionRowsModel* rows = list->Rows();
-    QItemSelectionModel* selection = list->selectionModel();
     const int count = rows->rowCount();
-    if (count == 0)
+    const QList<int> selectedRows = list->SelectedRows();
+    if (count == 0 || selectedRows.isEmpty())
         return;
+    // Whether the row holds a selected entry, as the entries move.
     std::vector<bool> selected(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row)
-        selected[size_t(row)] = selection->isRowSelected(row, QModelIndex());
+    for (int row : selectedRows)
+        selected[size_t(row)] = true;
+    const int focused = list->FocusedRow();
+    int focusedAfter = focused;
 
-    // Each selected row changes places with its neighbour, in the text and in its section's
-    // order; the selection stays with the positions and then moves one row along. Rows of two
-    // sections (a [Dirs] and a [Files] entry) never change places.
+    // Each selected entry changes places with its neighbour, in the text and in its section's
+    // order, and stays selected. An entry at the edge of its section (a [Dirs] entry next to a
+    // [Files] entry) stays where it is, and so does a selected entry behind it: a selected block
+    // moves as one or not at all.
     TInnoScript& script = *FWindow.SelectedScript();
     script.BeginEdit();
-    const auto exchange = [&](int row, int neighbour) {
+    const auto exchange = [&](int row) {
+        const int neighbour = row + step;
+        if (neighbour < 0 || neighbour >= count || selected[size_t(neighbour)])
+            return;
         const TPageSection* section = SectionOfRow(page, list, row);
         if (section != SectionOfRow(page, list, neighbour))
             return;
@@ -262,33 +247,28 @@ void TEntryCommands::Move(int step)
             sectionList.MoveItemUp(entry);
         else
             sectionList.MoveItemDown(entry);
+        selected[size_t(row)] = false;
+        selected[size_t(neighbour)] = true;
+        if (row == focused)
+            focusedAfter = neighbour;
     };
     if (step < 0) {
-        for (int p = 1; p < count; ++p)
-            if (selected[size_t(p)])
-                exchange(p, p - 1);
-        std::rotate(selected.begin(), selected.begin() + 1, selected.end());
-        selected.back() = false;
+        for (int row : selectedRows)
+            exchange(row);
     } else {
-        for (int p = count - 2; p >= 0; --p)
-            if (selected[size_t(p)])
-                exchange(p, p + 1);
-        std::rotate(selected.rbegin(), selected.rbegin() + 1, selected.rend());
-        selected.front() = false;
+        for (auto row = selectedRows.crbegin(); row != selectedRows.crend(); ++row)
+            exchange(*row);
     }
     script.EndEdit();
 
     Q_EMIT rows->dataChanged(rows->index(0, 0), rows->index(count - 1, rows->columnCount() - 1));
-    QItemSelection shown;
+    QList<int> shown;
     for (int row = 0; row < count; ++row) {
-        if (selected[size_t(row)])
-            shown.select(rows->index(row, 0), rows->index(row, rows->columnCount() - 1));
         rows->EntryAt(row)->SetSelected(selected[size_t(row)]);
+        if (selected[size_t(row)])
+            shown.append(row);
     }
-    selection->select(shown, QItemSelectionModel::ClearAndSelect);
-    const int focused = list->FocusedRow();
-    if (focused >= 0)
-        list->SetFocusedRow(std::clamp(focused + step, 0, count - 1));
+    list->SetSelectedRows(shown, focusedAfter);
     FWindow.UpdateCommandStates();
 }
 
@@ -296,7 +276,7 @@ void TEntryCommands::Move(int step)
 
 void TfrmMain::ConnectEntryCommands()
 {
-    auto* commands = new TEntryCommands(*this, FDoubleClickPoint);
+    auto* commands = new TEntryCommands(*this);
     TMainActions& a = *FActions;
     const auto on = [this](QAction* action, auto command) {
         connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });

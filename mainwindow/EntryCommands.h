@@ -4,7 +4,6 @@
 #include "mainwindow/PageTable.h"
 
 #include <QObject>
-#include <QPoint>
 
 class TfrmMain;
 class TSectionListView;
@@ -16,10 +15,9 @@ struct TPageSection;
 class TEntryCommands final : public QObject {
     Q_OBJECT
 public:
-    // doubleClickPoint: where the mouse last went down in a list; the selection reads it once.
-    TEntryCommands(TfrmMain& window, QPoint& doubleClickPoint);
+    explicit TEntryCommands(TfrmMain& window);
 
-    // The entries of the selected rows, in row order (after selecting the row last pressed).
+    // The entries of the rows shown as selected, in row order.
     TEntryList SelectedEntries(TSectionListView* list);
     void NewEntry(TPageId page, const TPageSection& section);
     void EditEntries(TPageId page);
@@ -36,7 +34,6 @@ private:
     const TPageSection* SectionOfRow(TPageId page, TSectionListView* list, int row) const;
 
     TfrmMain& FWindow;
-    QPoint& FDoubleClickPoint;
 };
 
 // Clipboard text with every entry continued over several lines (" \" at the end) joined into one

@@ -217,7 +217,6 @@ QWidget* TfrmMain::BuildListBody(TPageId page)
     } else {
         list->setContextMenuPolicy(Qt::NoContextMenu);
     }
-    connect(list, &TSectionListView::MousePressed, this, [this, list](const QPoint& pos) { ListMousePressed(list, pos); });
     connect(list, &TSectionListView::Clicked, this, [this, list] { Guarded([&] { ListClicked(list); }); });
     // A double click runs the page's Edit command.
     connect(list, &QAbstractItemView::doubleClicked, this, [this, page] {
@@ -225,6 +224,13 @@ QWidget* TfrmMain::BuildListBody(TPageId page)
             edit->trigger();
     });
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateCommandStates(); });
+    // Whatever changes the selection (mouse, keys, Select All, a refresh, a move), the commands
+    // and their states read the selection the view shows.
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, list](const QItemSelection& selected, const QItemSelection& deselected) {
+                SyncSelectedFlags(list, selected, deselected);
+                UpdateCommandStates();
+            });
     return list;
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QAction;
+class QItemSelection;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -176,9 +177,9 @@ private:
 
     // Pages
     void FillListPage(TPageId page);
-    void ListMousePressed(TSectionListView* list, const QPoint& pos);
     void ListClicked(TSectionListView* list);
-    void SyncSelectedFlags(TSectionListView* list);
+    // Each entry's Selected flag follows its row's selection.
+    void SyncSelectedFlags(TSectionListView* list, const QItemSelection& selected, const QItemSelection& deselected);
     void PlaceScriptCaret(int line, int topLine);
     QIcon RowIcon(int kind, const TInnoSectionListItem& entry);
     void ScriptEditorChanged();
@@ -207,7 +208,6 @@ private:
     QStringList FHostCommand;
     // The compiler host kept running between compiles.
     std::unique_ptr<TCompilerHostPool> FHosts;
-    QPoint FDoubleClickPoint{-1, -1};
     TFileImages FIconIndexes;
     QList<TNavEntry*> FBevelButtons;
     bool FCompileMode = false;

@@ -53,6 +53,14 @@ TRowKind TSectionRowsModel::KindAt(int row) const
     return FSources[Locate(row).first].kind;
 }
 
+int TSectionRowsModel::RowOfLine(int line) const
+{
+    for (int row = 0; row < FRowCount; ++row)
+        if (EntryAt(row)->Line() == line)
+            return row;
+    return -1;
+}
+
 int TSectionRowsModel::FirstRowOfKind(TRowKind kind) const
 {
     for (int s = 0; s < FSources.size(); ++s) {
@@ -145,6 +153,30 @@ void TSectionListView::SetFocusedRow(int row)
     selectionModel()->setCurrentIndex(model()->index(row, 1), QItemSelectionModel::NoUpdate);
 }
 
+QList<int> TSectionListView::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TSectionListView::SetSelectedRows(const QList<int>& rows, int current)
+{
+    const int last = model()->columnCount() - 1;
+    QItemSelection selection;
+    for (int row : rows)
+        if (row >= 0 && row < model()->rowCount())
+            selection.select(model()->index(row, 0), model()->index(row, last));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    SetFocusedRow(current < model()->rowCount() ? current : -1);
+    if (current >= 0 && current < model()->rowCount())
+        scrollTo(model()->index(current, 1));
+}
+
 void TSectionListView::SetFontSize(int points)
 {
     QFont f = font();
@@ -163,12 +195,6 @@ QModelIndex TSectionListView::moveCursor(CursorAction cursorAction, Qt::Keyboard
     const int leftmost = horizontalHeader()->logicalIndexAt(isRightToLeft() ? viewport()->width() - 1 : 0);
     const int column = std::clamp(leftmost, 1, model()->columnCount() - 1);
     return model()->index(row, column);
-}
-
-void TSectionListView::mousePressEvent(QMouseEvent* event)
-{
-    QTableView::mousePressEvent(event);
-    Q_EMIT MousePressed(event->position().toPoint());
 }
 
 void TSectionListView::mouseReleaseEvent(QMouseEvent* event)

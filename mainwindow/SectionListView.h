@@ -23,6 +23,8 @@ public:
     void ClearRows();
     TInnoSectionListItem* EntryAt(int row) const;
     TRowKind KindAt(int row) const;
+    // The row whose entry was read from that line (0-based), or -1.
+    int RowOfLine(int line) const;
     // The first row showing an entry of the given kind, or -1.
     int FirstRowOfKind(TRowKind kind) const;
 
@@ -53,18 +55,19 @@ public:
     // The focused row, or -1.
     int FocusedRow() const;
     void SetFocusedRow(int row);
+    // The rows shown as selected, in row order: what every command of the page acts on.
+    QList<int> SelectedRows() const;
+    // Selects exactly these rows and makes `current` (one of them, or -1) the focused row, in view.
+    void SetSelectedRows(const QList<int>& rows, int current);
     void SetFontSize(int points);
     void SetColumnWidths(const QList<TListColumn>& columns);
 
 Q_SIGNALS:
-    // A mouse button went down at pos (viewport coordinates), after the view handled it.
-    void MousePressed(const QPoint& pos);
     // A click anywhere in the list, after the view has updated its selection.
     void Clicked();
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

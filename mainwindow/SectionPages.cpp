@@ -89,6 +89,8 @@ void TfrmMain::FillListPage(TPageId page)
 {
     TSectionListView* list = PageList(page);
     const int focused = list->FocusedRow();
+    const QList<int> selected = list->SelectedRows();
+    const int countBefore = list->Rows()->rowCount();
     list->Rows()->ClearRows();
     const QList<TRowSource> sources = RowSources(page, *FScript);
     for (const TRowSource& source : sources)
@@ -96,8 +98,14 @@ void TfrmMain::FillListPage(TPageId page)
     if (page == TPageId::pageFiles)
         FIconIndexes.Clear();
     list->Rows()->SetSources(sources);
+    // The rows shown as selected stay what the commands act on: the same rows when the page
+    // kept its length (an edit, coming back to the page), else the focused row's place.
     const int count = list->Rows()->rowCount();
-    list->SetFocusedRow(count == 0 || focused < 0 ? -1 : std::min(focused, count - 1));
+    const int current = count == 0 || focused < 0 ? -1 : std::min(focused, count - 1);
+    if (count == countBefore)
+        list->SetSelectedRows(selected, current);
+    else
+        list->SetSelectedRows(current < 0 ? QList<int>{} : QList<int>{current}, current);
     UpdateCommandStates();
 }
 
@@ -120,30 +128,25 @@ void TfrmMain::ApplyListFontSize()
     }
 }
 
-void TfrmMain::ListMousePressed(TSectionListView* list, const QPoint& pos)
-{
-    const QModelIndex index = list->indexAt(QPoint(10, pos.y()));
-    if (index.isValid())
-        list->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    FDoubleClickPoint = pos;
-}
-
-void TfrmMain::SyncSelectedFlags(TSectionListView* list)
+void TfrmMain::SyncSelectedFlags(TSectionListView* list, const QItemSelection& selected,
+                                 const QItemSelection& deselected)
 {
     TSectionRowsModel* rows = list->Rows();
-    QItemSelectionModel* selection = list->selectionModel();
-    for (int row = 0; row < rows->rowCount(); ++row)
-        rows->EntryAt(row)->SetSelected(selection->isRowSelected(row, QModelIndex()));
+    const auto mark = [rows](const QItemSelection& ranges, bool state) {
+        for (const QItemSelectionRange& range : ranges)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                if (TInnoSectionListItem* entry = rows->EntryAt(row))
+                    entry->SetSelected(state);
+    };
+    mark(deselected, false);
+    mark(selected, true);
 }
 
 void TfrmMain::ListClicked(TSectionListView* list)
 {
-    SyncSelectedFlags(list);
-    const QModelIndexList selected = list->selectionModel()->selectedRows();
-    int first = -1;
-    for (const QModelIndex& index : selected)
-        first = first < 0 ? index.row() : std::min(first, index.row());
-    if (first >= 0) {
+    const QList<int> selected = list->SelectedRows();
+    if (!selected.isEmpty()) {
+        const int first = selected.first();
         const int line = list->Rows()->EntryAt(first)->Line();
         PlaceScriptCaret(line, line - 11);
     }
@@ -160,9 +163,14 @@ void TfrmMain::PlaceScriptCaret(int line, int topLine)
 void TfrmMain::FindInScript()
 {
     TSectionListView* list = ActivePageList();
-    if (!list || list->FocusedRow() < 0)
+    if (!list)
         return;
-    const int line = list->Rows()->EntryAt(list->FocusedRow())->Line();
+    // The focused row when it is selected, else the first selected one.
+    const QList<int> selected = list->SelectedRows();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.contains(list->FocusedRow()) ? list->FocusedRow() : selected.first();
+    const int line = list->Rows()->EntryAt(row)->Line();
     SelectNavigationEntry(FBevelButtons.first());
     PlaceScriptCaret(line, line - 11);
 }

@@ -255,15 +255,15 @@ int TInnoScript::EndOfFirstOccurrence(int header) const
     return insertAt;
 }
 
-void TInnoScript::AddItem(const TInnoSectionListItem* item)
+int TInnoScript::AddItem(const TInnoSectionListItem* item)
 {
-    AddLines(item->SectionName(), {item->AsText()});
+    return AddLines(item->SectionName(), {item->AsText()});
 }
 
-void TInnoScript::AddLines(const QString& section, const QStringList& lines)
+int TInnoScript::AddLines(const QString& section, const QStringList& lines)
 {
     if (lines.isEmpty())
-        return;
+        return -1;
     const int header = FindSection(section);
     if (header == -1) {
         // A new section at the end, one blank line after the text.
@@ -271,10 +271,13 @@ void TInnoScript::AddLines(const QString& section, const QStringList& lines)
         if (!FScript.isEmpty() && !TrimText(FScript.at(FScript.count() - 1)).isEmpty())
             added.append(QString());
         added << section << lines;
+        const int first = FScript.count() + int(added.size() - lines.size());
         FScript.insertLines(FScript.count(), added);
-    } else {
-        FScript.insertLines(EndOfFirstOccurrence(header), lines);
+        return first;
     }
+    const int first = EndOfFirstOccurrence(header);
+    FScript.insertLines(first, lines);
+    return first;
 }
 
 void TInnoScript::UpdateItem(const TInnoSectionListItem* item)

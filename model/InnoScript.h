@@ -105,10 +105,11 @@ public:
     int CountSetupValues(const QString& name) const;
 
     // Entry operations
-    void AddItem(const TInnoSectionListItem* item);
+    // Both return the index of the first line added (-1 when none was).
+    int AddItem(const TInnoSectionListItem* item);
     // Entry lines of one section added after the last entry of its first occurrence (the section
     // is made at the end when missing), in one change.
-    void AddLines(const QString& section, const QStringList& lines);
+    int AddLines(const QString& section, const QStringList& lines);
     void UpdateItem(const TInnoSectionListItem* item);
     template <typename List>
     void DeleteItems(const List& items);

@@ -4,6 +4,7 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
+#include "editors/KvLookupCombo.h"
 #include "editors/RegistryEdit.h"
 
 #include "mainwindow/MainActions.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +98,9 @@ private Q_SLOTS:
     void init() { fixture::ClearDataFolder(); }
 
     void commandsFollowTheSelection();
+    void commandsActOnTheRowsShownSelected_data();
+    void commandsActOnTheRowsShownSelected();
+    void newEntryIsTheSelectedRow();
     void deleteAsksFirstAndTakesWholeEntries();
     void editedRowsStaySelectedForDelete();
     void cutDeletesWithoutAsking();
@@ -136,6 +141,96 @@ void TestEntryCommands::commandsFollowTheSelection()
     QCOMPARE(w.SelectedRows(), (QList<int>{0, 1, 2, 3}));
 }
 
+// The rows the commands act on are the rows the view shows as selected, however the selection
+// got there: a click followed by keys, a Ctrl+click that takes a row out again.
+void TestEntryCommands::commandsActOnTheRowsShownSelected_data()
+{
+    QTest::addColumn<QList<int>>("ctrlClicks"); // rows Ctrl+clicked after a click on the first row
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("actedOn"); // the rows, by their Subkey letters
+    const QList<int> downDown{Qt::Key_Down, Qt::Key_Down};
+    QTest::newRow("click, Down, Down, Delete") << QList<int>{} << downDown << "Delete" << "C";
+    QTest::newRow("click, Down, Down, Cut") << QList<int>{} << downDown << "Cut" << "C";
+    QTest::newRow("click, Down, Down, Copy") << QList<int>{} << downDown << "Copy" << "C";
+    QTest::newRow("click, End, Delete") << QList<int>{} << QList<int>{Qt::Key_End} << "Delete" << "D";
+    QTest::newRow("click, Shift+Down, Delete") << QList<int>{} << QList<int>{(Qt::SHIFT | Qt::Key_Down).toCombined()} << "Delete"
+                                               << "AB";
+    QTest::newRow("the clicked row Ctrl+clicked off again") << QList<int>{2, 0} << QList<int>{} << "Cut" << "C";
+}
+
+void TestEntryCommands::commandsActOnTheRowsShownSelected()
+{
+    QFETCH(QList<int>, ctrlClicks);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, command);
+    QFETCH(QString, actedOn);
+    Window w;
+    TScriptedMessageBoxes boxes;
+    boxes.answers = {TMessageBoxes::Yes};
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    w.window->resize(900, 600);
+    list->setFocus();
+    const auto rowCenter = [list](int row) { return list->visualRect(list->model()->index(row, 2)).center(); };
+    const auto letters = [list] {
+        QString shown;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            shown += fixture::RowTexts(list, row).value(1);
+        return shown;
+    };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rowCenter(0));
+    for (int row : ctrlClicks)
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, rowCenter(row));
+    for (int key : keys)
+        QTest::keyClick(list, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    QString shownSelected;
+    for (int row : w.SelectedRows())
+        shownSelected += fixture::RowTexts(list, row).value(1);
+    QCOMPARE(shownSelected, actedOn);
+
+    QApplication::clipboard()->clear();
+    QAction* action = command == QLatin1String("Delete") ? w.Actions().actDeleteItem
+        : command == QLatin1String("Cut")                ? w.Actions().actCut
+                                                         : w.Actions().actCopy;
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    QString remaining = QStringLiteral("ABCD");
+    if (command != QLatin1String("Copy"))
+        for (QChar letter : actedOn)
+            remaining.remove(letter);
+    QCOMPARE(letters(), remaining);
+    if (command != QLatin1String("Delete")) {
+        QString copied;
+        static const QRegularExpression subkey(QStringLiteral("Subkey: \"(.)\""));
+        for (auto match = subkey.globalMatch(QApplication::clipboard()->text()); match.hasNext();)
+            copied += match.next().captured(1);
+        QCOMPARE(copied, actedOn);
+    }
+}
+
+// After New and OK the new entry is the one selected row, so that Delete or Edit takes it.
+void TestEntryCommands::newEntryIsTheSelectedRow()
+{
+    Window w;
+    TScriptedMessageBoxes boxes;
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    w.Select({0, 2});
+    QVERIFY(fixture::OnDialog<TfrmRegistryEdit>([&] { w.Actions().actNewRegisteyEntry->trigger(); },
+                                                [](TfrmRegistryEdit& d) {
+                                                    d.edtRoot->setText(QStringLiteral("HKEY_CURRENT_USER"));
+                                                    d.edtSubkey->setText(QStringLiteral("E"));
+                                                    fixture::Ok(d);
+                                                }));
+    QCOMPARE(list->model()->rowCount(), 5);
+    QCOMPARE(w.SelectedRows(), QList<int>{4});
+    QCOMPARE(list->FocusedRow(), 4);
+    QCOMPARE(fixture::RowTexts(list, 4).value(1), QStringLiteral("E"));
+    boxes.answers = {TMessageBoxes::Yes};
+    w.Actions().actDeleteItem->trigger();
+    QVERIFY(!w.Text().contains(QLatin1String("\"E\"")));
+    QCOMPARE(list->model()->rowCount(), 4);
+}
+
 void TestEntryCommands::deleteAsksFirstAndTakesWholeEntries()
 {
     Window w;
@@ -152,13 +247,14 @@ void TestEntryCommands::deleteAsksFirstAndTakesWholeEntries()
     w.Actions().actDeleteItem->trigger();
     QCOMPARE(w.Section(kRegistry), (QStringList{"Root: HKCU; Subkey: \"A\"", "; a comment", "Root: HKCU; Subkey: \"C\"", ""}));
     QVERIFY(w.Text().endsWith(kScript.mid(kScript.indexOf("\r\n[Dirs]"))));
-    // The page was read again: two rows, the focused one still on the list.
+    // The page was read again: two rows, the focused one still on the list and the one selected.
     QCOMPARE(list->model()->rowCount(), 2);
     QCOMPARE(list->FocusedRow(), 1);
+    QCOMPARE(w.SelectedRows(), QList<int>{1});
 }
 
 // The page is read again after an edit; the edited rows stay selected, so that Delete takes
-// them. A focused row that is not selected gives Delete nothing to ask about.
+// them. A focused row that is not shown selected gives Delete nothing to act on: it is disabled.
 void TestEntryCommands::editedRowsStaySelectedForDelete()
 {
     Window w;
@@ -177,7 +273,8 @@ void TestEntryCommands::editedRowsStaySelectedForDelete()
 
     list->clearSelection();
     QVERIFY(list->FocusedRow() >= 0);
-    QVERIFY(w.Actions().actDeleteItem->isEnabled());
+    QVERIFY(!w.Actions().actDeleteItem->isEnabled());
+    QVERIFY(!w.Actions().actCut->isEnabled());
     const QString before = w.Text();
     boxes.questions.clear();
     boxes.answers = {TMessageBoxes::Yes};
@@ -266,11 +363,14 @@ void TestEntryCommands::moves_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QString>("order");
     QTest::addColumn<QList<int>>("selectedAfter");
+    // The selection stays with the entries that moved, and where nothing could move, it stays.
     QTest::newRow("down with rows 2 and 3 of four") << false << QList<int>{1, 2} << "ADBC" << QList<int>{2, 3};
-    QTest::newRow("up with only the first row changes no text") << true << QList<int>{0} << "ABCD" << QList<int>{};
-    QTest::newRow("up with the first two rows exchanges them") << true << QList<int>{0, 1} << "BACD" << QList<int>{0};
+    QTest::newRow("up with only the first row changes nothing") << true << QList<int>{0} << "ABCD" << QList<int>{0};
+    QTest::newRow("up with the first two rows keeps the block") << true << QList<int>{0, 1} << "ABCD"
+                                                                << QList<int>{0, 1};
+    QTest::newRow("up with rows 1, 2 and 4") << true << QList<int>{0, 1, 3} << "ABDC" << QList<int>{0, 1, 2};
     QTest::newRow("the continued entry moves down as a whole") << false << QList<int>{1} << "ACBD" << QList<int>{2};
-    QTest::newRow("the last row down") << false << QList<int>{3} << "ABCD" << QList<int>{};
+    QTest::newRow("the last row down") << false << QList<int>{3} << "ABCD" << QList<int>{3};
 }
 
 void TestEntryCommands::moves()
@@ -319,6 +419,8 @@ void TestEntryCommands::movesKeepDirsAndFilesApart()
     const QString before = w.Text();
     w.Actions().actMoveUp->trigger();
     QCOMPARE(w.Text(), before);
+    // The highlight stays on the [Files] row; it never goes over to the [Dirs] rows.
+    QCOMPARE(w.SelectedRows(), QList<int>{2});
     w.Select({1, 3});
     w.Actions().actMoveDown->trigger();
     QCOMPARE(w.Section(QStringLiteral("[Dirs]")).first(), QStringLiteral("Name: {app}\\d1"));

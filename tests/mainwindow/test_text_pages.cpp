@@ -233,7 +233,7 @@ void TestTextPages::keysReachTheFocusedWidget()
     ShowPage(*window, TPageId::pageFiles);
     TSectionListView* list = window->PageList(TPageId::pageFiles);
     list->setFocus();
-    list->SetFocusedRow(0);
+    list->selectRow(0);
     window->UpdateCommandStates();
     QTest::keyClick(list, Qt::Key_Up, Qt::ControlModifier);
     QCOMPARE(moveUp.count(), 1);
