@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <algorithm>
 
 namespace {
@@ -229,9 +230,10 @@ void TEntryCommands::Move(int step)
 
     // Each selected entry changes places with its neighbour, in the text and in its section's
     // order, and stays selected. An entry at the edge of its section (a [Dirs] entry next to a
-    // [Files] entry) stays where it is, and so does a selected entry behind it: a selected block
-    // moves as one or not at all.
+    // [Files] entry) or of its #ifdef ... #endif block stays where it is, and so does a selected
+    // entry behind it: a selected block moves as one or not at all.
     TInnoScript& script = *FWindow.SelectedScript();
+    bool blockEdge = false;
     script.BeginEdit();
     const auto exchange = [&](int row) {
         const int neighbour = row + step;
@@ -241,7 +243,10 @@ void TEntryCommands::Move(int step)
         if (section != SectionOfRow(page, list, neighbour))
             return;
         TInnoSectionListItem* entry = rows->EntryAt(row);
-        script.SwapItems(entry, rows->EntryAt(neighbour));
+        if (!script.SwapItems(entry, rows->EntryAt(neighbour))) {
+            blockEdge = blockEdge || script.PreprocessorLineBetween(entry, rows->EntryAt(neighbour));
+            return;
+        }
         TInnoSectionList& sectionList = section->list(script);
         if (step < 0)
             sectionList.MoveItemUp(entry);
@@ -269,6 +274,10 @@ void TEntryCommands::Move(int step)
             shown.append(row);
     }
     list->SetSelectedRows(shown, focusedAfter);
+    if (blockEdge)
+        FWindow.statusBar()->showMessage(QStringLiteral("Not moved across a preprocessor line: an entry stays inside its "
+                                                        "#if ... #endif block, so that the installer keeps its conditions."),
+                                         8000);
     FWindow.UpdateCommandStates();
 }
 

@@ -296,12 +296,26 @@ void TInnoScript::DeleteItems(const QList<const TInnoSectionListItem*>& items)
     FScript.removeBound(ids);
 }
 
-void TInnoScript::SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2)
+bool TInnoScript::PreprocessorLineBetween(const TInnoSectionListItem* item1, const TInnoSectionListItem* item2) const
 {
     int i1 = LineFromScriptObj(item1);
     int i2 = LineFromScriptObj(item2);
-    if (i1 < 0 || i2 < 0 || i1 == i2)
-        return;
+    if (i1 < 0 || i2 < 0)
+        return false;
+    if (i1 > i2)
+        std::swap(i1, i2);
+    for (int i = i1 + FScript.runLength(i1); i < i2; ++i)
+        if (TrimText(FScript.at(i)).startsWith(QLatin1Char('#')))
+            return true;
+    return false;
+}
+
+bool TInnoScript::SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2)
+{
+    int i1 = LineFromScriptObj(item1);
+    int i2 = LineFromScriptObj(item2);
+    if (i1 < 0 || i2 < 0 || i1 == i2 || PreprocessorLineBetween(item1, item2))
+        return false;
     const int line1 = item1->Line();
     item1->SetLine(item2->Line());
     item2->SetLine(line1);
@@ -314,6 +328,7 @@ void TInnoScript::SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* i
         FScript.exchangeRuns(i2, n2, i1, n1);
     LineFromScriptObj(item1);
     LineFromScriptObj(item2);
+    return true;
 }
 
 void TInnoScript::PasteFromClipboard(const QString& section, const QString& clipboardText)

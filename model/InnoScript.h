@@ -114,7 +114,13 @@ public:
     template <typename List>
     void DeleteItems(const List& items);
     void DeleteItems(const QList<const TInnoSectionListItem*>& items);
-    void SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2);
+    // Exchanges the two entries' lines. Refused (false, nothing changed) when either is unbound or
+    // a preprocessor line stands between them: the exchange would move an entry into or out of an
+    // #ifdef ... #endif block, changing what the compiler sees.
+    bool SwapItems(TInnoSectionListItem* item1, TInnoSectionListItem* item2);
+    // Whether a preprocessor line (#ifdef, #else, #endif, #include ...) stands between the lines
+    // of the two entries; false when either is unbound.
+    bool PreprocessorLineBetween(const TInnoSectionListItem* item1, const TInnoSectionListItem* item2) const;
     // Adds the clipboard lines that are entries of the page's section (key such as "[files]").
     void PasteFromClipboard(const QString& section, const QString& clipboardText);
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void moves_data();
     void moves();
     void movesKeepDirsAndFilesApart();
+    void movesStayInsidePreprocessorBlocks();
 };
 
 void TestEntryCommands::commandsFollowTheSelection()
@@ -425,6 +427,37 @@ void TestEntryCommands::movesKeepDirsAndFilesApart()
     w.Actions().actMoveDown->trigger();
     QCOMPARE(w.Section(QStringLiteral("[Dirs]")).first(), QStringLiteral("Name: {app}\\d1"));
     QCOMPARE(w.Section(QStringLiteral("[Files]")).first(), QStringLiteral("Source: f1; DestDir: {app}"));
+}
+
+// An entry moves within its #ifdef ... #endif block: at the block's edge nothing moves, the
+// highlight stays, and the status bar says why.
+void TestEntryCommands::movesStayInsidePreprocessorBlocks()
+{
+    const QByteArray text = "[Registry]\r\n"
+                            "Root: HKCU; Subkey: \"A\"\r\n"
+                            "#ifdef localize\r\n"
+                            "Root: HKCU; Subkey: \"B\"\r\n"
+                            "Root: HKCU; Subkey: \"C\"\r\n"
+                            "#endif\r\n"
+                            "Root: HKCU; Subkey: \"D\"\r\n";
+    Window w(text);
+    TSectionListView* list = w.Show(TPageId::pageRegistry);
+    QCOMPARE(list->model()->rowCount(), 4);
+    w.Select({2});
+    w.Actions().actMoveDown->trigger();
+    QCOMPARE(w.Text().toUtf8(), text);
+    QCOMPARE(w.SelectedRows(), QList<int>{2});
+    QVERIFY(w.window->statusBar()->currentMessage().contains(QLatin1String("#if")));
+    w.Select({0});
+    w.Actions().actMoveDown->trigger();
+    QCOMPARE(w.Text().toUtf8(), text);
+    QCOMPARE(w.SelectedRows(), QList<int>{0});
+    // Inside the block the entries change places as always.
+    w.Select({2});
+    w.Actions().actMoveUp->trigger();
+    QCOMPARE(w.Section(kRegistry), (QStringList{"Root: HKCU; Subkey: \"A\"", "#ifdef localize", "Root: HKCU; Subkey: \"C\"",
+                                                "Root: HKCU; Subkey: \"B\"", "#endif", "Root: HKCU; Subkey: \"D\""}));
+    QCOMPARE(w.SelectedRows(), QList<int>{1});
 }
 
 QTEST_MAIN(TestEntryCommands)

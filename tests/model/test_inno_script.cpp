@@ -242,6 +242,42 @@ private Q_SLOTS:
         QCOMPARE(script.Text(), lines({"[Files]", "Source: a2; "}));
     }
 
+    // An exchange across a preprocessor line would move an entry into or out of a conditional
+    // block; it is refused and the text stays as it was.
+    void swapStaysInsidePreprocessorBlocks_data()
+    {
+        QTest::addColumn<QStringList>("script");
+        QTest::addColumn<bool>("swapped");
+        QTest::newRow("out of an #ifdef block")
+            << QStringList{"[Files]", "#ifdef localize", "Source: a", "#endif", "Source: b"} << false;
+        QTest::newRow("across #else") << QStringList{"[Files]", "#if X", "Source: a", "  #else", "Source: b", "#endif"} << false;
+        QTest::newRow("across an #include") << QStringList{"[Files]", "Source: a", "#include \"more.iss\"", "Source: b"} << false;
+        QTest::newRow("a continued entry before #endif")
+            << QStringList{"[Files]", "#ifdef X", "Source: a; \\", "  DestDir: x", "#endif", "Source: b"} << false;
+        QTest::newRow("inside one block") << QStringList{"[Files]", "#ifdef X", "Source: a", "Source: b", "#endif"} << true;
+        QTest::newRow("across a comment and a blank line") << QStringList{"[Files]", "Source: a", "; #endif", "", "Source: b"} << true;
+    }
+
+    void swapStaysInsidePreprocessorBlocks()
+    {
+        QFETCH(QStringList, script);
+        QFETCH(bool, swapped);
+        TInnoScript doc;
+        doc.SetText(script.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+        const QString before = doc.Text();
+        auto& files = doc.ScriptFiles();
+        files.Refresh();
+        QCOMPARE(files.Count(), 2);
+        QCOMPARE(doc.PreprocessorLineBetween(files.Items(0), files.Items(1)), !swapped);
+        QCOMPARE(doc.SwapItems(files.Items(0), files.Items(1)), swapped);
+        if (!swapped) {
+            QCOMPARE(doc.Text(), before);
+        } else {
+            QVERIFY(doc.Text() != before);
+            QCOMPARE(doc.Text().indexOf(QLatin1String("Source: b")) < doc.Text().indexOf(QLatin1String("Source: a")), true);
+        }
+    }
+
     void pasteFromClipboard()
     {
         TInnoScript script;
