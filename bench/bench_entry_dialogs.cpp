@@ -1,17 +1,25 @@
 // The [Files] dialog over many selected entries (open, change one flag, OK) against the model's
-// SetCommonValue over the same entries; adding a dropped folder tree against listing it with
-// QDirIterator and adding as many entries through the model.
+// SetCommonValue over the same entries, alone and through the main window (its list page, the
+// script editor and the lists beside it all follow the change); adding a dropped folder tree
+// against listing it with QDirIterator and adding as many entries through the model.
 #include "BenchMain.h"
 #include "ScriptGenerator.h"
 
 #include "editors/FileEdit.h"
 #include "editors/FlagCheckBox.h"
+#include "mainwindow/EditorOutline.h"
+#include "mainwindow/MainActions.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/SectionListView.h"
+#include "preferences/InnoPreferences.h"
 #include "model/EntryBatch.h"
 #include "model/FolderImport.h"
 #include "model/InnoScript.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -69,6 +77,43 @@ void BM_FilesDialogOneFlag(benchmark::State& state)
     state.counters["entries"] = double(selection.entries.size());
 }
 
+// The main window on the script with its first `count` [Files] rows selected: one flag ticked or
+// cleared over them in the dialog the Edit command opens, until the window has painted again.
+void BM_WindowFilesDialogOneFlag(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.show();
+    window.LoadScriptFile(SyntheticScript(kScriptLines));
+    // The user saw the script page first, so the lists beside its editor follow its text.
+    TEditorOutline::Of(window.ActiveSynEdit(), TOutlineIndex::TMode::Script)->Sections();
+    window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageFiles));
+    QCoreApplication::processEvents();
+    TSectionListView* list = window.ActivePageList();
+    const int first = list->Rows()->FirstRowOfKind(TRowKind::File);
+    const int rows = std::min(count, list->model()->rowCount() - first);
+    list->selectionModel()->select(
+        QItemSelection(list->model()->index(first, 0), list->model()->index(first + rows - 1, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->SetFocusedRow(first);
+    window.UpdateCommandStates();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<TfrmFileEdit*>(QApplication::activeModalWidget());
+            if (!dialog)
+                qFatal("the Edit command opened no [Files] dialog");
+            dialog->FlagBoxNamed(QStringLiteral("cbTouch"))->click();
+            dialog->Button2Click();
+        });
+        window.Actions()->actEditFiles->trigger();
+        list->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["entries"] = double(rows);
+    window.SelectedScript()->SetChanged(false); // the window closes without a question
+}
+
 // A tree of `files` files, a hundred to a folder, written once per size.
 QString tree(int files)
 {
@@ -124,6 +169,7 @@ void BM_ListTreeAndAddEntries(benchmark::State& state)
 
 BENCHMARK(BM_ModelSetCommonValue)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilesDialogOneFlag)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFilesDialogOneFlag)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListTreeAndAddEntries)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DropFolderTree)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

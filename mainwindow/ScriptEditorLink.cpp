@@ -6,6 +6,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,14 @@ private:
     bool FReadOnly;
 };
 
+// Puts the caret on the line at the column, or at the line's end when it is shorter.
+void MoveCaret(QsciScintilla* editor, long line, long column)
+{
+    const long lineStart = LineStart(editor, line);
+    const long lineEnd = Send(editor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    Send(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + column, lineEnd)));
+}
+
 } // namespace
 
 int EolModeOf(TLineBreak brk)
@@ -121,6 +130,7 @@ void TScriptEditorLink::Reload()
     Send(FEditor, Sci::SCI_GOTOPOS, 0);
     SetEolMode();
     FPendingFirst = -1;
+    FBatch = TBatchRange{};
     Q_EMIT Changed();
 }
 
@@ -209,6 +219,26 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
 {
     if (FToDocument || FPaused > 0)
         return;
+    if (FUndoGroupOpen) {
+        AddToBatch(first, removed, added);
+        return;
+    }
+    const long top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
+    const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
+    const long caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long caretColumn = caret - LineStart(FEditor, caretLine);
+    ReplaceInEditor(first, removed, added);
+    // The caret stays on its line and column when its line is replaced; elsewhere the editor
+    // moved it with the text. The lines in view stay in view.
+    if (caretLine >= first && caretLine < first + removed)
+        MoveCaret(FEditor, std::min<long>(caretLine, first + std::max(added, 1) - 1), caretColumn);
+    if (first + removed <= top)
+        Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - removed));
+    CheckLineCount();
+}
+
+void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
+{
     QScopedValueRollback toEditor(FToEditor, true);
     TWritable writable(FEditor);
     const TScriptLines& lines = FScript->Script();
@@ -219,32 +249,19 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
     }
     const QByteArray bytes = text.toUtf8();
     const long start = LineStart(FEditor, first);
-    const long end = LineStart(FEditor, first + removed);
-
-    // The caret stays on its line and column when its line is replaced; elsewhere the editor
-    // moves it with the text. The lines in view stay in view.
-    const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
-    const long caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long caretColumn = caret - LineStart(FEditor, caretLine);
-    const bool caretInside = caretLine >= first && caretLine < first + removed;
-    const long top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
-
+    const long end = LineStart(FEditor, first + editorRemoved);
     Send(FEditor, Sci::SCI_BEGINUNDOACTION);
     Send(FEditor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
     FEditor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     Send(FEditor, Sci::SCI_ENDUNDOACTION);
+}
 
-    if (caretInside) {
-        const long line = std::min<long>(caretLine, first + std::max(added, 1) - 1);
-        const long lineStart = LineStart(FEditor, line);
-        const long lineEnd = Send(FEditor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-        Send(FEditor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + caretColumn, lineEnd)));
-    }
-    if (first + removed <= top)
-        Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - removed));
+void TScriptEditorLink::CheckLineCount()
+{
     // The document counts lines as the editor does (it never holds a lone CR line before an
     // empty LF line). Should the counts ever differ, take the whole text again rather than pass
     // later changes to the wrong lines.
+    const TScriptLines& lines = FScript->Script();
     const int count = lines.count();
     const bool finalBreak = count > 0 && lines.lineBreakAt(count - 1) != TLineBreak::None;
     if (LineCount(FEditor) != count + (finalBreak || count == 0 ? 1 : 0)) {
@@ -253,6 +270,35 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
     }
     SetEolMode();
     Q_EMIT Changed();
+}
+
+void TScriptEditorLink::AddToBatch(int first, int removed, int added)
+{
+    TBatchRange& batch = FBatch;
+    if (batch.first < 0) {
+        const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
+        batch.caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+        batch.caretColumn = caret - LineStart(FEditor, batch.caretLine);
+        batch.caretLineReplaced = false;
+        batch.top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
+        batch.first = first;
+        batch.end = first + added;
+        batch.delta = added - removed;
+    } else {
+        // Both ends in the document's lines before this change, then the end moved by it.
+        const int end = std::max(batch.end, first + removed);
+        batch.first = std::min(batch.first, first);
+        batch.end = end + added - removed;
+        batch.delta += added - removed;
+    }
+    if (batch.caretLine >= first + removed) {
+        batch.caretLine += added - removed;
+    } else if (batch.caretLine >= first) {
+        batch.caretLine = std::min<long>(batch.caretLine, first + std::max(added, 1) - 1);
+        batch.caretLineReplaced = true;
+    }
+    if (first + removed <= batch.top)
+        batch.top += added - removed;
 }
 
 void TScriptEditorLink::BatchBegins()
@@ -268,5 +314,18 @@ void TScriptEditorLink::BatchEnds()
     if (!FUndoGroupOpen)
         return;
     FUndoGroupOpen = false;
+    const TBatchRange batch = std::exchange(FBatch, TBatchRange{});
+    if (batch.first >= 0) {
+        const int added = batch.end - batch.first;
+        const int editorRemoved = added - batch.delta;
+        ReplaceInEditor(batch.first, editorRemoved, added);
+        // One replacement put a caret anywhere inside it at its start: back to where the changes
+        // one by one would have left it.
+        if (batch.caretLineReplaced || (batch.caretLine >= batch.first && batch.caretLine < batch.end))
+            MoveCaret(FEditor, batch.caretLine, batch.caretColumn);
+        Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(batch.top));
+    }
     Send(FEditor, Sci::SCI_ENDUNDOACTION);
+    if (batch.first >= 0)
+        CheckLineCount();
 }

@@ -13,8 +13,10 @@ int EolModeOf(TLineBreak brk);
 // Keeps a script editor and the script document equal byte for byte (line breaks included) by
 // passing line ranges both ways. An edit in the editor replaces only the document lines it
 // touched, so every other line keeps its entry binding; a change of the document replaces only
-// the editor's bytes of the changed lines, as one undo step (a batch of changes as one), so the
-// user's undo history survives it. Scintilla holds UTF-8: every exchange goes by byte positions
+// the editor's bytes of the changed lines, as one undo step, so the user's undo history survives
+// it. The changes of a batch (an edit over many entries) reach the editor as one replacement of
+// the lines between the first and the last line they touched, when the batch ends: the editor
+// and the views that follow it then do their work once, not once per entry. Scintilla holds UTF-8: every exchange goes by byte positions
 // and explicit lengths, so a NUL byte in the text is kept like any other.
 class TScriptEditorLink final : public QObject {
     Q_OBJECT
@@ -54,6 +56,12 @@ private:
     void EditorWillChange(int position, int deletedLength);
     void EditorChanged(int position, int insertedLength);
     void DocumentChanged(int first, int removed, int added);
+    // Replaces the editor's lines [first, first + editorRemoved) by the document's lines
+    // [first, first + added).
+    void ReplaceInEditor(int first, int editorRemoved, int added);
+    void AddToBatch(int first, int removed, int added);
+    // Emits Changed when editor and document agree in lines, takes the whole text when not.
+    void CheckLineCount();
     void BatchBegins();
     void BatchEnds();
     void SetEolMode();
@@ -67,4 +75,18 @@ private:
     bool FToDocument = false; // the document is taking an editor change
     int FPaused = 0;
     bool FUndoGroupOpen = false;
+
+    // What the document changed in the batch open now, not yet passed to the editor.
+    struct TBatchRange {
+        int first = -1; // the first document line changed; -1 when nothing was
+        int end = 0;    // the document line after the last one changed
+        int delta = 0;  // document lines minus editor lines
+        // Where the caret and the first line in view go, followed through each change as the
+        // editor would have moved them had it taken the changes one by one.
+        long caretLine = 0;
+        long caretColumn = 0;
+        bool caretLineReplaced = false;
+        long top = 0;
+    };
+    TBatchRange FBatch;
 };

@@ -166,11 +166,22 @@ QList<int> TSectionListView::SelectedRows() const
 
 void TSectionListView::SetSelectedRows(const QList<int>& rows, int current)
 {
-    const int last = model()->columnCount() - 1;
-    QItemSelection selection;
+    QList<int> sorted;
     for (int row : rows)
         if (row >= 0 && row < model()->rowCount())
-            selection.select(model()->index(row, 0), model()->index(row, last));
+            sorted.append(row);
+    std::sort(sorted.begin(), sorted.end());
+    // One range per run of neighbouring rows: the views ask the selection about every row they
+    // paint, at a cost that grows with the number of its ranges.
+    const int last = model()->columnCount() - 1;
+    QItemSelection selection;
+    for (qsizetype at = 0; at < sorted.size();) {
+        qsizetype end = at + 1;
+        while (end < sorted.size() && sorted[end] <= sorted[end - 1] + 1)
+            ++end;
+        selection.select(model()->index(sorted[at], 0), model()->index(sorted[end - 1], last));
+        at = end;
+    }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     SetFocusedRow(current < model()->rowCount() ? current : -1);
     if (current >= 0 && current < model()->rowCount())

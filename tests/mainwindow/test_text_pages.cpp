@@ -4,8 +4,10 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
+#include "mainwindow/EditorOutline.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
@@ -64,7 +66,16 @@ QByteArray Replaced(QByteArray text, int position, int removed, const QByteArray
     return text.replace(position, removed, added);
 }
 
+// A change of the document: lines [first, first + removed) become the lines of text.
+struct TLineChange {
+    int first;
+    int removed;
+    QString text;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TLineChange)
 
 class TestTextPages : public QObject {
     Q_OBJECT
@@ -85,6 +96,8 @@ private Q_SLOTS:
     void typingKeepsBindingsOfOtherEntries();
     void documentChangeIsOneUndoStep_data();
     void documentChangeIsOneUndoStep();
+    void batchReachesTheEditorAsOneReplacement_data();
+    void batchReachesTheEditorAsOneReplacement();
     void codePageVisitChangesNothing();
     void typedCodeLineIsTheOnlyChange();
     void codeEditorKeepsUndoAcrossVisits();
@@ -338,6 +351,87 @@ void TestTextPages::documentChangeIsOneUndoStep()
     window->Actions()->actScriptRedo->trigger();
     window->Actions()->actScriptRedo->trigger();
     QCOMPARE(script->TextUtf8(), changed);
+}
+
+void TestTextPages::batchReachesTheEditorAsOneReplacement_data()
+{
+    QTest::addColumn<QList<TLineChange>>("changes");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<QString>("caretLineText"); // the caret's line after the batch
+    QTest::addColumn<int>("caretColumn");
+    const QString e = QStringLiteral("Source: \"e%1\"; DestDir: \"{app}\"; Flags: touch");
+    QTest::newRow("entries rewritten one for one, caret below them")
+        << QList<TLineChange>{{5, 1, e.arg(3)}, {6, 1, e.arg(4)}, {7, 1, e.arg(5)}} << 12 << QStringLiteral("[Dirs]") << 3;
+    QTest::newRow("lines added above the caret and changed below it")
+        << QList<TLineChange>{{2, 0, QStringLiteral("; one\r\n; two\r\n")}, {15, 1, QStringLiteral("Name: \"{app}\\y\"")}}
+        << 12 << QStringLiteral("Source: \"f5\"; DestDir: \"{app}\"") << 6;
+    QTest::newRow("the caret's own line rewritten between others")
+        << QList<TLineChange>{{3, 1, e.arg(1)}, {6, 1, e.arg(4)}, {9, 1, e.arg(7)}} << 6 << e.arg(4) << 9;
+    QTest::newRow("lines removed above the caret, a section added below")
+        << QList<TLineChange>{{3, 2, QString()}, {11, 0, QStringLiteral("[Icons]\r\nName: \"{group}\\a\"; Filename: \"{app}\\a\"\r\n")}}
+        << 9 << QStringLiteral("Source: \"f6\"; DestDir: \"{app}\"") << 2;
+    QTest::newRow("changes given from the bottom up")
+        << QList<TLineChange>{{13, 1, QStringLiteral("Name: \"{app}\\z\"")}, {4, 1, e.arg(2)}, {2, 1, QStringLiteral("AppVersion=2")}}
+        << 0 << QStringLiteral("[Setup]") << 4;
+}
+
+void TestTextPages::batchReachesTheEditorAsOneReplacement()
+{
+    QFETCH(QList<TLineChange>, changes);
+    QFETCH(int, caretLine);
+    QFETCH(QString, caretLineText);
+    QFETCH(int, caretColumn);
+    TInnoScript script;
+    QString text = QStringLiteral("[Setup]\r\nAppName=x\r\nAppVersion=1\r\n\r\n[Files]\r\n");
+    for (int i = 0; i < 7; ++i)
+        text += QStringLiteral("Source: \"f%1\"; DestDir: \"{app}\"\r\n").arg(i);
+    text += QStringLiteral("[Dirs]\r\nName: \"{app}\\x\"\r\n");
+    script.SetText(text);
+    QsciScintilla editor;
+    TScriptEditorLink link(&editor);
+    link.Attach(&script);
+    TEditorOutline* outline = TEditorOutline::Of(&editor, TOutlineIndex::TMode::Script);
+    outline->Sections();
+    const QByteArray original = script.TextUtf8();
+    // The caret starts on the line whose text the batch moves to caretLine, or on caretLine itself
+    // when the batch rewrites that line.
+    const int startLine = int(QString::fromUtf8(original).split(QStringLiteral("\r\n")).indexOf(caretLineText));
+    editor.setCursorPosition(startLine < 0 ? caretLine : startLine, caretColumn);
+
+    QSignalSpy changed(&link, &TScriptEditorLink::Changed);
+    script.BeginEdit();
+    for (const TLineChange& change : changes)
+        script.ReplaceLines(change.first, change.removed, change.text.isEmpty() ? TScriptLineList{} : TScriptLines::splitLines(change.text));
+    QCOMPARE(EditorBytes(&editor), original); // nothing reaches the editor inside the batch
+    script.EndEdit();
+    QCOMPARE(changed.size(), 1);
+    const QByteArray edited = script.TextUtf8();
+    QVERIFY(edited != original);
+    QCOMPARE(EditorBytes(&editor), edited);
+
+    int line = 0;
+    int column = 0;
+    editor.getCursorPosition(&line, &column);
+    QCOMPARE(line, caretLine);
+    QCOMPARE(column, std::min<int>(caretColumn, int(caretLineText.size())));
+    QCOMPARE(editor.text(line).trimmed(), caretLineText);
+
+    // The lists beside the editor read what the editor now holds.
+    TOutlineIndex fresh(TOutlineIndex::TMode::Script);
+    fresh.Reset(editor.lines());
+    const QStringList lines = QString::fromUtf8(edited).split(QStringLiteral("\n"));
+    QList<QByteArray> bytes;
+    for (const QString& l : lines)
+        bytes.append(l.toUtf8() + '\n');
+    fresh.Update([&bytes](int i) { return QByteArrayView(bytes.at(i)); });
+    QCOMPARE(outline->Sections(), fresh.Sections());
+
+    // One undo step takes the batch back, one redo brings it again.
+    editor.undo();
+    QCOMPARE(EditorBytes(&editor), original);
+    QCOMPARE(script.TextUtf8(), original);
+    editor.redo();
+    QCOMPARE(script.TextUtf8(), edited);
 }
 
 void TestTextPages::codePageVisitChangesNothing()
