@@ -343,6 +343,16 @@ void TfrmBaseEdit::SaveToRecords()
 void TfrmBaseEdit::Button2Click()
 {
     QStringList messages;
+    // A value pasted or typed with a line break would split the entry's line.
+    for (const Binding& binding : FBindings) {
+        if (binding.isWord || !binding.get)
+            continue;
+        const QString now = binding.get();
+        if (now != binding.shown && HoldsLineBreak(now)) {
+            messages.append(LineBreakRefusal(QStringLiteral("The \"%1\" value").arg(FFields.ParameterOf(binding.row))));
+            break;
+        }
+    }
     ValidateControls(messages);
     if (!messages.isEmpty()) {
         TMessageBoxes::Current().Information(this, messages.first());

@@ -200,6 +200,15 @@ void TfrmBaseMessageDetails::Load()
 
 void TfrmBaseMessageDetails::Button2Click()
 {
+    // The message's text keeps its line breaks as %n; the ID and the language are one line.
+    const std::pair<QString, QString> oneLine[] = {{QStringLiteral("The message ID"), MessageIDText()},
+                                                   {QStringLiteral("The language"), cbLanguages->currentText()}};
+    for (const auto& [what, value] : oneLine) {
+        if (HoldsLineBreak(value)) {
+            TMessageBoxes::Current().Information(this, LineBreakRefusal(what));
+            return;
+        }
+    }
     const QStringList problems = Problems();
     if (!problems.isEmpty()) {
         TMessageBoxes::Current().Information(this, problems.first());

@@ -113,6 +113,8 @@ void TImportCommands::DropFiles(const QStringList& paths)
     {
         TEntryBatch batch(*FWindow.SelectedScript());
         for (const QString& path : paths) {
+            if (LeftOut(path, problems))
+                continue;
             if (QFileInfo(path).isDir()) {
                 AddDirectory(path, batch, problems);
                 continue;
@@ -167,8 +169,13 @@ void TImportCommands::ImportIniFile()
     if (file.isEmpty())
         return;
     QList<TInnoScriptIniEntry*> entries;
-    TInnoScriptIniEntries::Import(file, entries);
+    QStringList problems;
+    TInnoScriptIniEntries::Import(file, entries, &problems);
     std::vector<std::unique_ptr<TInnoScriptIniEntry>> owned(entries.begin(), entries.end());
+    if (owned.empty() && !problems.isEmpty()) {
+        Finish(problems);
+        return;
+    }
     if (owned.empty()) {
         TMessageBoxes::Current().Information(&FWindow, QStringLiteral("%1 holds no keys in sections: nothing was added.")
                                                            .arg(QDir::toNativeSeparators(file)));
@@ -181,7 +188,7 @@ void TImportCommands::ImportIniFile()
         batch.Add(*entry);
     }
     batch.Flush();
-    Finish({});
+    Finish(problems);
 }
 
 void TImportCommands::InsertFiles()
@@ -190,13 +197,26 @@ void TImportCommands::InsertFiles()
         &FWindow, QStringLiteral("Insert Files"), QString(), QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*)"));
     if (files.isEmpty())
         return;
+    QStringList problems;
     TEntryBatch batch(*FWindow.SelectedScript());
     for (const QString& path : files) {
+        if (LeftOut(path, problems))
+            continue;
         TInnoScriptFile file;
         file.SetSource(SourceOf(path));
         file.SetDestDir(QStringLiteral("{app}"));
         batch.Add(file);
     }
     batch.Flush();
-    Finish({});
+    Finish(problems);
+}
+
+bool TImportCommands::LeftOut(const QString& path, QStringList& problems)
+{
+    if (!HoldsLineBreak(path))
+        return false;
+    problems.append(LeftOutForLineBreak(QStringLiteral("%1 %2").arg(QFileInfo(path).isDir() ? QStringLiteral("The folder")
+                                                                                           : QStringLiteral("The file"),
+                                                                   ShownWithBreaks(QDir::toNativeSeparators(path)))));
+    return true;
 }

@@ -29,6 +29,8 @@ protected:
 private:
     void AddDirectory(const QString& folder, TEntryBatch& batch, QStringList& problems);
     void Finish(const QStringList& problems);
+    // A path whose name holds a line break is left out of a drop or an insert, named in problems.
+    static bool LeftOut(const QString& path, QStringList& problems);
 
     TfrmMain& FWindow;
     QObject* FFilesTarget;

@@ -51,6 +51,10 @@ struct Walk {
 
     void visit(const QString& path)
     {
+        if (HoldsLineBreak(path)) {
+            problems.append(LeftOutForLineBreak(QStringLiteral("The folder %1").arg(ShownWithBreaks(QDir::toNativeSeparators(path)))));
+            return;
+        }
         const QFileInfo info(path);
         const QString canonical = info.canonicalFilePath();
         if (seen.contains(canonical)) {
@@ -86,7 +90,7 @@ TFolderImport ImportFolder(const QString& folder, const TAddDirectoryOptions& op
     // "*" needs no name filter, which Qt would compile into a pattern for every folder.
     if (wildcard != QLatin1String("*"))
         walk.nameFilters = QStringList{wildcard};
-    if (options.addSubDirs) {
+    if (options.addSubDirs || HoldsLineBreak(root)) {
         walk.visit(root);
     } else {
         walk.folders.append(root);
@@ -111,6 +115,11 @@ TFolderImport ImportFolder(const QString& folder, const TAddDirectoryOptions& op
         const QString& path = walk.folders[i];
         const QString dest = destOf(path) + QLatin1Char('\\');
         for (const QString& name : std::as_const(walk.files[i])) {
+            if (HoldsLineBreak(name)) {
+                result.problems.append(LeftOutForLineBreak(
+                    QStringLiteral("The file %1").arg(ShownWithBreaks(QDir::toNativeSeparators(path + QLatin1Char('/') + name)))));
+                continue;
+            }
             auto entry = std::make_unique<TInnoScriptFile>();
             entry->SetParameter(Parameter(TParameterName::Source), sourceOf(path + QLatin1Char('/') + name));
             entry->SetParameter(Parameter(TParameterName::DestDir), dest);

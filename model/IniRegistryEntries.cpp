@@ -14,11 +14,17 @@ bool TInnoScriptRegistryEntry::IsEntryLine(const QString& line)
     return HasParameterKeys(line, {"root:", "subkey:"});
 }
 
-void TInnoScriptIniEntries::Import(const QString& file, QList<TInnoScriptIniEntry*>& list)
+void TInnoScriptIniEntries::Import(const QString& file, QList<TInnoScriptIniEntry*>& list, QStringList* leftOut)
 {
     const TIniDocument ini = TIniDocument::FromFile(file);
     for (const TIniDocument::Section& section : ini.Sections()) {
         for (const TIniDocument::Entry& entry : section.entries) {
+            if (HoldsLineBreak(section.name) || HoldsLineBreak(entry.key) || HoldsLineBreak(entry.value)) {
+                if (leftOut)
+                    leftOut->append(LeftOutForLineBreak(QStringLiteral("The key %1 of [%2]")
+                                                            .arg(ShownWithBreaks(entry.key), ShownWithBreaks(section.name))));
+                continue;
+            }
             auto* item = new TInnoScriptIniEntry;
             item->SetIndexedParameter(27, file);
             item->SetIndexedParameter(28, section.name);

@@ -46,8 +46,9 @@ class TInnoScriptIniEntries : public TInnoTypedSectionList<TInnoCommonSectionCom
 public:
     using TInnoTypedSectionList::TInnoTypedSectionList;
     // One new entry (in no list) per key of the INI file, in file order; the caller owns them.
-    // Throws ECorvaneError when the file cannot be read.
-    static void Import(const QString& file, QList<TInnoScriptIniEntry*>& list);
+    // Throws ECorvaneError when the file cannot be read. A key whose section, name or value holds a
+    // line break is left out, with a sentence naming it in leftOut.
+    static void Import(const QString& file, QList<TInnoScriptIniEntry*>& list, QStringList* leftOut = nullptr);
     // The distinct Filename values (first spelling kept), sorted without regard to case.
     void PopulateFilenames(QStringList& filenames) const;
 };

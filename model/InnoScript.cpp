@@ -264,6 +264,9 @@ int TInnoScript::AddLines(const QString& section, const QStringList& lines)
 {
     if (lines.isEmpty())
         return -1;
+    for (const QString& line : lines)
+        if (HoldsLineBreak(line))
+            throw ECorvaneError(LineBreakRefusal(QStringLiteral("The entry \"%1\"").arg(line.simplified())));
     const int header = FindSection(section);
     if (header == -1) {
         // A new section at the end, one blank line after the text.
@@ -283,8 +286,12 @@ int TInnoScript::AddLines(const QString& section, const QStringList& lines)
 void TInnoScript::UpdateItem(const TInnoSectionListItem* item)
 {
     const int index = LineFromScriptObj(item);
-    if (index >= 0)
-        FScript.rewriteRun(index, FScript.runLength(index), item->AsText());
+    if (index < 0)
+        return;
+    const QString text = item->AsText();
+    if (HoldsLineBreak(text))
+        throw ECorvaneError(LineBreakRefusal(QStringLiteral("The entry \"%1\"").arg(text.simplified())));
+    FScript.rewriteRun(index, FScript.runLength(index), text);
 }
 
 void TInnoScript::DeleteItems(const QList<const TInnoSectionListItem*>& items)

@@ -303,6 +303,12 @@ TRegistryImport ImportRegistryText(const QString& text)
                 problem(number, error);
                 continue;
             }
+            if (HoldsLineBreak(value->data)) {
+                problem(number, QStringLiteral("the value %1 was left out: its data holds a line break, which no entry "
+                                               "line can hold")
+                                    .arg(name.isEmpty() ? QStringLiteral("@") : QLatin1Char('"') + name + QLatin1Char('"')));
+                continue;
+            }
             entry->SetParameter(Parameter(TParameterName::ValueData), value->data);
             entry->SetParameter(Parameter(TParameterName::ValueType), value->type);
         }

@@ -2,6 +2,7 @@
 
 #include "model/ScriptLines.h"
 #include "model/ScriptText.h"
+#include "platform/CorvaneError.h"
 
 #include <atomic>
 #include <unordered_map>
@@ -343,8 +344,34 @@ QString TInnoSectionListItem::GetParameter(const QString& name) const
     return i < 0 ? QString() : UnquoteValue(FValues[size_t(i)].second);
 }
 
+bool HoldsLineBreak(QStringView text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+QString LineBreakRefusal(const QString& what)
+{
+    return QStringLiteral("%1 holds a line break. An entry is one line of the script, so its values cannot hold one: "
+                          "remove the line break.")
+        .arg(what);
+}
+
+QString ShownWithBreaks(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QStringLiteral("\u21B5"))
+        .replace(QLatin1Char('\r'), QChar(0x21B5))
+        .replace(QLatin1Char('\n'), QChar(0x21B5));
+}
+
+QString LeftOutForLineBreak(const QString& what)
+{
+    return QStringLiteral("%1 was left out: it holds a line break, which no entry line can hold.").arg(what);
+}
+
 void TInnoSectionListItem::SetParameter(const QString& name, const QString& value)
 {
+    if (HoldsLineBreak(value))
+        throw ECorvaneError(LineBreakRefusal(QStringLiteral("The %1 value").arg(name)));
     QString v = value;
     const bool hasQuote = v.contains(QLatin1Char('"'));
     if (hasQuote)

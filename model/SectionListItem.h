@@ -20,6 +20,15 @@ void SplitDelimited(const QString& text, QStringList& list, QChar delimiter);
 QString JoinDelimited(QStringList& list, QChar delimiter);
 // One parameter's unquoted value read straight from an entry line, as the parsed entry gives it.
 QString ParameterInLine(const QString& line, const QString& name);
+// Whether the text holds a CR or an LF. An entry is one script line, so none of its values may:
+// written raw, the break would split the entry and the rest would land as a line of its own.
+bool HoldsLineBreak(QStringView text);
+// The words that say which value was refused ("The Source value ... holds a line break").
+QString LineBreakRefusal(const QString& what);
+// A name or value for a message, each line break shown as "↵".
+QString ShownWithBreaks(QString text);
+// The words for a file, folder or value left out of an import for its line break.
+QString LeftOutForLineBreak(const QString& what);
 
 // One script line of an entry section as an ordered list of parameter name/value pairs.
 // Every change made through the parameter operations is announced to OnChange, which the owning
@@ -38,6 +47,7 @@ public:
     virtual void SetAsText(const QString& text);
 
     QString GetParameter(const QString& name) const;
+    // Raises ECorvaneError for a value holding a line break (see HoldsLineBreak).
     void SetParameter(const QString& name, const QString& value);
     QString GetIndexedParameter(int index) const;
     void SetIndexedParameter(int index, const QString& value);

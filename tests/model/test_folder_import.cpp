@@ -100,6 +100,25 @@ private Q_SLOTS:
         QCOMPARE(int(import.entries.size()), 4); // three folders and the readable file
     }
 
+    // A name holding a line break would split its entry's line: the file (or the folder with
+    // everything below it) is left out and named; the rest is added.
+    void namesWithLineBreaksAreLeftOut()
+    {
+        const QString root = FDir.filePath(QStringLiteral("breaks"));
+        touch(root + "/ok.txt");
+        touch(root + "/two\nlines.txt");
+        touch(root + "/cr\r\nlf/inner.txt");
+        const TFolderImport import = ImportFolder(root, {}, [](const QString& path) { return path; });
+        QStringList values;
+        for (const auto& entry : import.entries)
+            values.append(entry->GetParameter(entry->SectionName() == QLatin1String("[Dirs]") ? QStringLiteral("Name")
+                                                                                            : QStringLiteral("Source")));
+        QCOMPARE(values, (QStringList{QStringLiteral("{app}\\breaks"), root + "/ok.txt"}));
+        QCOMPARE(import.problems.size(), 2);
+        QVERIFY(import.problems.join(QLatin1Char(' ')).contains(QStringLiteral("two\u21B5lines.txt")));
+        QVERIFY(import.problems.join(QLatin1Char(' ')).contains(QStringLiteral("cr\u21B5lf")));
+    }
+
 private:
     QTemporaryDir FDir;
 };

@@ -1,5 +1,6 @@
 // The script document: finding sections, bindings, and the text operations.
 #include "model/InnoScript.h"
+#include "platform/CorvaneError.h"
 #include "ScriptLinesText.h"
 
 #include <QSignalSpy>
@@ -276,6 +277,40 @@ private Q_SLOTS:
             QVERIFY(doc.Text() != before);
             QCOMPARE(doc.Text().indexOf(QLatin1String("Source: b")) < doc.Text().indexOf(QLatin1String("Source: a")), true);
         }
+    }
+
+    // No value of an entry may hold a line break: the model refuses it and the text stays.
+    void lineBreaksInEntriesAreRefused_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF") << "a\nb";
+        QTest::newRow("CR LF") << "a\r\n[Code]";
+        QTest::newRow("lone CR") << "a\r";
+    }
+
+    void lineBreaksInEntriesAreRefused()
+    {
+        QFETCH(QString, value);
+        TInnoScript script;
+        script.SetText(lines({"[Files]", "Source: a", "[CustomMessages]", "hello=Hi"}));
+        const QString before = script.Text();
+        auto& files = script.ScriptFiles();
+        files.Refresh();
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, files.Items(0)->SetParameter(QStringLiteral("DestDir"), value));
+        QCOMPARE(files.Items(0)->GetParameter(QStringLiteral("DestDir")), QString());
+        TInnoScriptFile added;
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, added.SetSource(value));
+
+        // Message lines are not parameter lists: adding or writing one back is where it stops.
+        TInnoScriptCustomMessage message;
+        message.SetMessageID(QStringLiteral("bye"));
+        message.SetMessageText(value);
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, script.AddItem(&message));
+        auto& messages = script.CustomMessages();
+        messages.Refresh();
+        messages.Items(0)->SetMessageText(value);
+        QVERIFY_THROWS_EXCEPTION(ECorvaneError, script.UpdateItem(messages.Items(0)));
+        QCOMPARE(script.Text(), before);
     }
 
     void pasteFromClipboard()

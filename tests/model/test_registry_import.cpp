@@ -69,6 +69,11 @@ private Q_SLOTS:
             << kV5 + "[HKEY_NOWHERE\\K]\r\n\"A\"=\"x\"\r\n[HKEY_USERS\\K]\r\n\"B\"=\"y\"\r\n"
             << QStringList{"Root: HKU; SubKey: K; ValueName: B; ValueData: y; ValueType: string; "} << 2;
         QTest::newRow("no header") << "[HKEY_CURRENT_USER\\K]\r\n\"B\"=\"y\"\r\n" << QStringList{} << 1;
+        // A string with CR LF (exported as hex(1) or hex(2)) cannot be one entry line.
+        QTest::newRow("a string value holding CR LF is left out")
+            << kV5 + "[HKEY_CURRENT_USER\\K]\r\n\"Two\"=hex(1):61,00,0d,00,0a,00,62,00,00,00\r\n"
+                     "\"E\"=hex(2):61,00,0a,00,00,00\r\n\"B\"=\"y\"\r\n"
+            << QStringList{"Root: HKCU; SubKey: K; ValueName: B; ValueData: y; ValueType: string; "} << 2;
     }
     void values()
     {

@@ -295,6 +295,18 @@ private Q_SLOTS:
         QCOMPARE(entries[3]->Section(), QStringLiteral("Window"));
         QCOMPARE(entries[3]->StringValue(), QStringLiteral("20"));
         qDeleteAll(entries);
+
+        // A value holding a line break (written as %0D%0A) is left out and named.
+        writeFile(ini, "; CR, LF and % in this file's names and values are written as %0D, %0A and %25\r\n"
+                       "[General]\r\nNote=one%0D%0Atwo\r\nName=Demo\r\n");
+        QStringList leftOut;
+        entries.clear();
+        TInnoScriptIniEntries::Import(ini, entries, &leftOut);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0]->Key(), QStringLiteral("Name"));
+        QCOMPARE(leftOut.size(), 1);
+        QVERIFY2(leftOut[0].contains(QLatin1String("Note")), qPrintable(leftOut[0]));
+        qDeleteAll(entries);
     }
 
     void readLanguageMessage()
