@@ -1,3 +1,4 @@
+#include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/MainWindow.h"
 
@@ -8,7 +9,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
-    TfrmMain window(app.arguments().mid(1), std::make_unique<TInnoPreferences>());
+    const QStringList arguments = app.arguments().mid(1);
+    // A compile from the command line runs unattended: its messages go to standard error.
+    TStandardErrorMessageBoxes unattended;
+    if (TfrmMain::CompileModeRequested(arguments))
+        TMessageBoxes::Install(&unattended);
+    TfrmMain window(arguments, std::make_unique<TInnoPreferences>());
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    return result != 0 ? result : window.ExitCode();
 }

@@ -52,6 +52,7 @@ void TCompileLog::HandleProgress(const QString& msg, int progress, int max)
         const QStringList parts = text.split(QLatin1Char('|'));
         FErrorLine = parts.value(1).toInt();
         FErrorColumn = ErrorColumnOf(parts.value(2));
+        FErrorText = text.section(QLatin1Char('|'), 2);
         FErrorFound = true;
         Q_EMIT ErrorReported(FErrorLine, FErrorColumn);
         return;

@@ -26,6 +26,8 @@ public:
     QString ExeFilename() const { return FExeFilename; }
     int ErrorLine() const { return FErrorLine; }
     int ErrorColumn() const { return FErrorColumn; }
+    // The first line of the first error's message.
+    QString ErrorText() const { return FErrorText; }
 
     // Writes the log to the file named by the script's "LogFile" setting (one pair of surrounding
     // double quotes removed), appending when "LogFileOverwrite" is "false" in any letter case.
@@ -54,4 +56,5 @@ private:
     QString FExeFilename;
     int FErrorLine = 0;
     int FErrorColumn = 0;
+    QString FErrorText;
 };

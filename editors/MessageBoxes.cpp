@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <cstdio>
 
 namespace {
 TMessageBoxes* installed = nullptr;
@@ -74,4 +76,29 @@ void TQtMessageBoxes::Sample(QWidget* parent, const QString& text, Icon icon, Bu
     };
     QMessageBox box(icons[int(icon)], QApplication::applicationName(), text, sets[int(buttons)], parent);
     box.exec();
+}
+
+TMessageBoxes::Answer TStandardErrorMessageBoxes::Question(QWidget*, const QString& text, Buttons buttons)
+{
+    const Answer answer = buttons == YesNoCancel ? Cancel : No;
+    Print(text + (answer == Cancel ? QStringLiteral(" (answered Cancel)") : QStringLiteral(" (answered No)")));
+    return answer;
+}
+
+void TStandardErrorMessageBoxes::Information(QWidget*, const QString& text)
+{
+    Print(text);
+}
+
+void TStandardErrorMessageBoxes::Error(QWidget*, const QString& text)
+{
+    Print(text);
+}
+
+void TStandardErrorMessageBoxes::Print(const QString& text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
+    const QString line = QStringLiteral("corvane: ") + text.trimmed().replace(breaks, QStringLiteral(" ")) + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
 }

@@ -40,6 +40,19 @@ public:
     void Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons) override;
 };
 
+// The unattended command-line compiles: no box may wait for a user who is not there. Every text
+// goes to standard error as one line ("corvane: ..."); a question takes its harmless answer (No,
+// or Cancel where there is one) and says so.
+class TStandardErrorMessageBoxes final : public TMessageBoxes {
+public:
+    Answer Question(QWidget* parent, const QString& text, Buttons buttons) override;
+    void Information(QWidget* parent, const QString& text) override;
+    void Error(QWidget* parent, const QString& text) override;
+
+    // Writes the text, its line breaks turned into spaces, as one line on standard error.
+    static void Print(const QString& text);
+};
+
 // The boundary of a command run from an event handler: an error the command raises is shown to
 // the user in an error box instead of leaving the handler.
 void RunGuarded(QWidget* parent, const std::function<void()>& command);

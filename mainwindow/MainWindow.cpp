@@ -175,17 +175,20 @@ void TfrmMain::FirstShow()
     RebuildFileTabs(-1);
 }
 
+bool TfrmMain::CompileModeRequested(const QStringList& arguments)
+{
+    const QString mode = arguments.value(1).toLower();
+    return mode == QLatin1String("/compile") || mode == QLatin1String("/compiletest");
+}
+
 bool TfrmMain::RunCommandLine()
 {
+    if (CompileModeRequested(FArguments)) {
+        CompileFromCommandLine(FArguments.first(), FArguments.at(1).toLower() == QLatin1String("/compiletest"));
+        return true;
+    }
     if (!FArguments.isEmpty() && QFileInfo(FArguments.first()).isFile()) {
         LoadScriptFile(FArguments.first());
-        const QString mode = FArguments.value(1).toLower();
-        if (mode == QLatin1String("/compile") || mode == QLatin1String("/compiletest")) {
-            CompileFromCommandLine(mode == QLatin1String("/compiletest"));
-            // Ends the loop before the queued start-up section could run.
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-            return true;
-        }
         PostShowStartupSection();
         return true;
     }
@@ -198,15 +201,36 @@ bool TfrmMain::RunCommandLine()
     return false;
 }
 
-void TfrmMain::CompileFromCommandLine(bool runSetup)
+void TfrmMain::CompileFromCommandLine(const QString& file, bool runSetup)
 {
-    // Unattended: the window closes by itself whatever the outcome.
-    ShowCompileWindow(this, {FScript.get(), FPreferences.get(), this},
-                      {TCompileRequest::TCloseWhen::Always, FHostCommand, nullptr});
-    // Nothing was compiled before in this run, so a failed compile starts nothing and the user
-    // learns that there is no setup file.
-    if (runSetup)
-        RunSetup();
+    const TCompileResult result = CommandLineCompileResult(file, runSetup);
+    if (!result.reason.isEmpty())
+        TStandardErrorMessageBoxes::Print(result.reason);
+    FExitCode = result.exitCode;
+    // Ends the loop before the queued start-up section could run.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+TCompileResult TfrmMain::CommandLineCompileResult(const QString& file, bool runSetup)
+{
+    // Unattended, so every way out says why and takes its exit code; nothing waits for a user.
+    if (!QFileInfo(file).isFile())
+        return {TCompileResult::BadInput, QStringLiteral("The script could not be found: ") + file};
+    try {
+        LoadScriptFile(file);
+    } catch (const ECorvaneError& e) {
+        return {TCompileResult::BadInput, e.message()};
+    }
+    if (!platform::HoldsCompiler(FPreferences->CompilerDir()))
+        return {TCompileResult::CompilerUnavailable, platform::MissingCompilerAdvice()};
+    TfrmCompiling window({FScript.get(), FPreferences.get(), this},
+                         {TCompileRequest::TCloseWhen::Always, FHostCommand, nullptr}, this);
+    window.exec();
+    const TCompileResult result = window.Result();
+    // Only a setup program this compile made is started; RunSetup says why when it cannot be.
+    if (runSetup && result.exitCode == TCompileResult::Succeeded && !RunSetup())
+        return {TCompileResult::CompileFailed, {}};
+    return result;
 }
 
 void TfrmMain::PostShowStartupSection()

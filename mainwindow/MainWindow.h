@@ -35,6 +35,7 @@ class TScriptEditorLink;
 class TScriptValueWatch;
 class TSectionListView;
 class TWindowLayout;
+struct TCompileResult;
 struct TMainActions;
 
 // The main window: owns the script document and the preferences for the whole run, shows the
@@ -60,6 +61,10 @@ public:
     TCompilerHostPool& CompilerHosts() const { return *FHosts; }
 
     // Start-up and lifecycle
+    // Whether the command line asks for an unattended compile ("SCRIPT /compile" or "/compiletest").
+    static bool CompileModeRequested(const QStringList& arguments);
+    // The process's exit code: that of a command-line compile (TCompileResult's), else 0.
+    int ExitCode() const { return FExitCode; }
     void UpdateCaption();
     static QString VersionText();
     void BeginUpdate() { ++FUpdating; }
@@ -167,11 +172,14 @@ private:
     // Start-up
     void FirstShow();
     bool RunCommandLine();
-    void CompileFromCommandLine(bool runSetup);
+    // Compiles the script, and with runSetup starts the setup program it made; ends the process
+    // with the outcome's exit code, its reason on standard error.
+    void CompileFromCommandLine(const QString& file, bool runSetup);
+    TCompileResult CommandLineCompileResult(const QString& file, bool runSetup);
     // Compile (andRun off) and Compile and Run: the compile window on the document.
     void CompileScript(bool andRun);
-    // Starts the setup program of the last compile, or says that there is none.
-    void RunSetup();
+    // Starts the setup program of the last compile, or says that there is none; false then.
+    bool RunSetup();
     void ShowStartupSection();
     void TimerTick();
 
@@ -211,6 +219,7 @@ private:
     TFileImages FIconIndexes;
     QList<TNavEntry*> FBevelButtons;
     bool FCompileMode = false;
+    int FExitCode = 0;
     bool FShown = false;
     TPageId FActivePage = TPageId::pageScript;
     QList<TSectionListView*> FLists; // by page, nullptr for the text pages

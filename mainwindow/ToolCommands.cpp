@@ -87,17 +87,19 @@ void TfrmMain::CompileScript(bool andRun)
         RunSetup();
 }
 
-void TfrmMain::RunSetup()
+bool TfrmMain::RunSetup()
 {
     if (!FOutputExeFilename.isEmpty() && QFileInfo(FOutputExeFilename).isFile()) {
-        if (!ShellOpen(FOutputExeFilename))
-            TMessageBoxes::Current().Error(this, QStringLiteral("The setup program could not be started...\r\n\r\n")
-                                                     + FOutputExeFilename);
-        return;
+        if (ShellOpen(FOutputExeFilename))
+            return true;
+        TMessageBoxes::Current().Error(this, QStringLiteral("The setup program could not be started...\r\n\r\n")
+                                                 + FOutputExeFilename);
+        return false;
     }
     TMessageBoxes::Current().Information(this, QStringLiteral("The following setup file could not be found...\r\n\r\n")
                                                    + FOutputExeFilename
                                                    + QStringLiteral("\r\n\r\nPlease re-compile your script."));
+    return false;
 }
 
 TToolCommands::TToolCommands(TfrmMain& window) : QObject(&window), FWindow(window) {}

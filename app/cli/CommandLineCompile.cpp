@@ -1,6 +1,7 @@
 #include "app/cli/CommandLineCompile.h"
 
 #include "compile/CompileLog.h"
+#include "compile/CompileResult.h"
 #include "compile/CompileToEnd.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
@@ -26,7 +27,7 @@ int TCommandLineCompile::Run(const QString& scriptFile)
         script.LoadFromFile(QFileInfo(scriptFile).absoluteFilePath());
     } catch (const ECorvaneError& e) {
         Print(stderr, e.message());
-        return BadInput;
+        return TCompileResult::BadInput;
     }
     script.SetInnoSetupDir(compilerDir);
 
@@ -41,11 +42,8 @@ int TCommandLineCompile::Run(const QString& scriptFile)
     if (!logError.isEmpty())
         Print(stderr, QString(logError).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 
-    switch (outcome) {
-    case TCompileThread::TOutcome::Succeeded: return Succeeded;
-    case TCompileThread::TOutcome::CompileFailed: return CompileFailed;
-    case TCompileThread::TOutcome::Cancelled: return Cancelled;
-    case TCompileThread::TOutcome::CompilerUnavailable: return CompilerUnavailable;
-    }
-    return CompileFailed;
+    const TCompileResult result = TCompileResult::Of(outcome, log);
+    if (!result.reason.isEmpty())
+        Print(stderr, result.reason);
+    return result.exitCode;
 }

@@ -2,6 +2,7 @@
 #include "app/cli/CommandLineCompile.h"
 #include "app/cli/CompilerSetup.h"
 #include "compile/CompileAbort.h"
+#include "compile/CompileResult.h"
 #include "platform/CorvaneError.h"
 #include "platform/IniDocument.h"
 #include "platform/InnoSetupLocations.h"
@@ -70,7 +71,7 @@ int main(int argc, char* argv[])
     parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile."), QStringLiteral("[SCRIPT]"));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
-        return TCommandLineCompile::BadInput;
+        return TCompileResult::BadInput;
     }
     if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(0);
@@ -82,17 +83,17 @@ int main(int argc, char* argv[])
         try {
             const QString dir = TCompilerSetup().Run();
             std::printf("Inno Setup %s is in %s\n", TCompilerSetup::kVersion, qPrintable(dir));
-            return TCommandLineCompile::Succeeded;
+            return TCompileResult::Succeeded;
         } catch (const ECorvaneError& e) {
             std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return TCommandLineCompile::CompilerUnavailable;
+            return TCompileResult::CompilerUnavailable;
         }
     }
     if (args.size() != 2 || args[0] != QLatin1String("compile")) {
         std::fprintf(stderr, "Usage: corvane-cli compile SCRIPT [--compiler-dir DIR]\n"
                              "       corvane-cli setup-compiler\n"
                              "Try 'corvane-cli --help' for more.\n");
-        return TCommandLineCompile::BadInput;
+        return TCompileResult::BadInput;
     }
 
     std::signal(SIGINT, OnInterrupt);
@@ -101,7 +102,7 @@ int main(int argc, char* argv[])
     // Found nowhere: say what to do rather than fail to load the compiler.
     if (!parser.isSet(compilerDir) && !platform::HoldsCompiler(compile.compilerDir)) {
         std::fprintf(stderr, "%s\n", qPrintable(platform::MissingCompilerAdvice()));
-        return TCommandLineCompile::CompilerUnavailable;
+        return TCompileResult::CompilerUnavailable;
     }
     compile.signTools = platform::GetSignTools();
     return compile.Run(args[1]);

@@ -174,6 +174,13 @@ bool TfrmCompiling::Succeeded() const
         && FLog->Finished() && !FLog->ErrorFound();
 }
 
+TCompileResult TfrmCompiling::Result() const
+{
+    // A run that could not even start its thread reached no compiler.
+    const auto outcome = FCompileThread ? FCompileThread->Outcome() : TCompileThread::TOutcome::CompilerUnavailable;
+    return TCompileResult::Of(outcome, *FLog);
+}
+
 void TfrmCompiling::Bind(QPushButton* button, QAction* action)
 {
     button->disconnect(this);

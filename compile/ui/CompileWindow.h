@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compile/CompileResult.h"
 #include "editors/InnoBaseForm.h"
 
 #include <QDialog>
@@ -46,6 +47,8 @@ public:
     // Whether the run ended with "FINISHED" and no error.
     bool Succeeded() const;
     bool Running() const;
+    // How the run ended, once its thread has ended (the unattended modes' exit code and reason).
+    TCompileResult Result() const;
     const TCompileLog& Log() const { return *FLog; }
 
     QLabel* lblMainTitle;

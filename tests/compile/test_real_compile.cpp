@@ -6,6 +6,7 @@
 #include "editors/MsgBoxCode.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -271,7 +272,10 @@ private Q_SLOTS:
         cli.start(QStringLiteral(CORVANE_CLI), {QStringLiteral("compile"), path, QStringLiteral("--compiler-dir"), compilerDir});
         QVERIFY(cli.waitForFinished(300000));
         const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
         QCOMPARE(cli.exitCode(), exitCode);
+        // A failed run says why in one line; a good one says nothing there.
+        QVERIFY2(err.count(QLatin1Char('\n')) == (exitCode == 0 ? 0 : 1), qPrintable(err));
         QVERIFY2(out.contains(QString(shown).replace(QLatin1String("%1"), dir.path())), qPrintable(out));
         QVERIFY(!out.contains(notShown));
         if (exitCode == 0) {
@@ -280,6 +284,71 @@ private Q_SLOTS:
             QVERIFY(log.open(QIODevice::ReadOnly));
             QCOMPARE(QString::fromUtf8(log.readAll()), out + "\n\n");
         }
+    }
+
+    // The editor's unattended compiles, as a user's build would run them: the real program on the
+    // real compiler, with corvane-cli's exit codes, one line on standard error saying why a run
+    // failed, and an end within seconds whatever happened.
+    void editorCompileModeExitCodes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("compilerFound");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("compiled") << "/compile" << Setup6 + "OutputDir=out\n" << true << 0 << "";
+        QTest::newRow("compile error") << "/compile" << Setup6 + "NoSuchDirective=1\n" << true << 1
+                                       << "corvane: Compile error on line 5: Unrecognized [Setup] section directive \"NoSuchDirective\"\n";
+        QTest::newRow("compile error, then no setup run") << "/compiletest" << Setup6 + "NoSuchDirective=1\n" << true << 1
+                                                          << "corvane: Compile error on line 5: ";
+        QTest::newRow("no compiler") << "/compile" << Setup6 << false << 3 << "corvane: No Inno Setup compiler was found";
+        QTest::newRow("script missing") << "/compile" << QString() << true << 4 << "corvane: The script could not be found: ";
+        QTest::newRow("script missing, test mode") << "/COMPILETEST" << QString() << true << 4
+                                                   << "corvane: The script could not be found: ";
+    }
+    void editorCompileModeExitCodes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, script);
+        QFETCH(bool, compilerFound);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("script.iss"));
+        if (!script.isNull())
+            QVERIFY(WriteFile(path, script.toUtf8()));
+        // A user of its own, so that no saved preference names a compiler.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("home/data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("home/config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+        if (compilerFound)
+            env.insert(QStringLiteral("CORVANE_INNOSETUP_DIR"), QStringLiteral(CORVANE_TEST_INNOSETUP_DIR));
+        else
+            env.remove(QStringLiteral("CORVANE_INNOSETUP_DIR"));
+        QProcess editor;
+        editor.setProcessEnvironment(env);
+        QElapsedTimer clock;
+        clock.start();
+        editor.start(QStringLiteral(CORVANE_PROGRAM), {path, mode});
+        const bool ended = editor.waitForFinished(120000);
+        if (!ended)
+            editor.kill();
+        QVERIFY2(ended, "the compile mode did not end");
+        const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(editor.exitCode() == exitCode, qPrintable(QString::number(editor.exitCode()) + QLatin1Char(' ') + err));
+        const QStringList lines = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts).filter(QStringLiteral("corvane: "));
+        if (reason.isEmpty()) {
+            QVERIFY2(lines.isEmpty(), qPrintable(err));
+            QVERIFY(QFileInfo(dir.filePath(QStringLiteral("out/mysetup.exe"))).size() > 0);
+        } else {
+            QVERIFY2(lines.size() == 1 && (lines[0] + QLatin1Char('\n')).startsWith(reason), qPrintable(err));
+        }
+        // Without Wine to start, there is nothing to wait for.
+        QVERIFY2(clock.elapsed() < (exitCode >= 3 ? 15000 : 60000), qPrintable(QString::number(clock.elapsed())));
     }
 
     // Without --compiler-dir the folder is looked for at run time; "setup-compiler" fetches a copy

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestCompileMode : public QObject {
     Q_OBJECT
@@ -29,6 +30,8 @@ private Q_SLOTS:
 
     void compileTestRunsTheSetup_data();
     void compileTestRunsTheSetup();
+    void nothingToCompile_data();
+    void nothingToCompile();
 
 private:
     QTemporaryDir FCompilerDir;
@@ -41,12 +44,16 @@ void TestCompileMode::compileTestRunsTheSetup_data()
     QTest::addColumn<bool>("setupExists");
     QTest::addColumn<bool>("opened");
     QTest::addColumn<bool>("reportsMissing");
-    QTest::newRow("compiled, setup started") << "/compiletest" << "" << true << true << false;
-    QTest::newRow("letter case ignored") << "/CompileTest" << "" << true << true << false;
-    QTest::newRow("compile failed: no setup file") << "/compiletest" << ";fake: error 2 |Unknown directive" << false
-                                                  << false << true;
-    QTest::newRow("reported setup file missing") << "/compiletest" << "" << false << false << true;
-    QTest::newRow("plain compile starts nothing") << "/compile" << "" << true << false << false;
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("compiled, setup started") << "/compiletest" << "" << true << true << false << 0;
+    QTest::newRow("letter case ignored") << "/CompileTest" << "" << true << true << false << 0;
+    // The compile error is the reason; no setup program is looked for.
+    QTest::newRow("compile failed: nothing started") << "/compiletest" << ";fake: error 2 |Unknown directive" << true
+                                                    << false << false << 1;
+    QTest::newRow("reported setup file missing") << "/compiletest" << "" << false << false << true << 1;
+    QTest::newRow("plain compile starts nothing") << "/compile" << "" << true << false << false << 0;
+    QTest::newRow("plain compile failed") << "/compile" << ";fake: error 2 |Unknown directive" << false << false
+                                          << false << 1;
 }
 
 void TestCompileMode::compileTestRunsTheSetup()
@@ -56,6 +63,7 @@ void TestCompileMode::compileTestRunsTheSetup()
     QFETCH(bool, setupExists);
     QFETCH(bool, opened);
     QFETCH(bool, reportsMissing);
+    QFETCH(int, exitCode);
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("compile me.iss"));
     QVERIFY(fixture::WriteFile(script, ("[Setup]\r\nAppName=Test\r\nAppVersion=1\r\n" + scriptTail + "\r\n").toUtf8()));
@@ -79,10 +87,41 @@ void TestCompileMode::compileTestRunsTheSetup()
     QCOMPARE(started, opened ? QStringList{setup} : QStringList{});
     if (opened)
         QVERIFY(visibleWhenStarted); // "/compiletest" keeps the window at its size
-    const QString missing = QStringLiteral("The following setup file could not be found...\r\n\r\n")
-                            + (scriptTail.isEmpty() ? setup : QString())
+    const QString missing = QStringLiteral("The following setup file could not be found...\r\n\r\n") + setup
                             + QStringLiteral("\r\n\r\nPlease re-compile your script.");
     QCOMPARE(boxes.shown, reportsMissing ? QStringList{missing} : QStringList{});
+    QCOMPARE(owner->ExitCode(), exitCode);
+}
+
+// Nothing to compile: no compile window opens, no box waits, and the exit code says why.
+void TestCompileMode::nothingToCompile_data()
+{
+    QTest::addColumn<bool>("scriptExists");
+    QTest::addColumn<QString>("compilerDir");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("script missing") << false << QString() << 4;
+    QTest::newRow("no compiler") << true << "/no/such/folder/" << 3;
+}
+
+void TestCompileMode::nothingToCompile()
+{
+    QFETCH(bool, scriptExists);
+    QFETCH(QString, compilerDir);
+    QFETCH(int, exitCode);
+    if (!compilerDir.isEmpty())
+        fixture::WriteSettings(QStringLiteral("compiler_dir=") + compilerDir + QStringLiteral("\r\n"));
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("a.iss"));
+    if (scriptExists)
+        QVERIFY(fixture::WriteFile(script, "[Setup]\r\nAppName=Test\r\n"));
+    TScriptedMessageBoxes boxes;
+    bool compileWindowShown = false;
+    QTimer::singleShot(0, [&] { compileWindowShown = QApplication::activeModalWidget() != nullptr; });
+    auto owner = fixture::StartWindow({script, QStringLiteral("/compile")},
+                                      [](TfrmMain& w) { w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
+    QVERIFY(!compileWindowShown);
+    QCOMPARE(boxes.shown, QStringList{});
+    QCOMPARE(owner->ExitCode(), exitCode);
 }
 
 QTEST_MAIN(TestCompileMode)
