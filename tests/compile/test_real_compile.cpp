@@ -4,6 +4,7 @@
 
 #include "compile/CompileAbort.h"
 #include "editors/MsgBoxCode.h"
+#include "tests/Prerequisite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,7 +51,7 @@ private Q_SLOTS:
     {
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
-            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
         QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
     }
@@ -104,7 +105,7 @@ private Q_SLOTS:
         // A real project's script in the ANSI code page; its source files are made up here.
         const QString source = Corpus() + QStringLiteral("/albumart__albumart.iss");
         if (!QFile::exists(source))
-            QSKIP("the corpus is not beside the repository");
+            CORVANE_MISSING_PREREQUISITE("the corpus is not beside the repository");
         QTemporaryDir dir;
         QVERIFY(QFile::copy(source, dir.filePath(QStringLiteral("albumart.iss"))));
         for (const char* name : {"albumart-qt.exe", "support/plugin.txt", "Changelog.txt", "Copying.txt", "Readme.txt"})
@@ -388,7 +389,7 @@ private Q_SLOTS:
 
         const int setup = run({QStringLiteral("setup-compiler")}, env, out);
         if (setup != 0 && out.contains(QLatin1String("ENOTCACHED")))
-            QSKIP("the npm cache holds no innosetup package (run scripts/setup)");
+            CORVANE_MISSING_PREREQUISITE("the npm cache holds no innosetup package (run scripts/setup)");
         QCOMPARE(setup, 0);
         QVERIFY(QFile::exists(home.filePath(QStringLiteral("data/corvane/innosetup/ISCmplr.dll"))));
         QVERIFY(!QFile::exists(home.filePath(QStringLiteral("data/corvane/innosetup.partial"))));

@@ -3,6 +3,7 @@
 #include "CompileRun.h"
 
 #include "model/RegistryImport.h"
+#include "tests/Prerequisite.h"
 
 #include <QDir>
 #include <QProcess>
@@ -34,7 +35,7 @@ private Q_SLOTS:
     {
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
-            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
         qputenv("WINEDEBUG", "-all");
     }

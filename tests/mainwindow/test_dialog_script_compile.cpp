@@ -20,6 +20,7 @@
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
 #include "platform/WindowsPaths.h"
+#include "tests/Prerequisite.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -187,7 +188,7 @@ private Q_SLOTS:
 
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
-            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
         qputenv("WINEDEBUG", "-all");
         w.window->SelectedScript()->Save();

@@ -4,6 +4,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
+#include "tests/Prerequisite.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,7 @@ void TestFileIcons::innoSetupProgramsHaveIcons()
     QFETCH(QString, program);
     const QString path = QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath(program);
     if (!QFile::exists(path))
-        QSKIP("Inno Setup is not installed here; scripts/setup installs it");
+        CORVANE_MISSING_PREREQUISITE("Inno Setup is not installed here; scripts/setup installs it");
     const QList<QImage> icons = LoadFileIcons(path);
     QVERIFY(!icons.isEmpty());
     for (const QImage& icon : icons)

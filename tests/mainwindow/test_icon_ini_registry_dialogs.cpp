@@ -9,6 +9,7 @@
 #include "editors/IniEdit.h"
 #include "editors/KvLookupCombo.h"
 #include "editors/RegistryEdit.h"
+#include "tests/Prerequisite.h"
 
 #include <QComboBox>
 #include <QKeySequenceEdit>
@@ -276,7 +277,7 @@ void TestIconIniRegistryDialogs::iconsOfTheIconFile()
 {
     const QString program = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR) + QStringLiteral("Compil32.exe");
     if (!QFileInfo::exists(program))
-        QSKIP("the Inno Setup folder of the tests is missing");
+        CORVANE_MISSING_PREREQUISITE("the Inno Setup folder of the tests is missing");
     QByteArray text = kScript;
     text.replace("Source: bin\\tool.exe; DestDir: {app}\\bin; DestName: t.exe",
                  "Source: \"" + program.toUtf8() + "\"; DestDir: {app}\\bin; DestName: t.exe");

@@ -5,6 +5,7 @@
 #include "model/InnoScript.h"
 #include "platform/WindowsPaths.h"
 #include "../platform/WinePrefixCopy.h"
+#include "tests/Prerequisite.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -38,11 +39,11 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
-            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
         qputenv("WINEDEBUG", "-all");
         if (!QFile::exists(InnoDir() + QStringLiteral("ISCmplr.dll")))
-            QSKIP("Inno Setup is not installed where the tests expect it");
+            CORVANE_MISSING_PREREQUISITE("Inno Setup is not installed where the tests expect it");
     }
 
     // Compiled through the window, twice, on one kept compiler host.
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("Xvfb and xdotool are needed for the virtual display");
+            CORVANE_MISSING_PREREQUISITE("Xvfb and xdotool are needed for the virtual display");
         int display = 150;
         while (display < 200 && QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
             ++display;

@@ -7,6 +7,7 @@
 #include "model/InnoScript.h"
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SettingsWriter.h"
+#include "tests/Prerequisite.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ private Q_SLOTS:
     {
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
-            QSKIP("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
         qputenv("WINEPREFIX", prefix);
         QVERIFY2(QFile::exists(QDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)).filePath("ISCmplr.dll")), "run scripts/setup first");
     }

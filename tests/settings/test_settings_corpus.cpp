@@ -5,6 +5,7 @@
 
 #include "model/InnoScript.h"
 #include "settings/SettingsWriter.h"
+#include "tests/Prerequisite.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,7 +61,7 @@ private Q_SLOTS:
     {
         const QString path = CorpusFolder() + QStringLiteral("/MPC-BE__mpc-be_setup.iss");
         if (!QFile::exists(path))
-            QSKIP("the corpus is not beside the repository");
+            CORVANE_MISSING_PREREQUISITE("the corpus is not beside the repository");
         TInnoScript script;
         script.LoadFromFile(path);
         QStringList setup;

@@ -9,6 +9,7 @@
 #include "platform/AppVersion.h"
 #include "update/AboutBox.h"
 #include "update/ComponentVersions.h"
+#include "tests/Prerequisite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,7 +96,7 @@ void TestAboutBox::innoSetupVersionOfAFolder()
     QFETCH(bool, withHistory);
     QFETCH(QString, version);
     if (!QFile::exists(library))
-        QSKIP("No such library on this machine");
+        CORVANE_MISSING_PREREQUISITE("No such library on this machine");
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     QVERIFY(QFile::copy(library, folder + QStringLiteral("ISCmplr.dll")));
