@@ -81,6 +81,15 @@ bool TEditorInput::KeyPressed(QsciScintilla* editor, QEvent* event)
         FHandlers.openInclude(editor);
         return true;
     }
+    // A Ctrl chord runs its command or does nothing; it never types. The editor inserts the text of
+    // any key it has no binding for, and Ctrl+0 or Ctrl+"," carry "0" and ",": the key goes on to
+    // the editor without its text. Ctrl+Alt is left alone: Windows keyboards type with AltGr.
+    if (ctrl && !alt && !key->text().isEmpty()) {
+        QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(editor, &bare);
+        return true;
+    }
     if (editor->isReadOnly())
         return false;
     if (enter && !ctrl && !alt && FHandlers.enterIndents(editor)) {

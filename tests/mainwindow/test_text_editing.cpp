@@ -126,6 +126,8 @@ private Q_SLOTS:
     void messageBoxCodeIsInserted();
     void ctrlWheelChangesFontSize_data();
     void ctrlWheelChangesFontSize();
+    void ctrlChordsNeverType_data();
+    void ctrlChordsNeverType();
     void missingFontGivesEveryStyleOneFamily();
     void preferencesReachTheEditors();
     void statusBarCountsCharacters();
@@ -451,6 +453,45 @@ void TestTextEditing::ctrlWheelChangesFontSize()
     // Without Ctrl the wheel scrolls.
     Wheel(code, 120, Qt::NoModifier);
     QCOMPARE(FontSizeShown(code), expected);
+}
+
+void TestTextEditing::ctrlChordsNeverType_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::newRow("script editor") << TPageId::pageScript;
+    QTest::newRow("[Code] editor") << TPageId::pageCode;
+}
+
+// Ctrl with a digit or a punctuation key runs its command or does nothing: the character it
+// carries never reaches the text (where a later save would write it), also with Shift.
+void TestTextEditing::ctrlChordsNeverType()
+{
+    QFETCH(TPageId, page);
+    QTemporaryDir dir;
+    auto window = Open(dir, kScript, page);
+    QsciScintilla* editor = window->ActiveSynEdit();
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    editor->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+    editor->setCursorPosition(1, 3);
+    const QString before = Text(editor);
+    for (const char key : QByteArrayLiteral("0123456789,.;'-=[]`\\<>:\"!@#$%^&*()_+{}|~")) {
+        if (key == 0)
+            break;
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            QTest::keyClick(editor, key, modifiers);
+            QVERIFY2(Text(editor) == before, qPrintable(QStringLiteral("Ctrl+%1 typed into the text").arg(QLatin1Char(key))));
+        }
+    }
+    // The same keys without Ctrl type, and a chord of the editor's own still runs: Ctrl+Z takes
+    // the typed character back.
+    editor->setCursorPosition(1, 3);
+    QTest::keyClick(editor, '0');
+    QCOMPARE(Text(editor), QString(before).insert(before.indexOf(QLatin1Char('\n')) + 4, QLatin1Char('0')));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor), before);
 }
 
 void TestTextEditing::preferencesReachTheEditors()
