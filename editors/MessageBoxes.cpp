@@ -1,5 +1,6 @@
 #include "editors/MessageBoxes.h"
 
+#include "editors/ListMessageDialog.h"
 #include "platform/CorvaneError.h"
 
 #include <QApplication>
@@ -60,6 +61,17 @@ void TQtMessageBoxes::Error(QWidget* parent, const QString& text)
 void TQtMessageBoxes::Warning(QWidget* parent, const QString& text)
 {
     QMessageBox::warning(parent, QApplication::applicationName(), text);
+}
+
+void TMessageBoxes::WarningList(QWidget* parent, const QString& text, const QStringList& items)
+{
+    Warning(parent, text + QStringLiteral("\r\r") + items.join(QStringLiteral("\r\n")));
+}
+
+void TQtMessageBoxes::WarningList(QWidget* parent, const QString& text, const QStringList& items)
+{
+    TListMessageDialog dialog(parent, text, items);
+    dialog.exec();
 }
 
 void TQtMessageBoxes::Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -18,6 +19,11 @@ public:
     virtual void Error(QWidget* parent, const QString& text) = 0;
     // Something the user should fix; boxes without a warning icon show it as information.
     virtual void Warning(QWidget* parent, const QString& text) { Information(parent, text); }
+
+    // A warning with a list of items (missing files, say), which may be long: the boxes of the
+    // program show the items in a list that scrolls. Boxes without one show the text, two line
+    // breaks and the items one a line.
+    virtual void WarningList(QWidget* parent, const QString& text, const QStringList& items);
 
     // A message shown as the script's own MsgBox would show it, for the user to see; the answer
     // is not asked for. Boxes that do not draw icons and buttons show it as information.
@@ -37,6 +43,7 @@ public:
     void Information(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;
+    void WarningList(QWidget* parent, const QString& text, const QStringList& items) override;
     void Sample(QWidget* parent, const QString& text, Icon icon, ButtonSet buttons) override;
 };
 

@@ -62,7 +62,7 @@ void SetUrlOpener(TUrlOpener opener)
 bool HasOpenerFor(const QString& file)
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (urlOpener())
+    if (urlOpener() || opener())
         return true;
     // The desktop's association for the file's type; without xdg-mime nothing can be asked.
     QProcess query;

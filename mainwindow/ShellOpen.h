@@ -9,7 +9,8 @@
 // nothing could be started.
 bool ShellOpen(const QString& file);
 
-// Tests install a recorder in place of the real opening; an empty function puts it back.
+// Tests install a recorder in place of the real opening (with one installed every type has a
+// program); an empty function puts it back.
 using TShellOpener = std::function<bool(const QString& file)>;
 void SetShellOpener(TShellOpener opener);
 

@@ -297,8 +297,8 @@ void TToolCommands::VerifyFiles()
         TMessageBoxes::Current().Information(&FWindow, QStringLiteral("All files exist."));
         return;
     }
-    TMessageBoxes::Current().Warning(&FWindow, QStringLiteral("The following files do not appear to exist...\r\r")
-                                                   + missing.join(QStringLiteral("\r\n")));
+    // Hundreds of missing files make a list that scrolls, not a box taller than the screen.
+    TMessageBoxes::Current().WarningList(&FWindow, QStringLiteral("The following files do not appear to exist..."), missing);
 }
 
 void TToolCommands::OpenSourceFolder()

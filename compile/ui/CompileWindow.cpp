@@ -241,6 +241,11 @@ void TfrmCompiling::ThreadEnded()
     // was cancelled) has nothing left to abort.
     if (!FLog->ErrorFound() && !FLog->Finished())
         Bind(Button1, actClose);
+    // The status line ends with what happened: the error, the cancel, the compiler that could not
+    // be started. A finished run says "Compile complete" with its completion block.
+    const TCompileResult result = Result();
+    if (result.exitCode != TCompileResult::Succeeded)
+        lblSubTitle->setText(result.reason);
     const bool closeNow = FClosing || FRequest.closeWhen == TCompileRequest::TCloseWhen::Always
                        || (FRequest.closeWhen == TCompileRequest::TCloseWhen::Succeeded && Succeeded());
     if (closeNow)
@@ -277,7 +282,9 @@ void TfrmCompiling::ShowCompletion()
     actRunSetup->setEnabled(true);
     actOpenFolder->setEnabled(true);
     Bind(Button1, actClose);
-    lblSubTitle->setText(QStringLiteral("Compile complete"));
+    // "FINISHED" without the setup file, or after a failed post-compile step, is no success.
+    if (!FThreadEnded || Succeeded())
+        lblSubTitle->setText(QStringLiteral("Compile complete"));
 }
 
 void TfrmCompiling::Abort()
@@ -301,7 +308,9 @@ void TfrmCompiling::OpenFolder()
                                                  + QStringLiteral("\r\n\r\nThe folder does not exist."));
         return;
     }
-    if (!ShellOpen(folder))
+    // The desktop's opener is started whether or not it can open folders, and tells only its own
+    // standard error; so ask first.
+    if (!HasOpenerFor(folder) || !ShellOpen(folder))
         TMessageBoxes::Current().Error(this, QStringLiteral("The output folder could not be opened...\r\n\r\n") + folder
                                                  + QStringLiteral("\r\n\r\nNo file manager is set up to open folders."));
 }

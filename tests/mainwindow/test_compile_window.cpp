@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "mainwindow/Scintilla.h"
 
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void logFileAppendOrReplace();
     void unwritableLogFileIsReported();
     void missingCompilerLibraryEndsTheRun();
+    void openFolderWithoutAFileManagerSaysSo();
     void closingWhileRunningWaitsForTheThread();
     void placementIsKept();
     void compileFromMainWindowFindsTheError();
@@ -190,7 +192,9 @@ void TestCompileWindow::errorOffersFindError()
     QVERIFY(!log.contains(QStringLiteral("ERROR|")));
     QCOMPARE(window->Button1->text(), QStringLiteral("Close"));
     QCOMPARE(window->Button2->text(), QStringLiteral("Find Error (F12)"));
-    QCOMPARE(window->lblSubTitle->text(), QStringLiteral("Please wait..."));
+    // The status line says what ended the run, not "Please wait...".
+    QVERIFY2(window->lblSubTitle->text().startsWith(QStringLiteral("Compile error on line %1: ").arg(line)),
+             qPrintable(window->lblSubTitle->text()));
     QVERIFY(!window->Succeeded());
 
     // The key the button names does what the button does.
@@ -217,6 +221,7 @@ void TestCompileWindow::abortDuringPreCompileAction()
     QVERIFY(!log.contains(QStringLiteral("Compile started: ")));
     QVERIFY(window->isVisible()); // the window stays open with Close
     QVERIFY(!window->Button2->isEnabled());
+    QCOMPARE(window->lblSubTitle->text(), QStringLiteral("Compile cancelled"));
     window->Button1->click();
     QVERIFY(!window->isVisible());
 }
@@ -302,6 +307,42 @@ void TestCompileWindow::missingCompilerLibraryEndsTheRun()
     QTRY_VERIFY(Text(window->Memo1).contains(QStringLiteral("ISCmplr.dll is not in that folder")));
     QCOMPARE(window->Button1->text(), QStringLiteral("Close"));
     QVERIFY(!window->Button2->isEnabled());
+    QVERIFY2(window->lblSubTitle->text().startsWith(QStringLiteral("The Inno Setup compiler could not be started: "))
+                 && window->lblSubTitle->text().endsWith(QStringLiteral("ISCmplr.dll is not in that folder")),
+             qPrintable(window->lblSubTitle->text()));
+}
+
+// Where the desktop has no program for folders, Open Folder says so in a message box: the
+// desktop's opener would start, fail, and tell only its own standard error.
+void TestCompileWindow::openFolderWithoutAFileManagerSaysSo()
+{
+    QTemporaryDir dir;
+    TInnoScript script;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Output")));
+    auto window = Start(script, dir, Header);
+    QTRY_COMPARE_WITH_TIMEOUT(window->lblSubTitle->text(), QStringLiteral("Compile complete"), 10000);
+    SetShellOpener({}); // the desktop's own opening, asked about folders
+    QTemporaryDir desktop; // a desktop without any program associations
+    const QByteArrayList variables{"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
+                                   "XDG_CURRENT_DESKTOP"};
+    QList<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : variables) {
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        if (name == "XDG_CURRENT_DESKTOP")
+            qunsetenv(name);
+        else
+            qputenv(name, desktop.path().toUtf8());
+    }
+    window->Button3->click();
+    for (qsizetype i = 0; i < variables.size(); ++i) {
+        if (saved[i])
+            qputenv(variables[i], *saved[i]);
+        else
+            qunsetenv(variables[i]);
+    }
+    QCOMPARE(FBoxes->shown, QStringList{QStringLiteral("The output folder could not be opened...\r\n\r\n")
+                                        + dir.filePath(QStringLiteral("Output"))
+                                        + QStringLiteral("\r\n\r\nNo file manager is set up to open folders.")});
 }
 
 void TestCompileWindow::closingWhileRunningWaitsForTheThread()

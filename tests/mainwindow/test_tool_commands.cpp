@@ -18,7 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +88,7 @@ private Q_SLOTS:
     void convertPathsBothWays();
     void useRelativePathsIsStoredInTheScript();
     void verifyFilesKeepsTheChangedFlag();
+    void verifyFilesListsManyMissingFilesInAScrollableList();
     void openSourceFolder();
     void wizardReplacesTheScript();
     void cancelledWizardLeavesTheScript();
@@ -241,6 +246,42 @@ void TestToolCommands::verifyFilesKeepsTheChangedFlag()
     QVERIFY(fixture::WriteFile(FDir.filePath(QStringLiteral("gone.txt")), "back"));
     Actions().actVerifyFiles->trigger();
     QCOMPARE(FBoxes->shown.last(), QStringLiteral("All files exist."));
+}
+
+// Hundreds of missing files: the program's own boxes show them in a list that scrolls, in a
+// dialog that fits on the screen (a message box grew to thousands of pixels).
+void TestToolCommands::verifyFilesListsManyMissingFilesInAScrollableList()
+{
+    QString files;
+    for (int i = 0; i < 300; ++i)
+        files += QStringLiteral("Source: missing%1.txt; DestDir: {app}\r\n").arg(i);
+    Open(Header + "[Files]\r\n" + files.toUtf8());
+    TQtMessageBoxes qtBoxes;
+    TMessageBoxes::Install(&qtBoxes);
+    int rows = -1;
+    QString firstRow;
+    QString text;
+    int height = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (!shown)
+            return;
+        if (auto* list = shown->findChild<QListWidget*>()) {
+            rows = list->count();
+            firstRow = list->item(0)->text();
+            QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        }
+        if (auto* label = shown->findChild<QLabel*>(QStringLiteral("lblText")))
+            text = label->text();
+        height = shown->frameGeometry().height();
+        shown->close();
+    });
+    Actions().actVerifyFiles->trigger();
+    TMessageBoxes::Install(FBoxes.get());
+    QCOMPARE(rows, 300);
+    QCOMPARE(firstRow, QStringLiteral("missing0.txt"));
+    QCOMPARE(text, QStringLiteral("The following files do not appear to exist..."));
+    QVERIFY2(height > 0 && height <= FWindow->screen()->availableGeometry().height(), qPrintable(QString::number(height)));
 }
 
 void TestToolCommands::openSourceFolder()
