@@ -20,6 +20,9 @@ std::string Utf8(const QString& text)
     return text.toStdString();
 }
 
+// Off: the hosts started from now on serve the compiler's events through the kernel.
+std::atomic<bool> gInProcessSync{true};
+
 } // namespace
 
 QStringList DefaultCompilerHostCommand()
@@ -29,6 +32,11 @@ QStringList DefaultCompilerHostCommand()
     const QString beside = programDir + QLatin1String("/iscmplr-host.exe");
     const QString installed = QDir::cleanPath(programDir + QLatin1String("/../lib/corvane/iscmplr-host.exe"));
     return {QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed};
+}
+
+void SetCompilerHostInProcessSync(bool on)
+{
+    gInProcessSync = on;
 }
 
 TCompilerHost::TCompilerHost(QStringList hostCommand) : FHostCommand(std::move(hostCommand)) {}
@@ -66,7 +74,10 @@ bool TCompilerHost::Load(const QString& compilerDir)
 #ifndef Q_OS_WIN
     FUnderWine = IsWindowsExecutable(host);
 #endif
-    TProgramCommand::For(host, FHostCommand.mid(1)).ApplyTo(FProcess);
+    TProgramCommand command = TProgramCommand::For(host, FHostCommand.mid(1));
+    if (!gInProcessSync)
+        command.environment.insert(QStringLiteral("CORVANE_IN_PROCESS_SYNC"), QStringLiteral("0"));
+    command.ApplyTo(FProcess);
     FProcess.setProcessChannelMode(QProcess::SeparateChannels);
     FProcess.setStandardErrorFile(QProcess::nullDevice());
     FProcess.start();

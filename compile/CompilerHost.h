@@ -70,3 +70,8 @@ private:
 
 // The compiler host that ships next to Corvane's programs.
 QStringList DefaultCompilerHostCommand();
+
+// The preference that turns off the host's in-process events (see InProcessSync.h): hosts
+// started from now on get CORVANE_IN_PROCESS_SYNC=0 in their environment. When it is on, a
+// user's own setting of that variable reaches them as it is.
+void SetCompilerHostInProcessSync(bool on);

@@ -9,6 +9,7 @@
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
+#include "compile/CompilerHost.h"
 #include "compile/CompilerHostPool.h"
 #include "compile/ui/CompileWindow.h"
 #include "model/InnoScript.h"
@@ -154,6 +155,7 @@ void TfrmMain::FirstShow()
     }
     FScript->SetInnoSetupDir(FPreferences->CompilerDir());
     FPreferences->FillCompilerDir(); // after the document took its copy
+    SetCompilerHostInProcessSync(FPreferences->InProcessSync());
     // Said once, in the window, instead of a compile that fails for want of a compiler.
     if (!platform::HoldsCompiler(FPreferences->CompilerDir()))
         if (auto* layout = qobject_cast<QBoxLayout*>(centralWidget()->layout()))

@@ -92,6 +92,7 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FProxyPort = ini.ReadInteger(kProxy, QStringLiteral("port"), 0);
     FProxyUsername = ini.Value(kProxy, QStringLiteral("username"));
     FUpdateServer = ini.Value(kProxy, QStringLiteral("update_server"));
+    FInProcessSync = ini.ReadBool(kSettings, QStringLiteral("in_process_sync"), true);
 
     // Only an empty or zero value takes the fallback; negative or huge values stay as read.
     if (FFontName.isEmpty())
@@ -134,6 +135,9 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     // Written only when set, so that the product's own address can change with a new version.
     if (!FUpdateServer.isEmpty() || ini.HasKey(kProxy, QStringLiteral("update_server")))
         ini.SetValue(kProxy, QStringLiteral("update_server"), FUpdateServer);
+    // Written only when set in the file or turned off, like the update server.
+    if (!FInProcessSync || ini.HasKey(kSettings, QStringLiteral("in_process_sync")))
+        ini.WriteBool(kSettings, QStringLiteral("in_process_sync"), FInProcessSync);
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);

@@ -85,6 +85,10 @@ public:
     // empty means the product's own. Only the file sets it (tests point it at a local server).
     QString UpdateServer() const { return FUpdateServer; }
     void SetUpdateServer(const QString& v) { FUpdateServer = v; }
+    // Whether the compiler host serves the compiler's events and semaphores in its own process
+    // under Wine ("in_process_sync" in the settings section, on unless "0"). Only the file sets it.
+    bool InProcessSync() const { return FInProcessSync; }
+    void SetInProcessSync(bool v) { FInProcessSync = v; }
 
 private:
     // Moves a password read in the clear into the secret store; when the store cannot take it
@@ -112,6 +116,7 @@ private:
     QString FProxyUsername;
     QString FProxyPassword;
     QString FUpdateServer;
+    bool FInProcessSync = true;
     // What the secret store holds as far as this object knows, so a save writes only changes.
     QString FStoredPassword;
 };

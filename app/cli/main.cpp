@@ -3,6 +3,7 @@
 #include "app/cli/CompilerSetup.h"
 #include "compile/CompileAbort.h"
 #include "compile/CompileResult.h"
+#include "compile/CompilerHost.h"
 #include "platform/CorvaneError.h"
 #include "platform/IniDocument.h"
 #include "platform/InnoSetupLocations.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -23,18 +25,18 @@ void OnInterrupt(int)
     std::signal(SIGINT, SIG_DFL);
 }
 
-// The compiler folder the editor would use: its preferences, else the registered or bundled
-// Inno Setup.
-QString PreferredCompilerDir()
+// The editor's preferences, with the compiler folder it would use: the one they name, else the
+// registered or bundled Inno Setup.
+std::unique_ptr<TInnoPreferences> UserPreferences()
 {
-    TInnoPreferences preferences;
+    auto preferences = std::make_unique<TInnoPreferences>();
     try {
-        preferences.LoadFromIni(TIniDocument::FromFileIfExists(TInnoPreferences::DefaultFile()));
+        preferences->LoadFromIni(TIniDocument::FromFileIfExists(TInnoPreferences::DefaultFile()));
     } catch (const ECorvaneError&) {
         // An unreadable preferences file leaves the defaults.
     }
-    preferences.FillCompilerDir();
-    return preferences.CompilerDir();
+    preferences->FillCompilerDir();
+    return preferences;
 }
 
 } // namespace
@@ -98,7 +100,9 @@ int main(int argc, char* argv[])
 
     std::signal(SIGINT, OnInterrupt);
     TCommandLineCompile compile;
-    compile.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : PreferredCompilerDir();
+    const std::unique_ptr<TInnoPreferences> preferences = UserPreferences();
+    SetCompilerHostInProcessSync(preferences->InProcessSync());
+    compile.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : preferences->CompilerDir();
     // Found nowhere: say what to do rather than fail to load the compiler.
     if (!parser.isSet(compilerDir) && !platform::HoldsCompiler(compile.compilerDir)) {
         std::fprintf(stderr, "%s\n", qPrintable(platform::MissingCompilerAdvice()));

@@ -4,6 +4,7 @@
 #include "CompileRun.h"
 
 #include "compile/CompileAbort.h"
+#include "compile/CompilerHost.h"
 #include "compile/CompilerHostPool.h"
 
 #include <QDir>
@@ -357,6 +358,46 @@ private Q_SLOTS:
         QCOMPARE(run.messages.last(), QString(line).replace(QLatin1String("%1"), setup.compilerDir));
         QVERIFY(!run.messages.contains("FINISHED"));
         QCOMPARE(run.outcome, outcome);
+    }
+
+    // The preference that turns the host's in-process events off reaches the hosts started after
+    // it as CORVANE_IN_PROCESS_SYNC=0; left on, the user's own setting reaches them as it is.
+    void inProcessSyncPreferenceReachesTheHost_data()
+    {
+        QTest::addColumn<bool>("preference");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QString>("seen");
+        QTest::newRow("off") << false << QByteArray() << "0";
+        QTest::newRow("off, whatever the environment says") << false << QByteArray("1") << "0";
+        QTest::newRow("on: the environment decides") << true << QByteArray("off") << "off";
+        QTest::newRow("on: not set") << true << QByteArray() << "";
+    }
+    void inProcessSyncPreferenceReachesTheHost()
+    {
+        QFETCH(bool, preference);
+        QFETCH(QByteArray, environment);
+        QFETCH(QString, seen);
+        // A host that only writes down what it was given.
+        const QString recorded = FDir.filePath(QStringLiteral("host-environment.txt"));
+        const QString host = FDir.filePath(QStringLiteral("record-host.sh"));
+        QFile script(host);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(("#!/bin/sh\nprintf '%s' \"$CORVANE_IN_PROCESS_SYNC\" > '" + recorded + "'\n").toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(recorded);
+        if (environment.isEmpty())
+            qunsetenv("CORVANE_IN_PROCESS_SYNC");
+        else
+            qputenv("CORVANE_IN_PROCESS_SYNC", environment);
+        SetCompilerHostInProcessSync(preference);
+        TCompilerHost compilerHost({host});
+        QVERIFY(!compilerHost.Load(FCompilerDir.path())); // it ends without loading anything
+        SetCompilerHostInProcessSync(true);
+        qunsetenv("CORVANE_IN_PROCESS_SYNC");
+        QFile written(recorded);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), seen);
     }
 };
 

@@ -30,6 +30,7 @@ QVariant valueOf(const TInnoPreferences& p, const QString& name)
         {"RecentFiles", [](const TInnoPreferences& p) { return QVariant(p.RecentFiles()); }},
         {"ProxyPort", [](const TInnoPreferences& p) { return QVariant(p.ProxyPort()); }},
         {"UpdateServer", [](const TInnoPreferences& p) { return QVariant(p.UpdateServer()); }},
+        {"InProcessSync", [](const TInnoPreferences& p) { return QVariant(p.InProcessSync()); }},
     };
     return getters.value(name)(p);
 }
@@ -69,6 +70,9 @@ private Q_SLOTS:
         QTest::newRow("sections and keys in any case") << QByteArray("[PROXY]\nPort=8080") << "ProxyPort" << QVariant(8080);
         QTest::newRow("update server") << QByteArray("[proxy]\nupdate_server=https://u.example/")
                                        << "UpdateServer" << QVariant("https://u.example/");
+        QTest::newRow("in-process events on by default") << QByteArray("") << "InProcessSync" << QVariant(true);
+        QTest::newRow("in-process events turned off")
+            << QByteArray("[settings]\nin_process_sync=0") << "InProcessSync" << QVariant(false);
         QTest::newRow("blank and one-space recent entries are dropped")
             << QByteArray("[settings]\nrecent_files=a.iss,,\" \",b.iss") << "RecentFiles"
             << QVariant(QStringList{"a.iss", "b.iss"});

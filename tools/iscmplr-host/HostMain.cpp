@@ -36,6 +36,22 @@ DWORD WINAPI ThreadEntry(void* p)
     return 0;
 }
 
+// What became of the in-process events, on standard error (Corvane does not read it; a person
+// running the host by hand, and its tests, do).
+void Diagnose(const char* text)
+{
+    const std::string line = std::string("in-process events: ") + text + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), DWORD(line.size()), &written, nullptr);
+}
+
+void Diagnose(const char* module, int replaced)
+{
+    const std::string text = std::string(module) + ": "
+                           + (replaced ? std::to_string(replaced) + " imports served" : std::string("left to the kernel"));
+    Diagnose(text.c_str());
+}
+
 // Entry points are looked up by name; their real types are those of CompilerInterface.h.
 template <typename Proc>
 Proc Resolve(HMODULE dll, const char* name)
@@ -62,10 +78,15 @@ public:
         // through events and semaphores; served in this process they cost no Wine server round
         // trip each (a third of a large compile's time). The compressor is loaded from the compiler's
         // folder on each compile; loaded here first, it stays loaded across compiles.
-        UseInProcessSync(dll);
-        const std::wstring compressor = path.substr(0, path.size() - wcslen(L"ISCmplr.dll")) + L"islzma.dll";
-        if (HMODULE lzma = LoadLibraryW(compressor.c_str()))
-            UseInProcessSync(lzma);
+        const char* why = "";
+        if (InProcessSyncWanted(&why)) {
+            Diagnose("ISCmplr.dll", UseInProcessSync(dll));
+            const std::wstring compressor = path.substr(0, path.size() - wcslen(L"ISCmplr.dll")) + L"islzma.dll";
+            if (HMODULE lzma = LoadLibraryW(compressor.c_str()))
+                Diagnose("islzma.dll", UseInProcessSync(lzma));
+        } else {
+            Diagnose(why);
+        }
         library.GetVersion = Resolve<iscmplr::GetVersionProc>(dll, "ISDllGetVersion");
         library.CompileW = Resolve<iscmplr::CompileScriptProc>(dll, "ISDllCompileScriptW");
         if (!library.CompileW)

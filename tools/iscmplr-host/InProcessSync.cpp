@@ -456,6 +456,54 @@ T* At(HMODULE module, DWORD offset)
     return reinterpret_cast<T*>(reinterpret_cast<BYTE*>(module) + offset);
 }
 
+// The functions this file knows about: those it serves, those that share handles, and those that
+// could be handed one of its handles.
+bool Concerns(const char* name)
+{
+    for (const Hook& hook : kHooks)
+        if (lstrcmpA(name, hook.name) == 0)
+            return true;
+    return SharesHandles(name) || TakesForeignHandles(name);
+}
+
+// The library a served function must come from for its hook to reach every call.
+bool FromTheHooksLibrary(const char* dll, const char* name)
+{
+    for (const Hook& hook : kHooks)
+        if (lstrcmpA(name, hook.name) == 0)
+            return lstrcmpiA(dll, hook.dll) == 0;
+    return true;
+}
+
+// Calls visit(dll, name) for each delay-loaded import; false when one is by ordinal.
+template <typename Visit>
+bool ForEachDelayedImport(HMODULE module, Visit visit)
+{
+    const auto* nt = At<IMAGE_NT_HEADERS>(module, DWORD(At<IMAGE_DOS_HEADER>(module, 0)->e_lfanew));
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT];
+    if (directory.VirtualAddress == 0)
+        return true;
+    // Old linkers wrote addresses instead of offsets; bit 0 of the attributes tells.
+    const auto offset = [&](DWORD value, DWORD attributes) {
+        return (attributes & 1) ? value : DWORD(value - nt->OptionalHeader.ImageBase);
+    };
+    for (auto* delayed = At<IMAGE_DELAYLOAD_DESCRIPTOR>(module, directory.VirtualAddress); delayed->DllNameRVA;
+         ++delayed) {
+        const DWORD attributes = delayed->Attributes.AllAttributes;
+        const char* dll = At<char>(module, offset(delayed->DllNameRVA, attributes));
+        if (!delayed->ImportNameTableRVA)
+            return false;
+        for (auto* names = At<IMAGE_THUNK_DATA>(module, offset(delayed->ImportNameTableRVA, attributes));
+             names->u1.AddressOfData; ++names) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                return false;
+            const auto* byName = At<IMAGE_IMPORT_BY_NAME>(module, offset(DWORD(names->u1.AddressOfData), attributes));
+            visit(dll, reinterpret_cast<const char*>(byName->Name));
+        }
+    }
+    return true;
+}
+
 // Calls visit(dll, name, slot) for each import by name of the module; false when some import is by
 // ordinal (its name, and so what it does, is unknown) or the module has no readable headers.
 template <typename Visit>
@@ -491,11 +539,16 @@ int UseInProcessSync(HMODULE module)
 {
     bool foreign = false;
     bool shares = false;
-    const bool readable = ForEachImport(module, [&](const char*, const char* name, IMAGE_THUNK_DATA*) {
-        foreign |= TakesForeignHandles(name);
+    const bool readable = ForEachImport(module, [&](const char* dll, const char* name, IMAGE_THUNK_DATA*) {
+        foreign |= TakesForeignHandles(name) || !FromTheHooksLibrary(dll, name);
         shares |= SharesHandles(name);
     });
-    if (!readable || foreign)
+    // A delay-loaded import fills its slot on its first call, where no hook is put: any of these
+    // functions among them leaves the module alone.
+    const bool delayedReadable = readable && ForEachDelayedImport(module, [&](const char*, const char* name) {
+        foreign |= Concerns(name);
+    });
+    if (!readable || !delayedReadable || foreign)
         return 0;
     int replaced = 0;
     ForEachImport(module, [&](const char* dll, const char* name, IMAGE_THUNK_DATA* slot) {
@@ -511,4 +564,24 @@ int UseInProcessSync(HMODULE module)
         }
     });
     return replaced;
+}
+
+bool InProcessSyncWanted(const char** why)
+{
+    char value[16] = {};
+    const DWORD length = GetEnvironmentVariableA("CORVANE_IN_PROCESS_SYNC", value, sizeof value);
+    if (length > 0 && length < sizeof value
+        && (lstrcmpiA(value, "0") == 0 || lstrcmpiA(value, "off") == 0 || lstrcmpiA(value, "no") == 0
+            || lstrcmpiA(value, "false") == 0)) {
+        *why = "turned off by CORVANE_IN_PROCESS_SYNC";
+        return false;
+    }
+    // Wine's own ntdll names its version; Windows' does not.
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    if (!ntdll || !GetProcAddress(ntdll, "wine_get_version")) {
+        *why = "not used outside Wine, where they save nothing";
+        return false;
+    }
+    *why = "on";
+    return true;
 }

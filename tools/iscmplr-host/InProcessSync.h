@@ -7,6 +7,14 @@
 // handles that are not ours, go to the kernel as before. A module that can share handles
 // (DuplicateHandle, SetHandleInformation, CreateProcess) gets objects backed by a kernel object,
 // which takes over the moment a handle is shared; a module that imports any other function that
-// could be handed such a handle (another kind of wait, OpenEvent ...) is left alone. Returns how
-// many imports were replaced.
+// could be handed such a handle (another kind of wait, OpenEvent ...) is left alone, and so is one
+// whose imports cannot all be read (by ordinal, without names) or that takes any of these
+// functions from another library (kernelbase.dll, an API set), where no hook would reach it; the
+// delay-loaded imports count too. Returns how many imports were replaced.
 int UseInProcessSync(HMODULE module);
+
+// Whether the in-process objects are worth using here: only under Wine, where each kernel wait
+// is a round trip to the Wine server (on Windows they save nothing), and not when the environment
+// variable CORVANE_IN_PROCESS_SYNC is "0", "off", "no" or "false" (Corvane sets it from its
+// preference). why: what decided, for the host's diagnostics.
+bool InProcessSyncWanted(const char** why);

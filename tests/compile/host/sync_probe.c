@@ -1,7 +1,9 @@
 /* A library that uses the kernel's events and semaphores the way the compiler and its LZMA
    compressor do, for the compiler host's test of its in-process objects. Built with SHARED it can
    also share its handles (DuplicateHandle), which gives it objects backed by kernel objects; built
-   with FOREIGN it also imports a wait that the host does not serve, which must leave it alone. */
+   with FOREIGN it also imports a wait that the host does not serve, which must leave it alone;
+   linked with an import library that names kernelbase.dll for WaitForSingleObject, its wait comes
+   from where no hook reaches, which must leave it alone too. */
 #include <windows.h>
 
 #define PROBE __declspec(dllexport)

@@ -2,7 +2,7 @@
 // the kernel's objects as the compiler and the LZMA compressor do gets its imports replaced, and
 // must then behave exactly as with the kernel's objects, across threads included.
 // Arguments: the probe library, the same built to share handles, the same built with a foreign
-// wait, the Inno Setup folder.
+// wait, the Inno Setup folder, the same probe taking its wait from kernelbase.dll.
 #include "../../../tools/iscmplr-host/InProcessSync.h"
 
 #include <cstdio>
@@ -311,8 +311,9 @@ void SameAsTheKernel()
 
 int main(int argc, char* argv[])
 {
-    if (argc < 5) {
-        std::printf("usage: test_in_process_sync probe.dll probe-shared.dll probe-foreign.dll inno-setup-folder\n");
+    if (argc < 6) {
+        std::printf("usage: test_in_process_sync probe.dll probe-shared.dll probe-foreign.dll inno-setup-folder "
+                    "probe-elsewhere.dll\n");
         return 2;
     }
     // Each of its eight imports of events, semaphores and waits is replaced.
@@ -326,12 +327,17 @@ int main(int argc, char* argv[])
         SameAsTheKernel();
         SharedHandlesTurnToTheKernel();
     }
-    // A library that also waits in a way not served here keeps the kernel's objects.
-    if (HMODULE foreign = LoadProbe(argv[3])) {
-        CHECK(UseInProcessSync(foreign) == 0);
-        HANDLE event = gProbe.event(TRUE, FALSE);
-        CHECK(IsKernelHandle(event));
-        gProbe.close(event);
+    // A library that also waits in a way not served here keeps the kernel's objects; so does one
+    // that takes its wait from a library the hooks do not reach (its events would be ours, its
+    // waits the kernel's).
+    for (const char* path : {argv[3], argv[5]}) {
+        if (HMODULE foreign = LoadProbe(path)) {
+            CHECK(UseInProcessSync(foreign) == 0);
+            HANDLE event = gProbe.event(TRUE, TRUE);
+            CHECK(IsKernelHandle(event));
+            CHECK(gProbe.wait(event, 0) == WAIT_OBJECT_0);
+            gProbe.close(event);
+        }
     }
 
     // The real compressor and compiler are served.
@@ -341,7 +347,17 @@ int main(int argc, char* argv[])
     HMODULE lzma = LoadLibraryW((folder + L"islzma.dll").c_str());
     CHECK(lzma && UseInProcessSync(lzma) == 7);
     HMODULE compiler = LoadLibraryExW((folder + L"ISCmplr.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    CHECK(compiler && UseInProcessSync(compiler) == 9);
+    CHECK(compiler && UseInProcessSync(compiler) == 9); // its delay-loaded imports are none of these
+
+    // Wine is where they are wanted, unless the environment turns them off.
+    const char* why = "";
+    CHECK(InProcessSyncWanted(&why));
+    for (const char* off : {"0", "off", "No", "FALSE"}) {
+        SetEnvironmentVariableA("CORVANE_IN_PROCESS_SYNC", off);
+        CHECK(!InProcessSyncWanted(&why));
+    }
+    SetEnvironmentVariableA("CORVANE_IN_PROCESS_SYNC", "1");
+    CHECK(InProcessSyncWanted(&why));
 
     std::printf("%s: %d failure(s)\n", gFailures ? "FAILED" : "passed", gFailures);
     return gFailures ? 1 : 0;
