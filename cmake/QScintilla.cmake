@@ -27,9 +27,19 @@ if(EXISTS "${_qsci}/src/qscintilla.pro" AND EXISTS "${_qsci}/src/SciAccessibilit
   endif()
 endif()
 
+# The version of the widget actually built in, for the About box: read from the header of the
+# source built, or of the system library used.
+function(_corvane_qscintilla_version header)
+  file(STRINGS "${header}" _line REGEX "#define[ \t]+QSCINTILLA_VERSION_STR[ \t]+\"")
+  string(REGEX REPLACE ".*\"([^\"]*)\".*" "\\1" _version "${_line}")
+  set(CORVANE_QSCINTILLA_HEADER "${header}" PARENT_SCOPE)
+  set(CORVANE_QSCINTILLA_VERSION "${_version}" PARENT_SCOPE)
+endfunction()
+
 if(NOT _qsci_patched)
   find_path(QSCINTILLA_INCLUDE_DIR Qsci/qsciscintilla.h
     PATHS /usr/include/x86_64-linux-gnu/qt6 /usr/include/qt6 REQUIRED)
+  _corvane_qscintilla_version("${QSCINTILLA_INCLUDE_DIR}/Qsci/qsciglobal.h")
   find_library(QSCINTILLA_LIBRARY NAMES qscintilla2_qt6 REQUIRED)
   add_library(corvane_qscintilla INTERFACE)
   target_include_directories(corvane_qscintilla INTERFACE ${QSCINTILLA_INCLUDE_DIR})
@@ -37,6 +47,7 @@ if(NOT _qsci_patched)
   return()
 endif()
 
+_corvane_qscintilla_version("${_qsci}/src/Qsci/qsciglobal.h")
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 set(_build_copy "${CMAKE_BINARY_DIR}/qscintilla")
 # Written through a staging file so that an unchanged copy keeps its time stamp.

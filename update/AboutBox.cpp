@@ -46,6 +46,11 @@ TfrmAbout::TfrmAbout(const QString& compilerDir, QWidget* parent)
                                      innoVersion.isEmpty() ? QStringLiteral("no compiler in the folder of the preferences")
                                                            : innoVersion + QStringLiteral(" in ") + compilerDir);
     lblInnoSetupVersion->setWordWrap(true);
+    // QScintilla is linked in under the GPL version 3, so the whole program is under it too.
+    lblLicence = valueLabel("lblLicence", QStringLiteral("GNU General Public License, version 3 or later "
+                                                         "(GPL-3.0-or-later); see the file LICENSE, and "
+                                                         "/usr/share/doc/corvane/copyright for the libraries"));
+    lblLicence->setWordWrap(true);
 
     QFormLayout* form = NewInfoForm();
     form->addRow(QStringLiteral("Version:"), lblVersion);
@@ -54,6 +59,7 @@ TfrmAbout::TfrmAbout(const QString& compilerDir, QWidget* parent)
     form->addRow(QStringLiteral("QScintilla:"), lblQScintillaVersion);
     form->addRow(QStringLiteral("Wine:"), lblWineVersion);
     form->addRow(QStringLiteral("Inno Setup:"), lblInnoSetupVersion);
+    form->addRow(QStringLiteral("Licence:"), lblLicence);
 
     lblLinks = new QLabel;
     lblLinks->setObjectName(QStringLiteral("lblLinks"));

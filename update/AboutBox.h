@@ -18,6 +18,7 @@ public:
     QLabel* lblBuild;
     QLabel* lblQtVersion;
     QLabel* lblQScintillaVersion;
+    QLabel* lblLicence;
     QLabel* lblWineVersion;
     QLabel* lblInnoSetupVersion;
     QLabel* lblLinks;

@@ -3,7 +3,6 @@
 #include "platform/InnoSetupLocations.h"
 #include "platform/PeResources.h"
 
-#include <Qsci/qsciglobal.h>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,7 +17,7 @@ QString QtVersion()
 
 QString QScintillaVersion()
 {
-    return QStringLiteral(QSCINTILLA_VERSION_STR);
+    return QStringLiteral(CORVANE_QSCINTILLA_VERSION);
 }
 
 QString InnoSetupVersion(const QString& compilerDir)

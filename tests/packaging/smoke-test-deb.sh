@@ -29,9 +29,10 @@ dpkg-deb -x "$deb" "$root"
 usr=$root/usr
 for f in bin/corvane bin/corvane-cli lib/corvane/iscmplr-host.exe share/applications/corvane.desktop \
          share/mime/packages/corvane.xml share/icons/hicolor/scalable/apps/corvane.svg \
-         share/icons/hicolor/256x256/apps/corvane.png share/man/man1/corvane-cli.1; do
+         share/icons/hicolor/256x256/apps/corvane.png share/man/man1/corvane-cli.1 share/doc/corvane/copyright; do
   [ -e "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
+grep -q "^License: GPL-3+" "$usr/share/doc/corvane/copyright" || fail "the copyright file names no licence"
 desktop-file-validate "$usr/share/applications/corvane.desktop" || fail "the desktop entry does not validate"
 xmllint --noout --relaxng "$source/tests/packaging/shared-mime-info.rng" "$usr/share/mime/packages/corvane.xml" \
   || fail "the MIME file does not validate"

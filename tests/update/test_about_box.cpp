@@ -69,6 +69,14 @@ void TestAboutBox::showsTheVersionsFound()
     QCOMPARE(about.lblBuild->text(), QString::number(platform::AppBuild()));
     QCOMPARE(about.lblQtVersion->text(), QString::fromLatin1(qVersion()));
     QVERIFY(QRegularExpression(QStringLiteral("^2\\.\\d+\\.\\d+$")).match(about.lblQScintillaVersion->text()).hasMatch());
+    // The version of the source the widget was built from, whatever headers the system has.
+    QFile header(QStringLiteral(CORVANE_QSCINTILLA_HEADER));
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch built =
+        QRegularExpression(QStringLiteral("#define\\s+QSCINTILLA_VERSION_STR\\s+\"([^\"]+)\"")).match(QString::fromLatin1(header.readAll()));
+    QVERIFY(built.hasMatch());
+    QCOMPARE(about.lblQScintillaVersion->text(), built.captured(1));
+    QVERIFY2(about.lblLicence->text().contains(QLatin1String("GPL-3.0-or-later")), qPrintable(about.lblLicence->text()));
     // The copy of Inno Setup the tests use is 6.4.1, read from ISCmplr.dll's version resource.
     QCOMPARE(about.lblInnoSetupVersion->text(), QStringLiteral("6.4.1 in ") + innoDir);
 
