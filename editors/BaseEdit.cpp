@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -292,6 +293,10 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
         // it here cost every dialog on a script with thousands of [Dirs] entries a menu item per
         // entry before it could open.
         AddFields();
+        // A field holds a value of any length: Qt's line edits cut at 32767 characters, without
+        // a word, what is loaded, typed or pasted.
+        for (QLineEdit* field : findChildren<QLineEdit*>())
+            field->setMaxLength(std::numeric_limits<int>::max());
         LoadFromRecords();
         if (Script())
             Script()->SetChanged(changed);

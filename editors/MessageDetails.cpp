@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -173,6 +174,9 @@ void TfrmBaseMessageDetails::showEvent(QShowEvent* event)
 {
     if (!FLoaded) {
         FLoaded = true;
+        // The ID field holds a value of any length (Qt's line edits cut at 32767 characters).
+        for (QLineEdit* field : findChildren<QLineEdit*>())
+            field->setMaxLength(std::numeric_limits<int>::max());
         Load();
         // The texts scroll: the dialog keeps the size it was given.
         setFixedSize(size().expandedTo(minimumSizeHint()));

@@ -200,14 +200,57 @@ void TEntryCommands::CutSelected()
     DeleteSelected(false);
 }
 
+namespace {
+
+// How many script lines the clipboard text would add as entries of the paste key.
+int PastedLines(const QString& pasteKey, const QString& text)
+{
+    TInnoScript scratch;
+    scratch.PasteFromClipboard(pasteKey, text);
+    return scratch.Script().count();
+}
+
+QString PageTitle(TPageId page)
+{
+    return QString(PageInfo(page).pageTitle).replace(QLatin1String("&&"), QLatin1String("&"));
+}
+
+// Why a paste added nothing: the clipboard holds no text, entries of another page, or text
+// that is no entry at all.
+QString NothingPastedReason(TPageId page, const QString& text)
+{
+    const QString here = PageTitle(page);
+    if (TrimText(text).isEmpty())
+        return QStringLiteral("Nothing was pasted: the clipboard holds no text.");
+    for (const TPageDescription& other : PageDescriptions()) {
+        if (!other.IsListPage() || other.id == page || other.pasteKey.isEmpty())
+            continue;
+        if (PastedLines(other.pasteKey, text) > 0)
+            return QStringLiteral("Nothing was pasted: the clipboard holds entries of the %1 page, which are not %2 "
+                                  "entries. Paste them on their own page.")
+                .arg(PageTitle(other.id), here);
+    }
+    return QStringLiteral("Nothing was pasted: the clipboard holds no %1 entries (entry lines as Copy puts them "
+                          "there, one per line).")
+        .arg(here);
+}
+
+} // namespace
+
 void TEntryCommands::Paste()
 {
     if (!FWindow.ActivePageList())
         return;
-    const TPageDescription& description = PageDescription(FWindow.ActivePage());
-    FWindow.SelectedScript()->PasteFromClipboard(description.pasteKey,
-                                                 JoinSpanningLines(QApplication::clipboard()->text()));
-    FWindow.RefreshPage(FWindow.ActivePage());
+    const TPageId page = FWindow.ActivePage();
+    const TPageDescription& description = PageDescription(page);
+    const QString text = JoinSpanningLines(QApplication::clipboard()->text());
+    TInnoScript& script = *FWindow.SelectedScript();
+    const int before = script.Script().count();
+    script.PasteFromClipboard(description.pasteKey, text);
+    const bool added = script.Script().count() != before;
+    FWindow.RefreshPage(page);
+    if (!added)
+        TMessageBoxes::Current().Information(&FWindow, NothingPastedReason(page, text));
 }
 
 void TEntryCommands::Move(int step)

@@ -323,19 +323,22 @@ void TestEntryCommands::copyAndPasteBetweenTwoScripts()
     QCOMPARE(from.Text(), unchanged);
 }
 
+// A paste that adds nothing says why: entries of another page, text that is no entry, nothing.
 void TestEntryCommands::pasteTakesOnlyEntriesOfThePage_data()
 {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<TPageId>("page");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QString>("word"); // in the message shown; none when empty
     QTest::newRow("files entries on the registry page") << "Source: a.txt; DestDir: {app}\r\n" << TPageId::pageRegistry
-                                                        << "[Registry]" << QStringList{};
+                                                        << "[Registry]" << QStringList{} << "Files & Directories page";
     QTest::newRow("text that is no entry") << "hello world\r\n[Files]\r\n" << TPageId::pageIconsGroups << "[Icons]"
-                                           << QStringList{};
+                                           << QStringList{} << "no Icons entries";
+    QTest::newRow("blank clipboard") << " \r\n" << TPageId::pageTypes << "[Types]" << QStringList{} << "no text";
     QTest::newRow("a directory and a file on the files page")
         << "Name: {app}\\new\r\nSource: new.txt; DestDir: {app}" << TPageId::pageFiles << "[Dirs]"
-        << QStringList{"Name: {app}\\new; "};
+        << QStringList{"Name: {app}\\new; "} << "";
 }
 
 void TestEntryCommands::pasteTakesOnlyEntriesOfThePage()
@@ -344,7 +347,9 @@ void TestEntryCommands::pasteTakesOnlyEntriesOfThePage()
     QFETCH(TPageId, page);
     QFETCH(QString, header);
     QFETCH(QStringList, added);
+    QFETCH(QString, word);
     Window w;
+    TScriptedMessageBoxes boxes;
     w.Show(page);
     const QStringList before = w.Section(header);
     QApplication::clipboard()->setText(clipboard);
@@ -357,6 +362,13 @@ void TestEntryCommands::pasteTakesOnlyEntriesOfThePage()
         expected.removeLast();
     expected += added;
     QCOMPARE(after, expected);
+    if (word.isEmpty()) {
+        QCOMPARE(boxes.shown, QStringList());
+    } else {
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown.first().startsWith(QLatin1String("Nothing was pasted")), qPrintable(boxes.shown.first()));
+        QVERIFY2(boxes.shown.first().contains(word), qPrintable(boxes.shown.first()));
+    }
 }
 
 void TestEntryCommands::moves_data()

@@ -1,6 +1,6 @@
-// Nothing writes a raw line break into an entry: a dialog refuses a value holding one and stays
-// open, a message's text keeps its line breaks as %n, and a dropped file whose name holds one is
-// left out with a word that names it.
+// What the dialogs and drops write is the value whole and on one line: a dialog refuses a value
+// holding a line break and stays open, a message's text keeps its line breaks as %n, a dropped
+// file whose name holds one is left out with a word that names it, and a long value is not cut.
 #include "EntryDialogFixture.h"
 #include "ScriptedMessageBoxes.h"
 
@@ -56,6 +56,8 @@ private Q_SLOTS:
     void dialogsRefuseLineBreaks();
     void messageTextKeepsItsLineBreaksAsPercentN();
     void droppedFileWithLineBreakIsLeftOut();
+    void longValuesAreNotCut_data();
+    void longValuesAreNotCut();
 };
 
 void TestLineBreaks::dialogsRefuseLineBreaks_data()
@@ -123,6 +125,33 @@ void TestLineBreaks::droppedFileWithLineBreakIsLeftOut()
                                  "Source: " + platform::WindowsPathFromHost(good) + "; DestDir: {app}; "}));
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.shown.first().contains(QStringLiteral("two\u21B5lines.txt")), qPrintable(boxes.shown.first()));
+}
+
+void TestLineBreaks::longValuesAreNotCut_data()
+{
+    QTest::addColumn<TPageId>("page");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("prefix"); // of the line that holds the value
+    QTest::newRow("registry data") << TPageId::pageRegistry << "edtValueData" << "Root: HKCU";
+    QTest::newRow("custom message ID") << TPageId::pageCustomMessages << "edtMessageID" << "";
+}
+
+// Qt's line edits stop at 32767 characters; a longer value pasted into a field is written whole.
+void TestLineBreaks::longValuesAreNotCut()
+{
+    QFETCH(TPageId, page);
+    QFETCH(QString, field);
+    QFETCH(QString, prefix);
+    fixture::DialogWindow w(kScript, page);
+    TScriptedMessageBoxes boxes;
+    w.Select({0});
+    const QString value(40000, QLatin1Char('v'));
+    QAction* edit = page == TPageId::pageRegistry ? w.Actions().actEditRegistryEntry : w.Actions().actCustomMessageEdit;
+    QVERIFY(!OkWith([&] { edit->trigger(); }, field, value));
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.join(QLatin1Char('\n'))));
+    const QString line = prefix.isEmpty() ? w.LineOf(value) : w.LineOf(prefix);
+    QVERIFY(line.contains(value));
+    QVERIFY(!line.contains(value + QLatin1Char('v')));
 }
 
 QTEST_MAIN(TestLineBreaks)
