@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks a built Corvane .deb: its dependencies, then a copy extracted into a temporary root
+# Checks a built Corvane .deb: its files, its licence file and its dependencies (those of what the
+# programs really link), then a copy extracted into a temporary root
 # (dpkg-deb -x), used as installed: corvane-cli --version, a real compile under Wine with the
 # Inno Setup copy found beside the program (share/corvane/innosetup), and corvane started
 # offscreen on a corpus script.
@@ -15,15 +16,6 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqscintilla2-qt6 libqt6keychain wine; do
-  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
-done
-case "$(dpkg --print-architecture)" in
-  amd64|i386) grep -qw wine32 <<<"$depends" || fail "Depends lacks wine32" ;;
-esac
-
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 usr=$root/usr
@@ -33,6 +25,27 @@ for f in bin/corvane bin/corvane-cli lib/corvane/iscmplr-host.exe share/applicat
   [ -e "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
 grep -q "^License: GPL-3+" "$usr/share/doc/corvane/copyright" || fail "the copyright file names no licence"
+
+# The dependencies follow what the programs link: QScintilla is a dependency only when the system's
+# shared library is linked (the widget built from source is linked in statically).
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+needed=$(for p in "$usr/bin/corvane" "$usr/bin/corvane-cli"; do LC_ALL=C readelf -d "$p"; done | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort -u)
+required="wine"
+grep -q '^libQt6Core' <<<"$needed" && required+=" libqt6core6"
+grep -q '^libQt6Gui' <<<"$needed" && required+=" libqt6gui6"
+grep -q '^libQt6Widgets' <<<"$needed" && required+=" libqt6widgets6"
+grep -q '^libqt6keychain' <<<"$needed" && required+=" libqt6keychain"
+grep -q '^libqscintilla2_qt6' <<<"$needed" && required+=" libqscintilla2-qt6"
+for lib in $required; do
+  grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib"
+done
+grep -q '^libqscintilla2_qt6' <<<"$needed" || ! grep -q libqscintilla2-qt6 <<<"$depends" \
+  || fail "Depends names libqscintilla2-qt6, which the programs do not link"
+case "$(dpkg --print-architecture)" in
+  amd64|i386) grep -qw wine32 <<<"$depends" || fail "Depends lacks wine32" ;;
+esac
+
 desktop-file-validate "$usr/share/applications/corvane.desktop" || fail "the desktop entry does not validate"
 xmllint --noout --relaxng "$source/tests/packaging/shared-mime-info.rng" "$usr/share/mime/packages/corvane.xml" \
   || fail "the MIME file does not validate"
