@@ -2,12 +2,12 @@
 
 #include "compile/CompileTime.h"
 #include "model/InnoScript.h"
+#include "platform/FileWriting.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -114,9 +114,7 @@ QString TCompileLog::WriteLogFile(const TInnoScript& script) const
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         error = QStringLiteral("The folder could not be created.");
     } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-            error = file.errorString();
+        error = platform::WriteWholeFile(path, content);
     }
     if (error.isEmpty())
         return {};

@@ -1,10 +1,12 @@
 #include "editors/FormPlacement.h"
 
+#include "editors/MessageBoxes.h"
+#include "platform/CorvaneError.h"
 #include "platform/DataFolder.h"
+#include "platform/IniDocument.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace {
@@ -27,14 +29,22 @@ bool Reachable(const QRect& place)
 
 } // namespace
 
+TIniDocument ReadFormsFile(const QString& path)
+{
+    try {
+        return TIniDocument::FromFileIfExists(path);
+    } catch (const ECorvaneError&) {
+        return {}; // an unreadable layout gives the design's places
+    }
+}
+
 void RestoreFormPlacement(QWidget* form, const QString& name)
 {
-    QSettings ini(FormsFile(), QSettings::IniFormat);
-    ini.beginGroup(name);
-    if (!ini.contains(QStringLiteral("Width")))
+    const TIniDocument ini = ReadFormsFile(FormsFile());
+    if (!ini.HasKey(name, QStringLiteral("Width")))
         return;
-    const QRect place(ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
-                      ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt());
+    const QRect place(ini.ReadInteger(name, QStringLiteral("Left"), 0), ini.ReadInteger(name, QStringLiteral("Top"), 0),
+                      ini.ReadInteger(name, QStringLiteral("Width"), 0), ini.ReadInteger(name, QStringLiteral("Height"), 0));
     if (place.width() <= 0 || place.height() <= 0)
         return;
     if (Reachable(place))
@@ -43,15 +53,18 @@ void RestoreFormPlacement(QWidget* form, const QString& name)
         form->resize(place.size());
 }
 
-void SaveFormPlacement(const QWidget* form, const QString& name)
+void SaveFormPlacement(QWidget* form, const QString& name)
 {
-    QSettings ini(FormsFile(), QSettings::IniFormat);
-    ini.beginGroup(name);
+    const QString path = FormsFile();
+    TIniDocument ini = ReadFormsFile(path);
     const QRect place = form->normalGeometry().isValid() ? form->normalGeometry() : form->geometry();
-    ini.setValue(QStringLiteral("Left"), place.left());
-    ini.setValue(QStringLiteral("Top"), place.top());
-    ini.setValue(QStringLiteral("Width"), place.width());
-    ini.setValue(QStringLiteral("Height"), place.height());
-    ini.endGroup();
-    ini.sync();
+    ini.WriteInteger(name, QStringLiteral("Left"), place.left());
+    ini.WriteInteger(name, QStringLiteral("Top"), place.top());
+    ini.WriteInteger(name, QStringLiteral("Width"), place.width());
+    ini.WriteInteger(name, QStringLiteral("Height"), place.height());
+    try {
+        ini.SaveToFile(path);
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(form, e.message());
+    }
 }

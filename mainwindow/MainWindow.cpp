@@ -314,11 +314,16 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A file that cannot be written is reported and kept as it was; the window still closes.
     try {
         FPreferences->SavePreferences(PreferencesFile());
     } catch (const ECorvaneError& e) {
-        TMessageBoxes::Current().Error(this, e.message()); // the window still closes
+        TMessageBoxes::Current().Error(this, e.message());
     }
-    FLayout->Save(*this);
+    try {
+        FLayout->Save(*this);
+    } catch (const ECorvaneError& e) {
+        TMessageBoxes::Current().Error(this, e.message());
+    }
     event->accept();
 }

@@ -1,12 +1,12 @@
 #include "mainwindow/WindowLayout.h"
 
+#include "editors/FormPlacement.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
-#include <QSettings>
 #include <QSplitter>
 
 namespace {
@@ -39,6 +39,8 @@ int paneSize(const QSplitter* splitter, const QWidget* pane)
     return index < 0 ? 0 : splitter->sizes().value(index);
 }
 
+const QString kSection = QStringLiteral("frmMain");
+
 QRect onVisibleScreen(const QRect& window)
 {
     QList<QRect> screens;
@@ -56,21 +58,20 @@ void TWindowLayout::Restore(TfrmMain& w) const
 {
     if (!FActive)
         return;
-    QSettings ini(FFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("frmMain"));
-    if (!ini.contains(QStringLiteral("Width")))
+    const TIniDocument ini = ReadFormsFile(FFile);
+    const auto number = [&](const char* key) { return ini.ReadInteger(kSection, QLatin1String(key), 0); };
+    if (!ini.HasKey(kSection, QStringLiteral("Width")))
         return;
-    const QRect normal(ini.value(QStringLiteral("Left")).toInt(), ini.value(QStringLiteral("Top")).toInt(),
-                       ini.value(QStringLiteral("Width")).toInt(), ini.value(QStringLiteral("Height")).toInt());
+    const QRect normal(number("Left"), number("Top"), number("Width"), number("Height"));
     // The keys hold the client area, as Save writes it. setGeometry places the client area;
     // move() would put the frame there and the window would creep by the frame at each start.
     if (normal.width() > 0 && normal.height() > 0)
         w.setGeometry(onVisibleScreen(normal));
-    setPaneSize(w.splitNavBar, w.pnlNavBar, ini.value(QStringLiteral("NavBarWidth")).toInt());
-    setPaneSize(w.splitCode, w.JvImageListBox1, ini.value(QStringLiteral("FunctionListWidth")).toInt());
-    setPaneSize(w.splitScript, w.pnlInnoSectionsFunctions, ini.value(QStringLiteral("SectionsPanelWidth")).toInt());
-    setPaneSize(w.splitSections, w.listInnoSections, ini.value(QStringLiteral("SectionListHeight")).toInt());
-    const QString state = ini.value(QStringLiteral("State")).toString();
+    setPaneSize(w.splitNavBar, w.pnlNavBar, number("NavBarWidth"));
+    setPaneSize(w.splitCode, w.JvImageListBox1, number("FunctionListWidth"));
+    setPaneSize(w.splitScript, w.pnlInnoSectionsFunctions, number("SectionsPanelWidth"));
+    setPaneSize(w.splitSections, w.listInnoSections, number("SectionListHeight"));
+    const QString state = ini.Value(kSection, QStringLiteral("State"));
     if (state == QLatin1String("maximized"))
         w.setWindowState(w.windowState() | Qt::WindowMaximized);
     else if (state == QLatin1String("minimized"))
@@ -81,22 +82,21 @@ void TWindowLayout::Save(const TfrmMain& w) const
 {
     if (!FActive)
         return;
-    QSettings ini(FFile, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("frmMain"));
+    TIniDocument ini = ReadFormsFile(FFile);
+    const auto setNumber = [&](const char* key, int value) { ini.WriteInteger(kSection, QLatin1String(key), value); };
     const QRect normal = w.normalGeometry().isValid() ? w.normalGeometry() : w.geometry();
-    ini.setValue(QStringLiteral("Left"), normal.left());
-    ini.setValue(QStringLiteral("Top"), normal.top());
-    ini.setValue(QStringLiteral("Width"), normal.width());
-    ini.setValue(QStringLiteral("Height"), normal.height());
-    ini.setValue(QStringLiteral("State"), w.isMaximized() ? QStringLiteral("maximized")
-                                          : w.isMinimized() ? QStringLiteral("minimized")
-                                                            : QStringLiteral("normal"));
-    ini.setValue(QStringLiteral("NavBarWidth"), paneSize(w.splitNavBar, w.pnlNavBar));
-    ini.setValue(QStringLiteral("FunctionListWidth"), paneSize(w.splitCode, w.JvImageListBox1));
-    ini.setValue(QStringLiteral("SectionsPanelWidth"), paneSize(w.splitScript, w.pnlInnoSectionsFunctions));
-    ini.setValue(QStringLiteral("SectionListHeight"), paneSize(w.splitSections, w.listInnoSections));
-    ini.endGroup();
-    ini.sync();
+    setNumber("Left", normal.left());
+    setNumber("Top", normal.top());
+    setNumber("Width", normal.width());
+    setNumber("Height", normal.height());
+    ini.SetValue(kSection, QStringLiteral("State"), w.isMaximized()   ? QStringLiteral("maximized")
+                                                    : w.isMinimized() ? QStringLiteral("minimized")
+                                                                      : QStringLiteral("normal"));
+    setNumber("NavBarWidth", paneSize(w.splitNavBar, w.pnlNavBar));
+    setNumber("FunctionListWidth", paneSize(w.splitCode, w.JvImageListBox1));
+    setNumber("SectionsPanelWidth", paneSize(w.splitScript, w.pnlInnoSectionsFunctions));
+    setNumber("SectionListHeight", paneSize(w.splitSections, w.listInnoSections));
+    ini.SaveToFile(FFile);
 }
 
 QRect TWindowLayout::KeptOnScreen(const QRect& window, const QList<QRect>& screens, const QRect& primary)

@@ -18,6 +18,7 @@ public:
     bool Active() const { return FActive; }
 
     void Restore(TfrmMain& window) const;
+    // Throws ECorvaneError when the file cannot be written; it is then left as it was.
     void Save(const TfrmMain& window) const;
 
     // The window's place on screen: kept where it is while enough of it shows on one of the

@@ -1,10 +1,10 @@
 #include "platform/IniDocument.h"
 
 #include "platform/CorvaneError.h"
+#include "platform/FileWriting.h"
 #include "platform/TextFileCodec.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -270,16 +270,12 @@ QString TIniDocument::ToText() const
 
 void TIniDocument::SaveToFile(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
     const QString text = ToText();
     bool lossless = true;
     QByteArray bytes = platform::EncodeTextFile(text, FEncoding, &lossless);
     // Never '?': UTF-8 without a mark holds every character and reads back as UTF-8.
     if (!lossless && FEncoding == TTextFormat::Ansi)
         bytes = platform::EncodeTextFile(text, TTextFormat::Utf8);
-    file.write(bytes);
-    if (!file.commit())
-        throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    if (const QString error = platform::WriteWholeFile(path, bytes); !error.isEmpty())
+        throw ECorvaneError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, error));
 }

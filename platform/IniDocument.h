@@ -58,7 +58,8 @@ public:
     void WriteBool(const QString& section, const QString& key, bool value);
 
     QString ToText() const;
-    // Writes ToText through QSaveFile, so a failed write leaves the old file whole. A document
+    // Writes ToText through WriteWholeFile, so a failed write (a full disk too) leaves the old
+    // file whole. A document
     // read from a file keeps its encoding and mark, so untouched values keep their bytes (a lone
     // UTF-16 surrogate too); an ANSI file holding a character without an ANSI form, and a new
     // document, are written as UTF-8 without a mark. Line breaks are always LF.

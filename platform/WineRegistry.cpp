@@ -1,10 +1,10 @@
 #include "platform/WineRegistry.h"
 
 #include "platform/CorvaneError.h"
+#include "platform/FileWriting.h"
 #include "platform/WindowsPaths.h"
 
 #include <QProcess>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -110,10 +110,11 @@ void ReplaceRegistryKey(TRegistryRoot root, const QString& key, const QList<std:
             reg += QLatin1Char('"') + escapedName(name) + QLatin1String("\"=") + hexString(data) + QLatin1String("\r\n");
     }
     QTemporaryDir dir;
-    QSaveFile file(dir.filePath(QStringLiteral("corvane.reg")));
+    if (!dir.isValid())
+        throw ECorvaneError(QStringLiteral("Cannot make a temporary folder for the registry file. %1").arg(dir.errorString()));
     QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(utf16.encode(reg)) < 0 || !file.commit())
-        throw ECorvaneError(QStringLiteral("Cannot write a temporary registry file. %1").arg(file.errorString()));
+    if (const QString error = WriteWholeFile(dir.filePath(QStringLiteral("corvane.reg")), utf16.encode(reg)); !error.isEmpty())
+        throw ECorvaneError(QStringLiteral("Cannot write a temporary registry file. %1").arg(error));
     importRegFile(dir.path(), QStringLiteral("corvane.reg"));
     waitForWineServer(dir.path());
 }
