@@ -5,9 +5,11 @@
 #include "compile/CompileTime.h"
 #include "compile/CompilerHost.h"
 #include "compile/CompilerHostPool.h"
+#include "compile/SetupOutputFile.h"
 #include "model/InnoScript.h"
 #include "tools/iscmplr-host/HostProtocol.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <climits>
@@ -15,6 +17,8 @@
 namespace {
 
 const QString Separator = QStringLiteral("---------------------");
+// The compiler's status line when it begins to write the setup program.
+const char kCreatingSetupFiles[] = "Creating setup files";
 
 template <typename List>
 QList<TCompileAction> TakeActions(List& list, TInnoScript& script)
@@ -38,7 +42,7 @@ void ScaleProgress(quint64& done, quint64& total)
 } // namespace
 
 TCompileThread::TCompileThread(TInnoScript& script, const QStringList& signTools, QObject* parent)
-    : QThread(parent), FFilename(script.Filename()), FInnoSetupDir(script.InnoSetupDir()),
+    : QThread(parent), FFilename(script.Filename()), FOutputFile(SetupOutputFile(script)), FInnoSetupDir(script.InnoSetupDir()),
       FScript(script.Script().toStringList()), FSignTools(signTools), FHostCommand(DefaultCompilerHostCommand())
 {
     ClearCompileAbort();
@@ -107,7 +111,13 @@ void TCompileThread::Execute(TCompilerHost& host, bool loaded)
     DoProgress(QStringLiteral("Compiling script with ") + host.Title() + QLatin1Char(' ') + host.Version());
     DoProgress(QStringLiteral("---"));
 
-    if (!RunCompiler(host))
+    // Whole seconds: some file systems keep no finer time stamps.
+    const QDateTime compileStart = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+    FWritingOutput = false;
+    const bool ran = RunCompiler(host);
+    if (!FComplete || FFailed)
+        RemoveUnfinishedOutput(compileStart);
+    if (!ran)
         return;
     if (FCancelled) {
         FOutcome = TOutcome::Cancelled;
@@ -190,6 +200,8 @@ bool TCompileThread::RunCompiler(TCompilerHost& host)
         if (FUnicode && FCancelled && keyword != QLatin1String(hostprotocol::EvDone))
             continue;
         if (keyword == QLatin1String(hostprotocol::EvStatus)) {
+            if (event.Field(0) == QLatin1String(kCreatingSetupFiles))
+                FWritingOutput = true;
             DoProgress(event.Field(0));
         } else if (keyword == QLatin1String(hostprotocol::EvIdle)) {
             quint64 done = event.Field(0).toULongLong();
@@ -210,6 +222,21 @@ bool TCompileThread::RunCompiler(TCompilerHost& host)
             return true;
         }
     }
+}
+
+void TCompileThread::RemoveUnfinishedOutput(const QDateTime& compileStart)
+{
+    const QFileInfo output(FOutputFile);
+    // Before the compiler says it creates the setup files the output is not touched; a file older
+    // than this run is a finished one from before.
+    if (!FWritingOutput || FOutputFile.isEmpty() || !output.isFile() || output.lastModified().toUTC() < compileStart)
+        return;
+    QFile file(FOutputFile);
+    if (file.remove())
+        DoProgress(QStringLiteral("The unfinished setup program %1 of this failed compile was deleted.").arg(FOutputFile));
+    else
+        DoProgress(QStringLiteral("The unfinished setup program %1 of this failed compile could not be deleted: %2")
+                       .arg(FOutputFile, file.errorString()));
 }
 
 void TCompileThread::ReportCancelled()

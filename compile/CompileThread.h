@@ -2,6 +2,7 @@
 
 #include "compile/CompileAction.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <QThread>
@@ -70,8 +71,12 @@ private:
     bool RunCompiler(TCompilerHost& host);
     void ReportCancelled();
     void ReportFailure(TCompilerHost& host, const QStringList& fields);
+    // After a run that did not end in success: a setup program this run wrote is unfinished (a
+    // killed compiler leaves it cut off); it is deleted and the log says so.
+    void RemoveUnfinishedOutput(const QDateTime& compileStart);
 
     QString FFilename;
+    QString FOutputFile; // the setup program the compile writes; empty when not known beforehand
     QString FInnoSetupDir;
     QStringList FScript;
     QStringList FSignTools;
@@ -84,5 +89,6 @@ private:
     std::atomic<bool> FCancelled{false}; // Cancel() may come from another thread
     bool FComplete = false;
     bool FFailed = false;
+    bool FWritingOutput = false; // the compiler began writing the setup program
     TOutcome FOutcome = TOutcome::CompilerUnavailable;
 };

@@ -7,6 +7,7 @@
 #include "compile/CompilerHost.h"
 #include "compile/CompilerHostPool.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -320,6 +321,53 @@ private Q_SLOTS:
     {
         const TCompileRun run = CompileText(FDir, Header + ";fake: progress\n", Setup());
         QCOMPARE(run.progress, (QList<QPair<int, int>>{{50, 100}}));
+    }
+
+    // A setup program the failed run had begun is deleted, and the log says so; one from before
+    // the run stays.
+    void failedRunLeavesNoUnfinishedSetup_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<bool>("deleted");
+        const QString writing = QStringLiteral(";fake: write Output/mysetup.exe\n");
+        QTest::newRow("host killed while writing") << Header + writing + ";fake: crash\n" << "Output/mysetup.exe" << false << true;
+        QTest::newRow("compile error after writing") << Header + writing + ";fake: error 3 |No room\n"
+                                                     << "Output/mysetup.exe" << false << true;
+        QTest::newRow("aborted while writing") << Header + writing + ";fake: wait\n" << "Output/mysetup.exe" << true << true;
+        QTest::newRow("OutputDir and OutputBaseFilename")
+            << Header + "OutputDir=out dir\nOutputBaseFilename = \"small setup\"\n;fake: write out dir/small setup.exe\n;fake: crash\n"
+            << "out dir/small setup.exe" << false << true;
+        QTest::newRow("error before the output: the older setup stays")
+            << Header + ";fake: error 2 |Unknown\n" << "Output/mysetup.exe" << false << false;
+    }
+    void failedRunLeavesNoUnfinishedSetup()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, output);
+        QFETCH(bool, abort);
+        QFETCH(bool, deleted);
+        const QString file = FDir.filePath(output);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        {
+            QFile older(file);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("a finished setup program from an earlier compile");
+            QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        TCompileSetup setup = Setup();
+        if (abort)
+            setup.onMessage = [](const QString& msg) {
+                if (msg == QLatin1String("Creating setup files"))
+                    RequestCompileAbort();
+            };
+        const TCompileRun run = CompileText(FDir, script, setup);
+        QVERIFY(run.outcome != Outcome::Succeeded);
+        const QString said = QStringLiteral("The unfinished setup program %1 of this failed compile was deleted.").arg(file);
+        QCOMPARE(QFileInfo::exists(file), !deleted);
+        QCOMPARE(run.messages.contains(said), deleted);
+        QFile::remove(file);
     }
 
     void badInputEndsTheRunWithALine_data()

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +108,12 @@ private:
                 for (auto* p = static_cast<const char*>(FParams->Options); *p; p += std::char_traits<char>::length(p) + 1)
                     Status("Option: " + FStrings.Read(p));
             }
+        } else if (command.rfind("write ", 0) == 0) {
+            // Starts the setup program as the real compiler does, in a folder of the script's.
+            Status("Creating setup files");
+            const std::filesystem::path file = FStrings.Read(FParams->SourcePath) + command.substr(6);
+            std::filesystem::create_directories(file.parent_path());
+            std::ofstream(file, std::ios::binary) << std::string(4096, 'M');
         } else if (command == "crash") {
             Status("Crashing");
             std::_Exit(9);
