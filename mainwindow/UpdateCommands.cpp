@@ -86,8 +86,10 @@ void CheckForUpdate(TfrmMain& window)
     update::TVersionResult answer;
     {
         TWaitCursor wait;
-        answer = update::RequestLatestVersion(preferences, server, platform::AppVersionText(), platform::AppBuild());
+        answer = update::RequestLatestVersion(preferences, server, platform::AppVersionText(), platform::AppBuild(), parent);
     }
+    if (answer.cancelled)
+        return;
     if (!answer.error.isEmpty()) {
         boxes.Error(parent, kRequestFailed);
         return;
@@ -106,7 +108,7 @@ void CheckForUpdate(TfrmMain& window)
         return;
     if (!window.QuerySaveChanges())
         return;
-    const TDownloadResult download = ExecuteDownload(preferences, offer.url, offer.sha256, parent);
+    const TDownloadResult download = ExecuteDownload(preferences, offer.url, offer.sha256, offer.size, parent);
     if (!download.error.isEmpty())
         boxes.Error(parent, download.error);
     if (download.file.isEmpty())

@@ -32,12 +32,14 @@ QString FileTemplate(const QUrl& url)
 
 } // namespace
 
-TfrmDownload::TfrmDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256, QWidget* parent)
+TfrmDownload::TfrmDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
+                           qint64 announcedSize, QWidget* parent)
     : QDialog(parent)
     , ProgressBar1(new QProgressBar)
     , btnCancel(new QPushButton(QStringLiteral("&Cancel")))
     , FUrl(url)
     , FSha256(sha256.toLower())
+    , FAnnouncedSize(announcedSize)
     , FNetwork(update::MakeNetworkAccess(preferences, this))
 {
     setObjectName(QStringLiteral("frmDownload"));
@@ -88,18 +90,40 @@ void TfrmDownload::Start()
         return;
     }
     FReply = update::GetWithConnectTimeout(*FNetwork, update::UpdateRequest(FUrl));
+    // The network stops reading from the server while this much waits to be written.
+    FReply->setReadBufferSize(kReadBufferSize);
+    connect(FReply, &QNetworkReply::metaDataChanged, this, [this] {
+        const qint64 length = FReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > Limit())
+            Fail(TooLarge(length));
+    });
     connect(FReply, &QNetworkReply::readyRead, this, [this] { ReceiveData(); });
     connect(FReply, &QNetworkReply::finished, this, [this] { Finish(); });
 }
 
+QString TfrmDownload::TooLarge(qint64 bytes) const
+{
+    const QString limit = FAnnouncedSize > 0 ? QStringLiteral("the %1 bytes the update server announced for it").arg(FAnnouncedSize)
+                                             : QStringLiteral("%1 MiB, the most Corvane takes for a package").arg(kMaxPackageSize >> 20);
+    return QStringLiteral("The download of the new version was stopped: the server sends at least %1 bytes, more than %2. "
+                          "What arrived was deleted.")
+               .arg(bytes)
+               .arg(limit)
+           + kNothingInstalled;
+}
+
 void TfrmDownload::ReceiveData()
 {
-    if (!FReply->isReadable())
+    if (!FReply || !FReply->isReadable())
         return; // aborted: nothing more to read
     const QByteArray chunk = FReply->readAll();
     // Only the body of a successful answer belongs to the package.
     if (chunk.isEmpty() || FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
         return;
+    if (FReceived + chunk.size() > Limit()) {
+        Fail(TooLarge(FReceived + chunk.size()));
+        return;
+    }
     if (FFile->write(chunk) != chunk.size()) {
         Fail(QStringLiteral("The new version could not be written to %1:\r\n%2").arg(FFile->fileName(), FFile->errorString())
              + kNothingInstalled);
@@ -139,10 +163,10 @@ void TfrmDownload::Finish()
     } else if (status != 200) {
         Fail(QStringLiteral("The new version could not be downloaded: the server answered %1.").arg(status)
              + kNothingInstalled);
-    } else if (expected > 0 && FReceived != expected) {
+    } else if ((expected > 0 && FReceived != expected) || (FAnnouncedSize > 0 && FReceived != FAnnouncedSize)) {
         Fail(QStringLiteral("The download of the new version was cut short: %1 of %2 bytes arrived.")
                  .arg(FReceived)
-                 .arg(expected)
+                 .arg(FAnnouncedSize > 0 ? FAnnouncedSize : expected)
              + kNothingInstalled);
     } else if (FHash.result().toHex() != FSha256) {
         Fail(QStringLiteral("The downloaded file does not match the checksum the update server gave for it, so it "
@@ -176,9 +200,9 @@ void TfrmDownload::reject()
 }
 
 TDownloadResult ExecuteDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
-                                QWidget* parent)
+                                qint64 announcedSize, QWidget* parent)
 {
-    TfrmDownload dialog(preferences, url, sha256, parent);
+    TfrmDownload dialog(preferences, url, sha256, announcedSize, parent);
     if (dialog.exec() == QDialog::Accepted)
         return {dialog.VerifiedFile(), {}};
     return {{}, dialog.Error()};

@@ -17,11 +17,17 @@ class TInnoPreferences;
 // (a name nobody can guess beforehand), showing the progress, and checks it against its SHA-256.
 // The window closes with OK only for a complete file of the right hash; a failed, cut or altered
 // download closes it with the reason and the file is deleted, as it is when the user cancels.
+// What arrives goes to the file as it comes (the network keeps at most kReadBufferSize in memory),
+// and no more than the size the version answer announced is taken, kMaxPackageSize without one:
+// a server that sends more is stopped with a word.
 class TfrmDownload final : public QDialog {
     Q_OBJECT
 public:
+    static constexpr qint64 kMaxPackageSize = 512LL * 1024 * 1024;
+    static constexpr qint64 kReadBufferSize = 1024 * 1024;
+
     TfrmDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
-                 QWidget* parent = nullptr);
+                 qint64 announcedSize = 0, QWidget* parent = nullptr);
     ~TfrmDownload() override;
 
     QUrl Url() const { return FUrl; }
@@ -45,9 +51,13 @@ private:
     void Finish();
     void Fail(const QString& reason);
     void StopTransfer();
+    // The most bytes taken: the announced size, else kMaxPackageSize.
+    qint64 Limit() const { return FAnnouncedSize > 0 ? FAnnouncedSize : kMaxPackageSize; }
+    QString TooLarge(qint64 bytes) const;
 
     QUrl FUrl;
     QByteArray FSha256;
+    qint64 FAnnouncedSize = 0;
     QNetworkAccessManager* FNetwork;
     QNetworkReply* FReply = nullptr;
     std::unique_ptr<QTemporaryFile> FFile;
@@ -67,4 +77,4 @@ struct TDownloadResult {
 
 // Shows the download window modally until the download has ended.
 TDownloadResult ExecuteDownload(const TInnoPreferences& preferences, const QUrl& url, const QByteArray& sha256,
-                                QWidget* parent = nullptr);
+                                qint64 announcedSize, QWidget* parent = nullptr);

@@ -61,6 +61,9 @@ TUpdateOffer ParseVersionReply(const QByteArray& body, int appBuild)
         if (!url.isEmpty())
             offer.url = QUrl(url);
         offer.sha256 = ini.Value(section, QStringLiteral("sha256")).trimmed().toLower().toLatin1();
+        bool ok = false;
+        const qint64 size = ini.Value(section, QStringLiteral("size")).trimmed().toLongLong(&ok);
+        offer.size = ok && size > 0 ? size : 0;
     }
     return offer;
 }

@@ -13,6 +13,7 @@ class TInnoPreferences;
 //   version=1.2.1
 //   url=https://.../corvane_1.2.1_amd64.deb
 //   sha256=<the package's SHA-256 in hex>
+//   size=<the package's size in bytes>        (optional; the download stops there)
 // Only HTTPS addresses are used, for the server and for the package.
 namespace update {
 
@@ -23,6 +24,7 @@ struct TUpdateOffer {
     int build = -1;
     QUrl url;
     QByteArray sha256; // lower-case hex, as given
+    qint64 size = 0;   // bytes; 0 when not given
 };
 
 // The server to ask: the preferences' "update_server", or the product's own; ends in "/".

@@ -96,10 +96,21 @@ void TTestHttpsServer::incomingConnection(qintptr socketDescriptor)
         received.append(request);
         const QByteArray path = request.target.split('?').value(0);
         const TResponse response = responses.value(path, TResponse{404, "not here", -1, false});
+        if (response.silent)
+            return;
+        const QByteArray length = response.endless ? QByteArray() : "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + (response.status == 200 ? " OK" : " Error")
-                          + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-                          + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n";
+                          + "\r\nContent-Type: application/octet-stream\r\n" + length + "Connection: close\r\n\r\n";
         socket->write(head);
+        if (response.endless) {
+            // The next piece goes out whenever the last has been taken.
+            socket->write(response.body);
+            connect(socket, &QSslSocket::encryptedBytesWritten, socket, [socket, body = response.body] {
+                if (socket->bytesToWrite() < body.size())
+                    socket->write(body);
+            });
+            return;
+        }
         socket->write(response.cutAfter >= 0 ? response.body.left(response.cutAfter) : response.body);
         if (!response.holdOpen)
             socket->disconnectFromHost(); // after what was written has gone out

@@ -30,7 +30,8 @@ struct TReceivedRequest {
 // A small HTTPS server on 127.0.0.1: each path answers with its response, every request is
 // recorded. A response may be cut short: the server then closes the connection after that many
 // bytes of the body, its length header still announcing the whole; or, holding it open, sends
-// nothing more.
+// nothing more. A silent response never answers; an endless one has no length header and sends
+// its body over and over for as long as the client reads.
 class TTestHttpsServer final : public QTcpServer {
     Q_OBJECT
 public:
@@ -39,6 +40,8 @@ public:
         QByteArray body;
         qsizetype cutAfter = -1;
         bool holdOpen = false;
+        bool silent = false;
+        bool endless = false;
     };
 
     explicit TTestHttpsServer(const TTestCertificate& certificate);

@@ -77,8 +77,11 @@ private Q_SLOTS:
     void unsafeOffersAreNotDownloaded();
     void downloadWindowShowsTheProgress();
     void cancelledDownloadIsDeleted();
+    void oversizedDownloadIsStoppedAndDeleted_data();
+    void oversizedDownloadIsStoppedAndDeleted();
     void plainHttpServerIsRefused();
     void serverThatDoesNotAnswerTimesOut();
+    void versionRequestWithoutAnswerCanBeCancelled();
     void throughAProxyWithBasicAuthentication_data();
     void throughAProxyWithBasicAuthentication();
     void withoutProxyHostRequestsGoDirectly();
@@ -86,10 +89,11 @@ private Q_SLOTS:
 private:
     void StartWindow(const QByteArray& script = "[Setup]\r\nAppName=Up\r\n");
     void Offer(const QByteArray& reply) { FServer->responses.insert(kVersionPath, {200, reply, -1}); }
-    QByteArray NewerReply(const QByteArray& sha256) const
+    QByteArray NewerReply(const QByteArray& sha256, qint64 size = 0) const
     {
         return "[Corvane]\r\nbuild=" + QByteArray::number(platform::AppBuild() + 1) + "\r\nversion=0.2.0\r\nurl="
-               + FServer->Address().toString().toUtf8() + kPackagePath.mid(1) + "\r\nsha256=" + sha256 + "\r\n";
+               + FServer->Address().toString().toUtf8() + kPackagePath.mid(1) + "\r\nsha256=" + sha256 + "\r\n"
+               + (size > 0 ? "size=" + QByteArray::number(size) + "\r\n" : QByteArray());
     }
     // Answers the update window when it comes up (OK or Cancel), recording what it showed; first
     // clicks its version history link when asked to.
@@ -390,6 +394,40 @@ void TestUpdateCheck::cancelledDownloadIsDeleted()
     QCOMPARE(TempFiles(), QStringList{});
 }
 
+// A server that sends more than the version answer announced is stopped there, whether its length
+// header says so at once or it just keeps sending.
+void TestUpdateCheck::oversizedDownloadIsStoppedAndDeleted_data()
+{
+    QTest::addColumn<bool>("endless");
+    QTest::addColumn<qint64>("announced");
+    QTest::newRow("endless body") << true << qint64(FPackage.size());
+    QTest::newRow("length header larger than announced") << false << qint64(FPackage.size() / 3);
+}
+
+void TestUpdateCheck::oversizedDownloadIsStoppedAndDeleted()
+{
+    QFETCH(bool, endless);
+    QFETCH(qint64, announced);
+    StartWindow();
+    TTestHttpsServer::TResponse response{200, FPackage, -1};
+    response.endless = endless;
+    FServer->responses.insert(kPackagePath, response);
+    Offer(NewerReply(Sha256(FPackage), announced));
+    AnswerUpdateWindow(true);
+    QElapsedTimer clock;
+    clock.start();
+    Check();
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(PackageRequests(), 1);
+    QCOMPARE(FBoxes->shown.size(), 1);
+    QVERIFY2(FBoxes->shown.first().contains(QStringLiteral("was stopped"))
+                 && FBoxes->shown.first().contains(QStringLiteral("more than the %1 bytes the update server announced").arg(announced)),
+             qPrintable(FBoxes->shown.first()));
+    QVERIFY(FOpenedUrls.isEmpty());
+    QCOMPARE(TempFiles(), QStringList{});
+    QVERIFY(FWindow->isVisible());
+}
+
 void TestUpdateCheck::plainHttpServerIsRefused()
 {
     StartWindow();
@@ -415,6 +453,35 @@ void TestUpdateCheck::serverThatDoesNotAnswerTimesOut()
     const qint64 elapsed = clock.elapsed(); // a coarse timer may fire up to 5% early
     QCOMPARE(FBoxes->shown, QStringList{kRequestFailed});
     QVERIFY2(elapsed >= 2500 && elapsed < 10000, qPrintable(QString::number(elapsed)));
+}
+
+// A server that takes the request and never answers: the window asking it shows, and its Cancel
+// ends the request at once, without an error.
+void TestUpdateCheck::versionRequestWithoutAnswerCanBeCancelled()
+{
+    TTestHttpsServer::TResponse silent;
+    silent.silent = true;
+    FServer->responses.insert(kVersionPath, silent);
+    StartWindow();
+    QString shown;
+    QElapsedTimer clock;
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, this, [&] {
+        auto* wait = QApplication::activeModalWidget();
+        if (!wait || wait->objectName() != QLatin1String("frmVersionRequest"))
+            return;
+        canceller.stop();
+        shown = wait->findChild<QLabel*>()->text();
+        clock.start();
+        wait->findChild<QPushButton*>()->click();
+    });
+    canceller.start(50);
+    Check();
+    QCOMPARE(shown, QStringLiteral("Asking the update server for the newest version..."));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(FServer->received.size(), 1);
+    QCOMPARE(FBoxes->shown, QStringList{}); // the user's choice, nothing to report
+    QVERIFY(FWindow->isVisible());
 }
 
 // The proxy is tried on the version request and the download themselves: the main window would
