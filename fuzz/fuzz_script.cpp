@@ -50,6 +50,20 @@ void checkOneEdit(const QString& input, const QString& output, int pick)
         const QString name = entry->ParameterNameAt(0);
         entry->SetParameter(name, entry->GetParameter(name) + QStringLiteral("x"));
     }
+    // An edit may take away the last byte that kept an ANSI file from reading as UTF-8: such a
+    // save is refused and leaves the file; as UTF-8 with a mark (the user's way on) every
+    // character keeps its meaning.
+    if (!script.SaveChangesReading().isEmpty()) {
+        const QByteArray before = readAll(output);
+        bool refused = false;
+        try {
+            script.SaveToFile(output);
+        } catch (const ECorvaneError&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused && readAll(output) == before);
+        script.SetEncoding(TTextFormat::Utf8Bom);
+    }
     script.SaveToFile(output);
     TInnoScript reread;
     reread.LoadFromFile(output);

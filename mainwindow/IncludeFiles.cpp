@@ -1,5 +1,6 @@
 #include "mainwindow/IncludeFiles.h"
 
+#include "mainwindow/EncodingOnSave.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
@@ -16,6 +17,9 @@ constexpr qint64 kHeadSize = 4096;
 
 void RefuseBinary(const QString& file)
 {
+    // Opening a named pipe would wait for a writer; loading refuses what is not a regular file.
+    if (!QFileInfo(file).isFile())
+        return;
     QFile head(file);
     if (head.open(QIODevice::ReadOnly) && platform::LooksBinary(head.read(kHeadSize)))
         throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It holds binary data, not text.").arg(file));
@@ -70,6 +74,7 @@ void TInnoIncludeFile::SetChanged(bool changed)
 
 void TInnoIncludeFile::Save()
 {
+    AgreeEncodingOnSave(FSynEdit, *FDocument, FFilename);
     FDocument->SaveToFile(FFilename);
 }
 

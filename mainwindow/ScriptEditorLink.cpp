@@ -1,9 +1,11 @@
 #include "mainwindow/ScriptEditorLink.h"
 
+#include "editors/MessageBoxes.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 
 #include <QScopedValueRollback>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -59,25 +61,21 @@ bool SameLine(const TScriptLines& lines, int index, const TScriptLine& line)
     return lines.lineBreakAt(index) == line.brk && lines.at(index) == line.text;
 }
 
-// Lets the program change an editor the user may not.
+// Lets the program change an editor the user may not; afterwards the editor is read-only as
+// locked then says (the change may have brought or taken away the reason).
 class TWritable {
 public:
-    explicit TWritable(QsciScintilla* editor) : FEditor(editor), FReadOnly(Send(editor, Sci::SCI_GETREADONLY) != 0)
+    TWritable(QsciScintilla* editor, const bool& locked) : FEditor(editor), FLocked(locked)
     {
-        if (FReadOnly)
-            Send(FEditor, Sci::SCI_SETREADONLY, 0);
+        Send(FEditor, Sci::SCI_SETREADONLY, 0);
     }
-    ~TWritable()
-    {
-        if (FReadOnly)
-            Send(FEditor, Sci::SCI_SETREADONLY, 1);
-    }
+    ~TWritable() { Send(FEditor, Sci::SCI_SETREADONLY, FLocked ? 1 : 0); }
     TWritable(const TWritable&) = delete;
     TWritable& operator=(const TWritable&) = delete;
 
 private:
     QsciScintilla* FEditor;
-    bool FReadOnly;
+    const bool& FLocked;
 };
 
 // Puts the caret on the line at the column, or at the line's end when it is shorter.
@@ -104,6 +102,25 @@ TScriptEditorLink::TScriptEditorLink(QsciScintilla* editor, QObject* parent)
     , FEditor(editor)
 {
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, &TScriptEditorLink::EditorModified);
+    // The lines on screen keep their layout while only the caret or the view moves: a long line
+    // is measured again only when it changes.
+    Send(editor, Sci::SCI_SETLAYOUTCACHE, Sci::SC_CACHE_PAGE);
+    // Said once the change or the load that brought the line has ended.
+    connect(this, &TScriptEditorLink::LongLineLocked, this, [this](int line, int length) {
+        if (line < 0)
+            return;
+        QTimer::singleShot(0, this, [this, line, length] {
+            TMessageBoxes::Current().Information(
+                FEditor->window(),
+                QStringLiteral("Line %1 is %L2 characters long. Each change of a line this long would keep the editor "
+                               "busy for seconds, so the editor is read-only while a line is longer than %L3 "
+                               "characters. The pages and dialogs still change the script, and saving keeps the line "
+                               "as it is.")
+                    .arg(line + 1)
+                    .arg(length)
+                    .arg(kMaxEditableLine));
+        });
+    });
 }
 
 void TScriptEditorLink::Attach(TInnoScript* script)
@@ -122,7 +139,7 @@ void TScriptEditorLink::Reload()
     if (!FScript)
         return;
     QScopedValueRollback toEditor(FToEditor, true);
-    TWritable writable(FEditor);
+    TWritable writable(FEditor, FLongLineLocked);
     const QByteArray bytes = FScript->TextUtf8();
     Send(FEditor, Sci::SCI_CLEARALL);
     FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
@@ -131,7 +148,26 @@ void TScriptEditorLink::Reload()
     SetEolMode();
     FPendingFirst = -1;
     FBatch = TBatchRange{};
+    CheckLongLines(0, FScript->Script().count());
     Q_EMIT Changed();
+}
+
+void TScriptEditorLink::CheckLongLines(int first, int count)
+{
+    const TScriptLines& lines = FScript->Script();
+    if (FLongLineLocked) {
+        first = 0;
+        count = lines.count();
+    }
+    int found = -1;
+    for (int i = first; i < first + count && found < 0; ++i)
+        if (lines.at(i).size() > kMaxEditableLine)
+            found = i;
+    if ((found >= 0) == FLongLineLocked)
+        return;
+    FLongLineLocked = found >= 0;
+    Send(FEditor, Sci::SCI_SETREADONLY, FLongLineLocked ? 1 : 0);
+    Q_EMIT LongLineLocked(found, found >= 0 ? int(lines.at(found).size()) : 0);
 }
 
 TScriptEditorLink::TReloadScope::TReloadScope(TScriptEditorLink& link)
@@ -212,6 +248,7 @@ void TScriptEditorLink::EditorChanged(int position, int insertedLength)
         FScript->ReplaceLines(first + prefix, removed - prefix - suffix,
                               added.mid(prefix, added.size() - prefix - suffix));
     }
+    CheckLongLines(first + prefix, int(added.size()) - prefix - suffix);
     Q_EMIT Changed();
 }
 
@@ -240,7 +277,7 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
 void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
 {
     QScopedValueRollback toEditor(FToEditor, true);
-    TWritable writable(FEditor);
+    TWritable writable(FEditor, FLongLineLocked);
     const TScriptLines& lines = FScript->Script();
     QString text;
     for (int i = first; i < first + added; ++i) {
@@ -254,6 +291,7 @@ void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
     Send(FEditor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
     FEditor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
     Send(FEditor, Sci::SCI_ENDUNDOACTION);
+    CheckLongLines(first, added);
 }
 
 void TScriptEditorLink::CheckLineCount()

@@ -18,9 +18,15 @@ int EolModeOf(TLineBreak brk);
 // the lines between the first and the last line they touched, when the batch ends: the editor
 // and the views that follow it then do their work once, not once per entry. Scintilla holds UTF-8: every exchange goes by byte positions
 // and explicit lengths, so a NUL byte in the text is kept like any other.
+//
+// Each change of a line makes the editor lay out (measure) the whole line again, which for a line
+// of megabytes takes seconds per keystroke. While the text holds a line longer than
+// kMaxEditableLine characters the editor is therefore read-only (the document still changes it).
 class TScriptEditorLink final : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kMaxEditableLine = 64 * 1024;
+
     explicit TScriptEditorLink(QsciScintilla* editor, QObject* parent = nullptr);
 
     // Starts following the document; the editor takes its whole text.
@@ -49,6 +55,9 @@ public:
 Q_SIGNALS:
     // After each change passed on, either way, and after Reload: editor and document agree again.
     void Changed();
+    // The editor became read-only because of the line (0-based) of that many characters; a line
+    // of -1: it is editable again.
+    void LongLineLocked(int line, int length);
 
 private:
     void EditorModified(int position, int type, const char* text, int length, int linesAdded, int line, int, int, int,
@@ -65,6 +74,9 @@ private:
     void BatchBegins();
     void BatchEnds();
     void SetEolMode();
+    // Locks the editor when one of the lines [first, first + count) is too long to edit; while it
+    // is locked, looks at every line and unlocks it when none is.
+    void CheckLongLines(int first, int count);
 
     QsciScintilla* FEditor;
     TInnoScript* FScript = nullptr;
@@ -75,6 +87,7 @@ private:
     bool FToDocument = false; // the document is taking an editor change
     int FPaused = 0;
     bool FUndoGroupOpen = false;
+    bool FLongLineLocked = false;
 
     // What the document changed in the batch open now, not yet passed to the editor.
     struct TBatchRange {

@@ -3,6 +3,7 @@
 #include "editors/FileDialogs.h"
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/EncodingOnSave.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
@@ -128,6 +129,7 @@ void TfrmMain::WriteScriptFile(const QString& fileName)
 {
     // The script editor needs nothing: it passes every edit on as it is made.
     CommitCodeText();
+    AgreeEncodingOnSave(this, *FScript, fileName);
     FScript->SaveToFile(fileName);
     CheckScriptFile();
 }

@@ -5,12 +5,12 @@
 #include "language/IncludePath.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/CorvaneError.h"
+#include "platform/FileWriting.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -109,22 +109,43 @@ void TInnoScript::LoadFromFile(const QString& fileName)
     ScriptChanged();
 }
 
+TTextFormat::Encoding TInnoScript::SaveEncoding(const QString& text) const
+{
+    if (FFormat.encoding == TTextFormat::Ansi && !platform::HasAnsiForm(TrimText(text)))
+        return TTextFormat::Utf8Bom;
+    return FFormat.encoding;
+}
+
+QString TInnoScript::SaveChangesReading() const
+{
+    const QString text = FScript.text();
+    QString readBack;
+    TTextFormat format;
+    platform::DecodeTextFile(platform::EncodeTextFile(text, SaveEncoding(text)), readBack, format);
+    if (readBack == text)
+        return {};
+    const QString name = FFilename.isEmpty() ? QStringLiteral("The script") : QStringLiteral("\"%1\"").arg(QFileInfo(FFilename).fileName());
+    if (FFormat.encoding == TTextFormat::Ansi && format.encoding == TTextFormat::Utf8)
+        return QStringLiteral("%1 is stored in the ANSI code page. After this edit its bytes happen to form valid UTF-8, "
+                              "and such a file is read as UTF-8 (by Corvane and by the Inno Setup compiler): "
+                              "characters you did not change would read differently.")
+            .arg(name);
+    return QStringLiteral("%1 would not read back as the text it holds.").arg(name);
+}
+
 void TInnoScript::SaveToFile(const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
+    if (const QString problem = SaveChangesReading(); !problem.isEmpty())
+        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2 It was not saved.").arg(fileName, problem));
     // Every line with its own break, as it was read or typed.
     const QString text = FScript.text();
-    TTextFormat::Encoding encoding = FFormat.encoding;
-    if (encoding == TTextFormat::Ansi && !platform::HasAnsiForm(TrimText(text)))
-        encoding = TTextFormat::Utf8Bom;
+    const TTextFormat::Encoding encoding = SaveEncoding(text);
     const QByteArray bytes = platform::EncodeTextFile(text, encoding);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, file.errorString()));
+    if (const QString error = platform::WriteWholeFile(fileName, bytes); !error.isEmpty())
+        throw ECorvaneError(QStringLiteral("Cannot save file \"%1\". %2").arg(fileName, error));
 
     FFormat.encoding = encoding;
     FFilename = QFileInfo(fileName).absoluteFilePath();

@@ -88,7 +88,18 @@ public:
     void New();
     void LoadFromFile(const QString& fileName);
     void Save() { SaveToFile(FFilename); }
+    // Writes the text in the encoding it was loaded in (ANSI only while every character has an
+    // ANSI form, else UTF-8 with a mark). A save that would be read back as a different text is
+    // refused (see SaveChangesReading).
     void SaveToFile(const QString& fileName);
+    // Empty when the saved file reads back as the text held; otherwise why not, for the user. An
+    // ANSI file whose bytes after an edit happen to form valid UTF-8 (the last byte that did not
+    // was removed) would be read as UTF-8, by Corvane and by the compiler, and its untouched
+    // non-ASCII characters would change.
+    QString SaveChangesReading() const;
+    // From the next save on the file is written in this encoding (UTF-8 with a mark keeps every
+    // character's meaning).
+    void SetEncoding(TTextFormat::Encoding encoding) { FFormat.encoding = encoding; }
     bool ModifiedSinceLoad() const;
 
     // Section lookup
@@ -144,6 +155,8 @@ Q_SIGNALS:
 
 private:
     void ScriptChanged();
+    // The encoding a save writes the text in.
+    TTextFormat::Encoding SaveEncoding(const QString& text) const;
     // Index of the first header of the section, or -1.
     int FindSection(const QString& section) const;
     int EndOfFirstOccurrence(int header) const;

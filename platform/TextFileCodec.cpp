@@ -275,6 +275,15 @@ QByteArray ReadFileBytes(const QString& path)
     const QFileInfo info(path);
     if (info.isDir())
         throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It is a folder, not a file.").arg(path));
+    if (info.exists() && !info.isFile())
+        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It is not a regular file (a device or a pipe), "
+                                           "so it is not read.").arg(path));
+    if (info.size() > kMaxTextFileSize)
+        throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". It is %2 MiB; text files are read up to %3 MiB, "
+                                           "as much as the editor holds well.")
+                                .arg(path)
+                                .arg(double(info.size()) / (1024 * 1024), 0, 'f', 1)
+                                .arg(kMaxTextFileSize / (1024 * 1024)));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ECorvaneError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));

@@ -36,9 +36,16 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
 // use; a stray NUL byte in a text file does not make it binary.
 bool LooksBinary(QByteArrayView head);
 
+// The largest text file that is read (scripts, includes, INI and registry files): an editor holds
+// its text several times over (the bytes, the document's lines, the editor's text and styles),
+// which for this size is already about half a gigabyte; real scripts stay far below it.
+constexpr qint64 kMaxTextFileSize = 64 * 1024 * 1024;
+
 // Reads a whole text file; throws ECorvaneError with a message for the user when it cannot.
 QString ReadTextFile(const QString& path, TTextFormat* format = nullptr);
-// The whole file; throws ECorvaneError with a message for the user when it cannot be read.
+// The whole file; throws ECorvaneError with a message for the user when it cannot be read. What is
+// not a regular file (a device, a named pipe, which would never end or never answer) and a file
+// larger than kMaxTextFileSize are refused before anything is read.
 QByteArray ReadFileBytes(const QString& path);
 
 } // namespace platform

@@ -1,12 +1,14 @@
 // Loading and saving scripts: encodings, line breaks, includes and bad input.
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
+#include "platform/TextFileCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,53 @@ private Q_SLOTS:
         QCOMPARE(readFile(path("enc.iss")), expected);
     }
 
+    // Saved in ANSI these bytes would form valid UTF-8, which the compiler (and Corvane) read as
+    // UTF-8: the untouched "\u00C3\u00A9" would become "\u00E9". Such a save is refused with a
+    // word; saved as UTF-8 with a mark every character keeps its meaning.
+    void saveThatWouldReadDifferentlyIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<int>("removedLine");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("the last byte that is not UTF-8 removed")
+            << QByteArray("[Setup]\r\nAppName=Caf\xC3\xA9\r\n; \xFF\r\n") << 2 << QString();
+        QTest::newRow("typed text that forms UTF-8") << QByteArray("a=1\r\n") << -1 << QStringLiteral("b=\u00C3\u00A9");
+    }
+    void saveThatWouldReadDifferentlyIsRefused()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(int, removedLine);
+        QFETCH(QString, added);
+        writeFile(path("ansi.iss"), original);
+        TInnoScript script;
+        script.LoadFromFile(path("ansi.iss"));
+        QCOMPARE(script.Format().encoding, TTextFormat::Ansi);
+        if (removedLine >= 0)
+            script.ReplaceLines(removedLine, 1, {});
+        if (!added.isEmpty())
+            script.Script().append(added);
+        const QString text = script.Text();
+
+        QVERIFY(script.SaveChangesReading().contains(QStringLiteral("ANSI")));
+        try {
+            script.Save();
+            QFAIL("a save that changes how the file reads passed");
+        } catch (const ECorvaneError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("read as UTF-8")) && e.message().endsWith(QStringLiteral("It was not saved.")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(readFile(path("ansi.iss")), original);
+        QVERIFY(script.Changed());
+
+        script.SetEncoding(TTextFormat::Utf8Bom);
+        QCOMPARE(script.SaveChangesReading(), QString());
+        script.Save();
+        QVERIFY(readFile(path("ansi.iss")).startsWith("\xEF\xBB\xBF"));
+        TInnoScript reread;
+        reread.LoadFromFile(path("ansi.iss"));
+        QCOMPARE(reread.Text(), text);
+    }
+
     void newScriptIsAnsiWithCrLf()
     {
         TInnoScript script;
@@ -161,12 +210,24 @@ private Q_SLOTS:
     void badInputKeepsTheText_data()
     {
         QTest::addColumn<QString>("target");
-        QTest::newRow("missing file") << path("nope.iss");
-        QTest::newRow("a folder") << FDir.path();
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing file") << path("nope.iss") << "No such file";
+        QTest::newRow("a folder") << FDir.path() << "It is a folder";
+        // Neither is read at all: a named pipe would wait for a writer for ever, /dev/zero never ends.
+        QTest::newRow("a named pipe") << path("pipe.iss") << "not a regular file";
+        QTest::newRow("a device") << QStringLiteral("/dev/zero") << "not a regular file";
+        QTest::newRow("larger than an editor holds") << path("huge.iss") << "text files are read up to 64 MiB";
     }
     void badInputKeepsTheText()
     {
         QFETCH(QString, target);
+        QFETCH(QString, why);
+        if (target.endsWith(QLatin1String("pipe.iss")) && !QFileInfo::exists(target))
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        if (target.endsWith(QLatin1String("huge.iss"))) {
+            QFile huge(target); // sparse: takes no room on the disk
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::kMaxTextFileSize + 1));
+        }
         TInnoScript script;
         script.SetText(QStringLiteral("[Setup]\r\nAppName=kept\r\n"));
         try {
@@ -174,6 +235,7 @@ private Q_SLOTS:
             QFAIL("no error raised");
         } catch (const ECorvaneError& e) {
             QVERIFY(e.message().contains(target));
+            QVERIFY2(e.message().contains(why), qPrintable(e.message()));
         }
         QCOMPARE(script.Text(), QStringLiteral("[Setup]\r\nAppName=kept\r\n"));
         QVERIFY(script.Filename().isEmpty());

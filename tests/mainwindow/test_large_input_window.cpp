@@ -1,0 +1,113 @@
+// Very large input in the main window: a line of megabytes is shown read-only with a word (each
+// change of it would keep the editor busy for seconds), and the editor is editable again once the
+// line is gone; a file too large for an editor is refused with a word.
+#include "ScriptedMessageBoxes.h"
+#include "WindowFixture.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/Scintilla.h"
+#include "mainwindow/ScriptEditorLink.h"
+#include "model/InnoScript.h"
+#include "platform/TextFileCodec.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using fixture::ReadFile;
+using fixture::StartWindow;
+
+} // namespace
+
+class TestLargeInputWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        fixture::ClearDataFolder();
+        FBoxes = std::make_unique<TScriptedMessageBoxes>();
+    }
+    void cleanup() { FBoxes.reset(); }
+
+    void overlongLineIsShownReadOnly_data();
+    void overlongLineIsShownReadOnly();
+    void fileLargerThanAnEditorHoldsIsRefused();
+
+private:
+    std::unique_ptr<TScriptedMessageBoxes> FBoxes;
+    QTemporaryDir FDir;
+};
+
+void TestLargeInputWindow::overlongLineIsShownReadOnly_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("two megabytes") << 2 * 1000 * 1000 << true;
+    QTest::newRow("just over the limit") << TScriptEditorLink::kMaxEditableLine + 1 << true;
+    QTest::newRow("at the limit") << TScriptEditorLink::kMaxEditableLine << false;
+}
+
+void TestLargeInputWindow::overlongLineIsShownReadOnly()
+{
+    QFETCH(int, length);
+    QFETCH(bool, locked);
+    const QString path = FDir.filePath(QStringLiteral("long.iss"));
+    const QByteArray value(length - 8, 'x');
+    const QByteArray bytes = "[Setup]\r\nAppName=" + value + "\r\nAppVersion=1\r\n";
+    QVERIFY(fixture::WriteFile(path, bytes));
+    auto window = StartWindow({path});
+    QCoreApplication::processEvents();
+    QCOMPARE(window->SelectedScript()->Script().at(1).size(), length);
+    QCOMPARE(window->SynEditInno->isReadOnly(), locked);
+    if (!locked) {
+        QCOMPARE(FBoxes->shown, QStringList{});
+        return;
+    }
+    QCOMPARE(FBoxes->shown.size(), 1);
+    QVERIFY2(FBoxes->shown[0].startsWith(QStringLiteral("Line 2 is %L1 characters long.").arg(length)), qPrintable(FBoxes->shown[0]));
+
+    // Keys on the line change nothing and come back at once.
+    window->SynEditInno->setFocus();
+    window->SynEditInno->setCursorPosition(1, 20);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClicks(window->SynEditInno, QStringLiteral("abc"));
+    QCoreApplication::processEvents();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!window->SelectedScript()->Changed());
+    QCOMPARE(fixture::EditorBytes(window->SynEditInno), bytes);
+
+    // A change through the document still reaches the editor; without the line it is editable.
+    window->SelectedScript()->SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppName"), QStringLiteral("Short"));
+    QVERIFY(!window->SynEditInno->isReadOnly());
+    QCOMPARE(fixture::EditorBytes(window->SynEditInno), QByteArray("[Setup]\r\nAppName=Short\r\nAppVersion=1\r\n"));
+    window->SynEditInno->setCursorPosition(0, 0);
+    QTest::keyClicks(window->SynEditInno, QStringLiteral(";"));
+    QCOMPARE(window->SelectedScript()->Script().at(0), QStringLiteral(";[Setup]"));
+    QCOMPARE(FBoxes->shown.size(), 1);
+}
+
+void TestLargeInputWindow::fileLargerThanAnEditorHoldsIsRefused()
+{
+    const QString path = FDir.filePath(QStringLiteral("huge.iss"));
+    {
+        QFile huge(path); // sparse: takes no room on the disk
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::kMaxTextFileSize + 1));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    auto window = StartWindow({path});
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(FBoxes->shown.size(), 1);
+    QVERIFY2(FBoxes->shown[0].contains(QStringLiteral("text files are read up to 64 MiB")), qPrintable(FBoxes->shown[0]));
+    QCOMPARE(window->SelectedScript()->Filename(), QString());
+}
+
+QTEST_MAIN(TestLargeInputWindow)
+#include "test_large_input_window.moc"
