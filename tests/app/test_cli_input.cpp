@@ -1,5 +1,7 @@
 // corvane-cli compile refuses what it cannot read as a script, with exit code 4 and a word,
 // without waiting and without reading what never ends.
+#include "../platform/TestFiles.h"
+
 #include "platform/TextFileCodec.h"
 
 #include <QElapsedTimer>
@@ -7,8 +9,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sys/stat.h>
 
 class TestCliInput : public QObject {
     Q_OBJECT
@@ -34,12 +34,10 @@ void TestCliInput::refusedScripts()
 {
     QFETCH(QString, script);
     QFETCH(QString, why);
-    if (script.endsWith(QLatin1String("pipe.iss")) && !QFileInfo::exists(script))
-        QCOMPARE(::mkfifo(QFile::encodeName(script).constData(), 0600), 0);
-    if (script.endsWith(QLatin1String("huge.iss"))) {
-        QFile huge(script); // sparse: takes no room on the disk
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::kMaxTextFileSize + 1));
-    }
+    if (script.endsWith(QLatin1String("pipe.iss")))
+        QVERIFY(MakeNamedPipe(script));
+    if (script.endsWith(QLatin1String("huge.iss")))
+        QVERIFY(MakeSparseFile(script, platform::kMaxTextFileSize + 1));
     QProcess cli;
     QElapsedTimer clock;
     clock.start();

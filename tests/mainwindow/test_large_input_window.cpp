@@ -1,6 +1,7 @@
 // Very large input in the main window: a line of megabytes is shown read-only with a word (each
 // change of it would keep the editor busy for seconds), and the editor is editable again once the
 // line is gone; a file too large for an editor is refused with a word.
+#include "../platform/TestFiles.h"
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
@@ -96,10 +97,7 @@ void TestLargeInputWindow::overlongLineIsShownReadOnly()
 void TestLargeInputWindow::fileLargerThanAnEditorHoldsIsRefused()
 {
     const QString path = FDir.filePath(QStringLiteral("huge.iss"));
-    {
-        QFile huge(path); // sparse: takes no room on the disk
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::kMaxTextFileSize + 1));
-    }
+    QVERIFY(MakeSparseFile(path, platform::kMaxTextFileSize + 1));
     QElapsedTimer clock;
     clock.start();
     auto window = StartWindow({path});

@@ -1,4 +1,6 @@
 // Loading and saving scripts: encodings, line breaks, includes and bad input.
+#include "../platform/TestFiles.h"
+
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 #include "platform/TextFileCodec.h"
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -222,12 +223,10 @@ private Q_SLOTS:
     {
         QFETCH(QString, target);
         QFETCH(QString, why);
-        if (target.endsWith(QLatin1String("pipe.iss")) && !QFileInfo::exists(target))
-            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
-        if (target.endsWith(QLatin1String("huge.iss"))) {
-            QFile huge(target); // sparse: takes no room on the disk
-            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(platform::kMaxTextFileSize + 1));
-        }
+        if (target.endsWith(QLatin1String("pipe.iss")))
+            QVERIFY(MakeNamedPipe(target));
+        if (target.endsWith(QLatin1String("huge.iss")))
+            QVERIFY(MakeSparseFile(target, platform::kMaxTextFileSize + 1));
         TInnoScript script;
         script.SetText(QStringLiteral("[Setup]\r\nAppName=kept\r\n"));
         try {
