@@ -43,6 +43,15 @@ bool OkWith(const std::function<void()>& trigger, const QString& field, const QS
     return seen && stayedOpen;
 }
 
+// The page's Edit command, with the first row selected.
+QAction* EditFirstRow(fixture::DialogWindow& w, TPageId page)
+{
+    w.Select({0});
+    return page == TPageId::pageFiles      ? w.Actions().actEditFiles
+        : page == TPageId::pageRegistry    ? w.Actions().actEditRegistryEntry
+                                           : w.Actions().actCustomMessageEdit;
+}
+
 } // namespace
 
 class TestLineBreaks : public QObject {
@@ -78,11 +87,8 @@ void TestLineBreaks::dialogsRefuseLineBreaks()
     QFETCH(QString, value);
     fixture::DialogWindow w(kScript, page);
     TScriptedMessageBoxes boxes;
-    w.Select({0});
     const QString before = w.window->SelectedScript()->Text();
-    QAction* edit = page == TPageId::pageFiles      ? w.Actions().actEditFiles
-        : page == TPageId::pageRegistry             ? w.Actions().actEditRegistryEntry
-                                                    : w.Actions().actCustomMessageEdit;
+    QAction* edit = EditFirstRow(w, page);
     QVERIFY(OkWith([&] { edit->trigger(); }, field, value));
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.shown.first().contains(QLatin1String("line break")), qPrintable(boxes.shown.first()));
@@ -144,9 +150,8 @@ void TestLineBreaks::longValuesAreNotCut()
     QFETCH(QString, prefix);
     fixture::DialogWindow w(kScript, page);
     TScriptedMessageBoxes boxes;
-    w.Select({0});
     const QString value(40000, QLatin1Char('v'));
-    QAction* edit = page == TPageId::pageRegistry ? w.Actions().actEditRegistryEntry : w.Actions().actCustomMessageEdit;
+    QAction* edit = EditFirstRow(w, page);
     QVERIFY(!OkWith([&] { edit->trigger(); }, field, value));
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.shown.join(QLatin1Char('\n'))));
     const QString line = prefix.isEmpty() ? w.LineOf(value) : w.LineOf(prefix);
