@@ -115,11 +115,15 @@ void TestSaveSafetyWindow::closingOnFullDataFolderKeepsItsFiles()
 
     auto window = StartWindow({});
     window->resize(720, 540); // a place that differs from the stored one
+    // As the files stand when the disk fills (start-up may have written them).
+    const QByteArray keptSettings = ReadFile(settings);
+    const QByteArray keptForms = ReadFile(forms);
+    QVERIFY(!keptSettings.isEmpty() && !keptForms.isEmpty());
     QVERIFY(dataFolder.Fill());
     QVERIFY(window->close()); // the window still closes
 
-    QCOMPARE(ReadFile(settings), oldSettings);
-    QCOMPARE(ReadFile(forms), oldForms);
+    QCOMPARE(ReadFile(settings), keptSettings);
+    QCOMPARE(ReadFile(forms), keptForms);
     QCOMPARE(FBoxes->shown.size(), 2);
     QVERIFY2(FBoxes->shown[0].startsWith(QStringLiteral("Cannot write file \"%1\". No space left on device").arg(settings)),
              qPrintable(FBoxes->shown[0]));
