@@ -64,11 +64,18 @@ TActionRunner::Result TActionRunner::Run(const TCompileAction& action)
     return RunOpened(file, action.parameters, action, kind == TExecutableKind::WindowsConsole || kind == TExecutableKind::WindowsOther);
 }
 
+QString TActionRunner::WorkingFolder(const QString& file) const
+{
+    // A script not saved yet has no folder: the program's own is the next best.
+    return FScriptFolder.isEmpty() ? QFileInfo(file).absolutePath() : FScriptFolder;
+}
+
 TActionRunner::Result TActionRunner::RunCaptured(const QString& file, const QString& parameters, bool windows)
 {
     QProcess process;
     TProgramCommand::For(file, QProcess::splitCommand(parameters)).ApplyTo(process);
-    process.setWorkingDirectory(QFileInfo(file).absolutePath());
+    // An action works on the script's files: relative paths it writes land beside the script.
+    process.setWorkingDirectory(WorkingFolder(file));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
     if (!process.waitForStarted(-1))
@@ -132,6 +139,7 @@ TActionRunner::Result TActionRunner::RunOpened(const QString& file, const QStrin
         process.setArguments({file});
     }
 #endif
+    process.setWorkingDirectory(WorkingFolder(file));
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.setStandardInputFile(QProcess::nullDevice());

@@ -27,6 +27,8 @@ public:
     QString ResolveProgram(const QString& program) const;
 
 private:
+    // Where an action runs: the script's folder.
+    QString WorkingFolder(const QString& file) const;
     Result RunCaptured(const QString& file, const QString& parameters, bool windows);
     Result RunOpened(const QString& file, const QString& parameters, const TCompileAction& action, bool windows);
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using Outcome = TCompileThread::TOutcome;
@@ -283,6 +284,33 @@ private Q_SLOTS:
         QCOMPARE(run.messages.contains("FINISHED"), runGoesOn);
         QCOMPARE(exitLine == run.messages.size() - 1, !runGoesOn);
         QCOMPARE(run.outcome, runGoesOn ? Outcome::Succeeded : Outcome::Cancelled);
+    }
+
+    // An action runs in the script's folder, whether its output is captured or it is opened
+    // (CmdPrompt): a relative file it writes lands beside the script, never beside the program.
+    void actionsRunInTheScriptsFolder_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::newRow("captured") << "";
+        QTest::newRow("opened") << "CmdPrompt";
+    }
+    void actionsRunInTheScriptsFolder()
+    {
+        QFETCH(QString, flags);
+        const QString marker = FDir.filePath(QStringLiteral("where.txt"));
+        QFile::remove(marker);
+        // The shell from a folder of its own, so that a run in the program's folder writes there.
+        QTemporaryDir tools;
+        const QString shell = tools.filePath(QStringLiteral("sh"));
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sh"), shell));
+        const QString text = Header + "[Corvane_PreCompile]\nName: \"" + shell
+                             + "\"; Parameters: \"-c pwd>where.txt\"; Flags: " + flags + "\n";
+        const TCompileRun run = CompileText(FDir, text, Setup());
+        QCOMPARE(run.outcome, Outcome::Succeeded);
+        QFile written(marker);
+        QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(run.messages.join('\n')));
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(written.readAll()).trimmed()).canonicalFilePath(),
+                 QFileInfo(FDir.path()).canonicalFilePath());
     }
 
     void parametersAreRewrittenAndPassedApart()
