@@ -84,6 +84,12 @@ TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::u
         AddFieldRow(grid, QString::fromLatin1(caption), field);
     AddFieldRow(grid, {}, edtRunOnceID, lblRunOnce);
     AddFieldRow(grid, QStringLiteral("Flags:"), lblSelectedFlags);
+    // Uninstall shows no description (the compiler takes none there).
+    FUninstall = uninstall;
+    for (QLabel* label : group->findChildren<QLabel*>())
+        if (label->buddy() == edtDescription)
+            label->setVisible(!uninstall);
+    edtDescription->setVisible(!uninstall);
     lblRunOnce->setVisible(uninstall);
     edtRunOnceID->setVisible(uninstall);
     edtRunOnceID->setEnabled(uninstall);
@@ -118,7 +124,8 @@ void TfrmBaseRunActionEdit::AddFields()
     BindText(edtParameters, QStringLiteral("Parameters"));
     BindText(edtWorkingDir, QStringLiteral("WorkingDir"));
     BindText(edtVerb, QStringLiteral("Verb"));
-    BindText(edtDescription, QStringLiteral("Description"));
+    if (!FUninstall)
+        BindText(edtDescription, QStringLiteral("Description"));
     BindText(edtStatusMessage, QStringLiteral("StatusMsg"));
     BindText(edtRunOnceID, QStringLiteral("RunOnceId"));
     BindFlags(FFlags, QStringLiteral("Flags"));

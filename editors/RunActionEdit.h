@@ -36,6 +36,7 @@ protected:
 
 private:
     TFlagTable FFlags;
+    bool FUninstall = false;
 };
 
 class TfrmInstallRunActionEdit final : public TfrmBaseRunActionEdit {

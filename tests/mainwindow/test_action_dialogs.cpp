@@ -131,6 +131,11 @@ void TestActionDialogs::uninstallRunDialog()
         QCOMPARE(silent->checkState(), Qt::Checked);
         QVERIFY(d.Flags().Named(QStringLiteral("cbRunHidden"))->isEnabled());
         QVERIFY(!d.Flags().Named(QStringLiteral("cbPostInstall"))->isEnabled());
+        // The compiler takes no Description in [UninstallRun]: the dialog neither shows nor writes one.
+        QVERIFY(d.edtDescription->isHidden());
+        for (QLabel* label : d.findChildren<QLabel*>())
+            QVERIFY(label->buddy() != d.edtDescription || label->isHidden());
+        d.edtDescription->setText(QStringLiteral("never written"));
         d.edtRunOnceID->setText(QStringLiteral("un2"));
         Ok(d);
     }));
