@@ -4,6 +4,7 @@
 #include "language/Utf8Char.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -212,6 +213,23 @@ QList<TCodeRoutine> ScanCodeRoutines(const QStringList& lines, bool functions, b
     return index.Routines(functions, procedures);
 }
 
+bool IsEventRoutine(const QString& name)
+{
+    // The event functions and procedures Setup and Uninstall call themselves.
+    static const QSet<QString> events{
+        QStringLiteral("initializesetup"), QStringLiteral("initializewizard"), QStringLiteral("deinitializesetup"),
+        QStringLiteral("curstepchanged"), QStringLiteral("curinstallprogresschanged"),
+        QStringLiteral("nextbuttonclick"), QStringLiteral("backbuttonclick"), QStringLiteral("cancelbuttonclick"),
+        QStringLiteral("shouldskippage"), QStringLiteral("curpagechanged"), QStringLiteral("checkpassword"),
+        QStringLiteral("needrestart"), QStringLiteral("updatereadymemo"), QStringLiteral("registerpreviousdata"),
+        QStringLiteral("checkserial"), QStringLiteral("getcustomsetupexitcode"), QStringLiteral("preparetoinstall"),
+        QStringLiteral("registerextracloseapplicationsresources"), QStringLiteral("initializeuninstall"),
+        QStringLiteral("initializeuninstallprogressform"), QStringLiteral("deinitializeuninstall"),
+        QStringLiteral("curuninstallstepchanged"), QStringLiteral("uninstallneedrestart"),
+    };
+    return events.contains(name.toLower());
+}
+
 QList<TCodeRoutine> ScanCheckFunctions(const QStringList& lines)
 {
     QList<TCodeRoutine> functions;
@@ -231,11 +249,24 @@ QList<TCodeRoutine> ScanCheckFunctions(const QStringList& lines)
                 if (declaration.contains(QLatin1String(":boolean;")) && !declaration.contains(QLatin1Char('(')))
                     armed = true;
             } else if (armed && token.kind == TPascalTokenKind::Identifier) {
-                functions.append({QString::fromUtf8(text), int(i) + 1});
+                if (!IsEventRoutine(QString::fromUtf8(text)))
+                    functions.append({QString::fromUtf8(text), int(i) + 1});
                 armed = false;
             }
         }
         state = scanner.State();
     }
     return functions;
+}
+
+QList<TCodeRoutine> ScanInstallProcedures(const QStringList& lines)
+{
+    // The procedures the routine list shows, less those with parameters or called by Setup.
+    QList<TCodeRoutine> procedures = ScanCodeRoutines(lines, false, true);
+    procedures.removeIf([&lines](const TCodeRoutine& routine) {
+        QString declaration = lines.value(routine.line - 1);
+        declaration.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+        return IsEventRoutine(routine.name) || declaration.remove(QLatin1String("()")).contains(QLatin1Char('('));
+    });
+    return procedures;
 }

@@ -82,4 +82,10 @@ QList<TCodeRoutine> ScanCodeRoutines(const QStringList& lines, bool functions, b
 // The functions of the Pascal lines usable as a Check parameter: each declared on one line with no
 // parameters (an empty "()" allowed) and the result type Boolean, in text order, every
 // declaration of a name included.
+// Event functions (Setup calls them itself) are left out.
 QList<TCodeRoutine> ScanCheckFunctions(const QStringList& lines);
+// The procedures usable as a BeforeInstall or AfterInstall parameter: declared on one line with no
+// parameters, event procedures left out; in text order.
+QList<TCodeRoutine> ScanInstallProcedures(const QStringList& lines);
+// Whether a routine name is one of the event functions or procedures Setup or Uninstall calls.
+bool IsEventRoutine(const QString& name);

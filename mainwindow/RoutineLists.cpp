@@ -155,7 +155,7 @@ QStringList TfrmMain::RequestCheckFunctions()
 
 QStringList TfrmMain::RequestCodeProcedures()
 {
-    return NamesOf(ScanCodeRoutines(CodePageLines(*this, SynEditPascal), false, true));
+    return NamesOf(ScanInstallProcedures(CodePageLines(*this, SynEditPascal)));
 }
 
 void ConnectRoutineLists(TfrmMain& window)

@@ -296,14 +296,23 @@ void TestRoutineLists::dialogsGetTheCodePageRoutines()
                                                      "function C(): Boolean;\r\n"
                                                      "procedure D;\r\n"
                                                      "  procedure E;\r\n"
-                                                     "{\r\nprocedure F;\r\n}\r\n"));
+                                                     "{\r\nprocedure F;\r\n}\r\n"
+                                                     // Setup calls these itself, or they need
+                                                     // what the field cannot give.
+                                                     "function InitializeSetup(): Boolean;\r\n"
+                                                     "function NeedRestart: Boolean;\r\n"
+                                                     "procedure InitializeWizard;\r\n"
+                                                     "procedure DeinitializeSetup();\r\n"
+                                                     "procedure CurStepChanged(CurStep: TSetupStep);\r\n"
+                                                     "procedure Log2(const S: String);\r\n"
+                                                     "procedure Empty();\r\n"));
     ShowPage(*window, TPageId::pageFiles);
     QCOMPARE(window->RequestCheckFunctions(), QStringList({"A", "C"}));
-    QCOMPARE(window->RequestCodeProcedures(), QStringList({"D"}));
+    QCOMPARE(window->RequestCodeProcedures(), QStringList({"D", "Empty"}));
 
     // Added to the script while a list page is shown: the [Code] page will show it, so it counts.
     window->SelectedScript()->Script().append(QStringLiteral("procedure G;"));
-    QCOMPARE(window->RequestCodeProcedures(), QStringList({"D", "G"}));
+    QCOMPARE(window->RequestCodeProcedures(), QStringList({"D", "Empty", "G"}));
 
     // Typed into the [Code] editor and not yet written back: counts as well.
     ShowPage(*window, TPageId::pageCode);
