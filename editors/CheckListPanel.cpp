@@ -4,7 +4,9 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,9 +31,33 @@ TCheckListPanel::TCheckListPanel(const QString& groupCaption, const QString& scr
     connect(FScroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MakeBoxes(false); });
     groupLayout->addWidget(FScroll, 1);
     if (withEdit) {
+        FExpressionNote = new QLabel(QStringLiteral("The field below holds an expression: edit it there as text."), group);
+        FExpressionNote->setObjectName(QStringLiteral("lblExpression"));
+        FExpressionNote->setWordWrap(true);
+        FExpressionNote->hide();
+        groupLayout->addWidget(FExpressionNote);
         FEdit = new QLineEdit(group);
         groupLayout->addWidget(FEdit);
+        connect(FEdit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     }
+}
+
+bool TCheckListPanel::IsExpression(const QString& text)
+{
+    static const QRegularExpression operators(QStringLiteral("[()]|\\b(and|or|not)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return text.contains(operators);
+}
+
+void TCheckListPanel::TextChanged()
+{
+    const bool expression = IsExpression(FEdit->text());
+    if (expression == FExpression)
+        return;
+    FExpression = expression;
+    FExpressionNote->setVisible(expression);
+    for (TFlagCheckBox* box : std::as_const(FBoxes))
+        box->setEnabled(!expression);
 }
 
 void TCheckListPanel::SetNames(const QStringList& names)
@@ -87,6 +113,7 @@ TFlagCheckBox* TCheckListPanel::MakeBox(int i)
     box->SetState(FStates[size_t(i)]);
     box->setGeometry(6, RowTop(i), std::max(FScrollContents->width() - 12, 0), FRowHeight);
     connect(box, &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
+    box->setEnabled(!FExpression);
     box->show();
     FBoxAt[size_t(i)] = box;
     FBoxes.append(box);

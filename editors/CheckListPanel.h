@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 class TFlagCheckBox;
@@ -31,6 +32,11 @@ public:
     const QList<TFlagCheckBox*>& Boxes();
     // The text field; nullptr without one.
     QLineEdit* Edit() const { return FEdit; }
+    // The text field holds a boolean expression ("a or (b and not c)"), not a list of names: the
+    // boxes, which can only make a list, are disabled so that a click never replaces it, and a
+    // note says to edit it as text.
+    bool HoldsExpression() const { return FExpression; }
+    static bool IsExpression(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,10 +48,13 @@ private:
     TFlagCheckBox* MakeBox(int i);
     int RowTop(int i) const { return 6 + i * (FRowHeight + 4); }
     void BoxClicked(int i);
+    void TextChanged();
 
     QScrollArea* FScroll;
     QWidget* FScrollContents;
     QLineEdit* FEdit = nullptr;
+    QLabel* FExpressionNote = nullptr;
+    bool FExpression = false;
     QStringList FNames;
     std::vector<TInnoPropertyState> FStates;
     std::vector<TFlagCheckBox*> FBoxAt; // per row; nullptr until made
