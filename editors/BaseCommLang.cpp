@@ -5,8 +5,10 @@
 #include "editors/InnoMainWindow.h"
 #include "editors/KvLookupCombo.h"
 #include "editors/SectionNames.h"
+#include "model/CompilerRules.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
+#include "platform/InnoSetupLocations.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -32,7 +34,9 @@ void splitVersions(const QString& value, QLineEdit* windows, QLineEdit* nt)
 {
     windows->clear();
     nt->clear();
-    const QStringList parts = value.split(QLatin1Char(','));
+    // A version without a comma is the Windows NT version, as Inno Setup 6 reads it.
+    const QStringList parts = value.contains(QLatin1Char(',')) ? value.split(QLatin1Char(','))
+                                                               : QStringList{QString(), value};
     const auto part = [&parts](int i) {
         const QString p = parts.value(i);
         return p == QLatin1String("0") ? QString() : p;
@@ -160,15 +164,26 @@ void TfrmBaseCommLang::AddFields()
         for (QLineEdit* edit : {a, b})
             ShowMixed(edit, mixed);
     };
+    // Inno Setup 6 takes no Windows 9x version: its box is offered only to show or empty a value
+    // the entries hold.
+    const bool modern = platform::IsModernCompiler(Script() ? Script()->InnoSetupDir() : QString());
+    const auto offer9x = [modern](QLineEdit* windows, bool mixed) {
+        if (modern)
+            windows->setEnabled(mixed || !windows->text().isEmpty());
+    };
+    for (QToolButton* button : {JvSpeedButton2, JvSpeedButton3})
+        button->setVisible(!modern);
     BindValue(Parameter(TParameterName::MinVersion), [this] { return MinVersionText(); },
-              [this, mixedHint](const QString& value, bool mixed) {
+              [this, mixedHint, offer9x](const QString& value, bool mixed) {
                   SetMinVersionText(value);
                   mixedHint(cbMinWindows, cbMinWindowsNT, mixed);
+                  offer9x(cbMinWindows, mixed);
               });
     BindValue(Parameter(TParameterName::OnlyBelowVersion), [this] { return OnlyBelowText(); },
-              [this, mixedHint](const QString& value, bool mixed) {
+              [this, mixedHint, offer9x](const QString& value, bool mixed) {
                   SetOnlyBelowText(value);
                   mixedHint(cbOnlyBelowWindows, cbOnlyBelowWindowsNT, mixed);
+                  offer9x(cbOnlyBelowWindows, mixed);
               });
     if (IInnoMainWindow* requests = Requests()) {
         for (const QString& name : requests->RequestCheckFunctions())
@@ -183,6 +198,22 @@ void TfrmBaseCommLang::AddFields()
     BindText(cbAfterInstall, Parameter(TParameterName::AfterInstall));
     Languages->SetNames(SectionNames<TInnoScriptLanguage>(Script()));
     BindPanel(Languages, Parameter(TParameterName::Languages), false);
+}
+
+void TfrmBaseCommLang::ValidateControls(QStringList& messages)
+{
+    TfrmBaseEdit::ValidateControls(messages);
+    const std::pair<const QLineEdit*, const char*> boxes[] = {
+        {cbMinWindows, "Min Windows version, Windows"},
+        {cbMinWindowsNT, "Min Windows version, Windows NT"},
+        {cbOnlyBelowWindows, "Only below version, Windows"},
+        {cbOnlyBelowWindowsNT, "Only below version, Windows NT"},
+    };
+    for (const auto& [box, field] : boxes)
+        if (!box->text().trimmed().isEmpty())
+            if (const QString problem = compiler_rules::VersionNumberProblem(box->text(), QString::fromLatin1(field));
+                !problem.isEmpty())
+                messages.append(problem);
 }
 
 void TfrmBaseCommLang::DisableInstallRoutines()

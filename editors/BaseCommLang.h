@@ -39,6 +39,8 @@ public:
 
 protected:
     void AddFields() override;
+    // Each version box holds a version the compiler reads, or nothing.
+    void ValidateControls(QStringList& messages) override;
     void WindowsVersionSelected(QAction* item, QWidget* button) override;
     void WindowsNTVersionSelected(QAction* item, QWidget* button) override;
     // Before Install and After Install greyed out, for sections that install nothing themselves;

@@ -6,6 +6,7 @@
 #include "model/CompileActionEntries.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
+#include "model/ScriptPaths.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
@@ -70,8 +71,9 @@ void TfrmBaseCompileAction::BrowseFilename()
         this, QStringLiteral("Filename"), folder, QStringLiteral("Programs (*.exe *.bat *.cmd *.sh);;All Files (*)"));
     if (chosen.isEmpty())
         return;
-    // Put in without quotes, as the compile run finds it (a Windows path under Wine).
-    edtFilename->setText(platform::WindowsPathFromHost(QDir::cleanPath(chosen)));
+    // Put in without quotes, as the compile run finds it: relative under the script's folder (the
+    // run starts from there), else a Windows path under Wine.
+    edtFilename->setText(Script() ? PathForScript(*Script(), chosen) : platform::WindowsPathFromHost(QDir::cleanPath(chosen)));
 }
 
 void TfrmBaseCompileAction::AddFields()

@@ -1,5 +1,6 @@
 #include "editors/CompilerFiles.h"
 
+#include "model/ScriptPaths.h"
 #include "platform/WindowsPaths.h"
 #include "preferences/InnoPreferences.h"
 
@@ -32,7 +33,7 @@ QStringList LanguageFiles(const QString& compilerDir)
     return files;
 }
 
-QString ScriptPath(const QString& hostPath, const QString& compilerDir)
+QString ScriptPath(const QString& hostPath, const QString& compilerDir, const TInnoScript* script)
 {
     const QString path = QDir::cleanPath(QFileInfo(hostPath).absoluteFilePath());
     if (!compilerDir.isEmpty()) {
@@ -40,7 +41,7 @@ QString ScriptPath(const QString& hostPath, const QString& compilerDir)
         if (path.startsWith(folder))
             return QStringLiteral("compiler:") + path.mid(folder.size()).replace(QLatin1Char('/'), QLatin1Char('\\'));
     }
-    return platform::WindowsPathFromHost(path);
+    return script ? PathForScript(*script, path) : platform::WindowsPathFromHost(path);
 }
 
 } // namespace compilerfiles

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class TInnoPreferences;
+class TInnoScript;
 
 // Inno Setup's own files the dialogs offer: the language files of the compiler folder.
 namespace compilerfiles {
@@ -16,7 +17,8 @@ QString Folder(const TInnoPreferences* preferences);
 QStringList LanguageFiles(const QString& compilerDir);
 
 // A file chosen in a file dialog as a script names it: "compiler:" and the path inside the
-// compiler folder when it lies there, else the Windows path the compiler under Wine sees.
-QString ScriptPath(const QString& hostPath, const QString& compilerDir);
+// compiler folder when it lies there, else as the script names picked files
+// (PathForScript; the Windows path the compiler under Wine sees without a script).
+QString ScriptPath(const QString& hostPath, const QString& compilerDir, const TInnoScript* script);
 
 } // namespace compilerfiles

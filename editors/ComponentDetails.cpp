@@ -2,6 +2,7 @@
 
 #include "editors/CheckListPanel.h"
 #include "editors/SectionNames.h"
+#include "model/CompilerRules.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
 
@@ -74,6 +75,11 @@ void TfrmComponentDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLang::ValidateControls(messages);
     RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("component"));
+    if (const QString problem = compiler_rules::NameProblem(compiler_rules::TNameKind::Component, edtName->text()); !problem.isEmpty())
+        messages.append(problem);
+    if (const QString problem = compiler_rules::ByteCountProblem(edtDiskSpace->text(), QStringLiteral("Extra disk space required"));
+        !problem.isEmpty())
+        messages.append(problem);
 }
 
 bool ExecuteComponentDetails(const TFormContext& context, const TEntryList& entries,

@@ -5,6 +5,7 @@
 #include "editors/KvLookupCombo.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
+#include "model/ScriptPaths.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
@@ -251,8 +252,8 @@ void TfrmFileEdit::BrowseSource()
                                                                 QStringLiteral("All Files (*)"));
     if (chosen.isEmpty())
         return;
-    // The path the compiler under Wine sees.
-    edtSource->setText(platform::WindowsPathFromHost(QDir::cleanPath(chosen)));
+    // Relative under the script's folder, else the path the compiler under Wine sees.
+    edtSource->setText(Script() ? PathForScript(*Script(), chosen) : platform::WindowsPathFromHost(QDir::cleanPath(chosen)));
 }
 
 bool ExecuteFileEdit(const TFormContext& context, const TEntryList& entries,

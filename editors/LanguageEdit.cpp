@@ -4,6 +4,7 @@
 #include "editors/FileDialogs.h"
 #include "editors/KvLookupCombo.h"
 #include "model/InnoScript.h"
+#include "model/CompilerRules.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
 
@@ -82,7 +83,7 @@ void TfrmLanguageEdit::Browse(QLineEdit* field, const QString& filter)
     if (chosen.isEmpty())
         return;
     // Put in without quotes; a file of the compiler folder as the compiler finds it anywhere.
-    field->setText(compilerfiles::ScriptPath(chosen, compilerDir));
+    field->setText(compilerfiles::ScriptPath(chosen, compilerDir, Script()));
 }
 
 void TfrmLanguageEdit::AddFields()
@@ -99,6 +100,8 @@ void TfrmLanguageEdit::ValidateControls(QStringList& messages)
     TfrmBaseEdit::ValidateControls(messages);
     if (IsMissing(edtLanguageName->text(), Parameter(TParameterName::Name)))
         messages.append(QStringLiteral("You must enter a language name"));
+    if (const QString problem = compiler_rules::NameProblem(compiler_rules::TNameKind::Language, edtLanguageName->text()); !problem.isEmpty())
+        messages.append(problem);
     if (IsMissing(edtMessagesFile->text(), Parameter(TParameterName::MessagesFile)))
         messages.append(QStringLiteral("You must enter a messages file"));
 }

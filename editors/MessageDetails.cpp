@@ -1,5 +1,7 @@
 #include "editors/MessageDetails.h"
 
+#include "model/CompilerRules.h"
+
 #include "editors/CompilerFiles.h"
 #include "editors/MessageBoxes.h"
 #include "editors/OkCancelRow.h"
@@ -341,6 +343,9 @@ QStringList TfrmCustomMessageDetails::Problems() const
     QStringList problems;
     if (edtMessageID->text().trimmed().isEmpty())
         problems.append(QStringLiteral("Please enter a \"Message ID\""));
+    else if (const QString problem = compiler_rules::NameProblem(compiler_rules::TNameKind::CustomMessage, edtMessageID->text());
+             !problem.isEmpty())
+        problems.append(problem);
     if (edtCustomMessage->toPlainText().trimmed().isEmpty())
         problems.append(QStringLiteral("Please enter a \"Mesage\" value"));
     return problems;

@@ -1,6 +1,7 @@
 #include "editors/RegistryEdit.h"
 
 #include "editors/KvLookupCombo.h"
+#include "model/CompilerRules.h"
 #include "model/IniRegistryEntries.h"
 
 #include <QGridLayout>
@@ -127,6 +128,11 @@ void TfrmRegistryEdit::ValidateControls(QStringList& messages)
         messages.append(QStringLiteral("Please select a registry \"Root\" value"));
     if (IsMissing(edtSubkey->text(), QStringLiteral("SubKey")))
         messages.append(QStringLiteral("Please enter a \"Subkey\" value"));
+    // Empty data shown for entries that disagree keeps each entry's own.
+    if (!edtValueData->text().isEmpty() || IsMissing(QString(), QStringLiteral("ValueData")))
+        if (const QString problem = compiler_rules::RegistryNumberProblem(edtValueType->text(), edtValueData->text());
+            !problem.isEmpty())
+            messages.append(problem);
 }
 
 bool ExecuteRegistryEdit(const TFormContext& context, const TEntryList& entries,

@@ -1,5 +1,6 @@
 #include "editors/TaskDetails.h"
 
+#include "model/CompilerRules.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
 
@@ -66,6 +67,8 @@ void TfrmTaskDetails::ValidateControls(QStringList& messages)
     TfrmBaseCommLangComp::ValidateControls(messages);
     // The task dialog asks with the component dialog's words.
     RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("component"));
+    if (const QString problem = compiler_rules::NameProblem(compiler_rules::TNameKind::Task, edtName->text()); !problem.isEmpty())
+        messages.append(problem);
 }
 
 bool ExecuteTaskDetails(const TFormContext& context, const TEntryList& entries,

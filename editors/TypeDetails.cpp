@@ -1,6 +1,7 @@
 #include "editors/TypeDetails.h"
 
 #include "editors/FlagCheckBox.h"
+#include "model/CompilerRules.h"
 #include "model/ParameterName.h"
 #include "model/SetupEntries.h"
 
@@ -51,6 +52,8 @@ void TfrmTypeDetails::ValidateControls(QStringList& messages)
 {
     TfrmBaseCommLang::ValidateControls(messages);
     RequireNameAndDescription(messages, edtName, edtDescription, QStringLiteral("Type"));
+    if (const QString problem = compiler_rules::NameProblem(compiler_rules::TNameKind::Type, edtName->text()); !problem.isEmpty())
+        messages.append(problem);
 }
 
 bool ExecuteTypeDetails(const TFormContext& context, const TEntryList& entries,

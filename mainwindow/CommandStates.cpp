@@ -57,7 +57,8 @@ void TfrmMain::UpdateCommandStates()
     if (FCheckedFilename != FScript->Filename())
         CheckScriptFile();
     a.SetEnabled(a.actUseRelativePaths, FScriptFileExists);
-    a.actUseRelativePaths->setChecked(FUseRelativePaths->Value().trimmed().toLower() == QLatin1String("true"));
+    // On unless the script turns it off: picked files under the script's folder are written relative.
+    a.actUseRelativePaths->setChecked(FUseRelativePaths->Value().trimmed().toLower() != QLatin1String("false"));
     UpdateUndoRedoStates();
     UpdateStatusBar();
 }

@@ -104,11 +104,7 @@ void TEntryCommands::NewEntry(TPageId page, const TPageSection& section)
     std::unique_ptr<TInnoSectionListItem> created;
     if (!section.dialog(contextOf(FWindow), {}, created, &FWindow) || !created)
         return;
-    if (auto* file = dynamic_cast<TInnoScriptFile*>(created.get());
-        file && !script.Filename().isEmpty() && QFileInfo::exists(script.Filename())) {
-        const bool relative = FWindow.Actions()->actUseRelativePaths->isChecked();
-        file->ConvertFilePath(!relative, QFileInfo(script.Filename()).absolutePath());
-    }
+    // A source is written as typed: the dialog's browse button already gives the script's form.
     const int line = script.AddItem(created.get());
     FWindow.RefreshPage(page);
     // The new entry is the one row selected, so that the next command acts on it.

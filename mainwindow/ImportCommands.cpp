@@ -7,11 +7,13 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
+#include "model/CompilerRules.h"
 #include "model/EntryBatch.h"
 #include "model/FolderImport.h"
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
 #include "model/RegistryImport.h"
+#include "model/ScriptPaths.h"
 #include "platform/WindowsPaths.h"
 
 #include <QAction>
@@ -88,12 +90,7 @@ bool TImportCommands::eventFilter(QObject* watched, QEvent* event)
 
 QString TImportCommands::SourceOf(const QString& hostPath) const
 {
-    TInnoScriptFile file;
-    file.SetSource(platform::WindowsPathFromHost(QDir::cleanPath(hostPath)));
-    const QString script = FWindow.SelectedScript()->Filename();
-    if (FWindow.Actions()->actUseRelativePaths->isChecked() && !script.isEmpty() && QFileInfo::exists(script))
-        file.ConvertFilePath(false, QFileInfo(script).absolutePath());
-    return file.Source();
+    return PathForScript(*FWindow.SelectedScript(), hostPath);
 }
 
 void TImportCommands::Finish(const QStringList& problems)
@@ -181,7 +178,9 @@ void TImportCommands::ImportIniFile()
                                                            .arg(QDir::toNativeSeparators(file)));
         return;
     }
-    const QString filename = platform::WindowsPathFromHost(QFileInfo(file).absoluteFilePath());
+    // The file the entries write on the user's machine, under the installation folder; the
+    // entries can then be edited together in the INI dialog.
+    const QString filename = QStringLiteral("{app}\\") + compiler_rules::LiteralInConstants(QFileInfo(file).fileName());
     TEntryBatch batch(*FWindow.SelectedScript());
     for (const auto& entry : owned) {
         entry->SetFilename(filename);
@@ -194,7 +193,7 @@ void TImportCommands::ImportIniFile()
 void TImportCommands::InsertFiles()
 {
     const QStringList files = TFileDialogs::Current().OpenFileNames(
-        &FWindow, QStringLiteral("Insert Files"), QString(), QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*)"));
+        &FWindow, QStringLiteral("Insert Files"), FWindow.SelectedScript()->ScriptFolder(), QStringLiteral("All Files (*)"));
     if (files.isEmpty())
         return;
     QStringList problems;

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QRegularExpression>
 #include <QUuid>
 #include "mainwindow/Scintilla.h"
 
@@ -145,8 +146,21 @@ void TfrmMain::ConnectEditorCommands()
             AskAndGotoLine(editor, this);
     });
     on(a.actInsertGuid, [this] {
-        if (QsciScintilla* editor = ActiveSynEdit())
-            editor->replaceSelectedText(QUuid::createUuid().toString(QUuid::WithBraces).toUpper());
+        QsciScintilla* editor = ActiveSynEdit();
+        if (!editor)
+            return;
+        QString guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        // AppId expands constants: its value opens with "{{", which the compiler reads as one
+        // literal brace.
+        int line = 0, index = 0, endLine = 0, endIndex = 0;
+        editor->getSelection(&line, &index, &endLine, &endIndex);
+        if (line < 0)
+            editor->getCursorPosition(&line, &index);
+        static const QRegularExpression appId(QStringLiteral("^\\s*AppId\\s*="), QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = appId.match(editor->text(line));
+        if (editor != SynEditPascal && match.hasMatch() && index >= match.capturedEnd())
+            guid.prepend(QLatin1Char('{'));
+        editor->replaceSelectedText(guid);
     });
     on(a.actExpertMessageBox, [this] {
         if (FActivePage != TPageId::pageCode)

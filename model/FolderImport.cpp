@@ -1,5 +1,6 @@
 #include "model/FolderImport.h"
 
+#include "model/CompilerRules.h"
 #include "model/FileDirEntries.h"
 #include "model/ParameterName.h"
 
@@ -98,9 +99,11 @@ TFolderImport ImportFolder(const QString& folder, const TAddDirectoryOptions& op
     }
     result.problems = walk.problems;
     const QDir parent = QFileInfo(root).dir();
-    // The folder as installed: {app}, then the folder's own name and the path below it.
+    // The folder as installed: {app}, then the folder's own name and the path below it, whose
+    // braces are literal in these parameters that expand constants.
     const auto destOf = [&parent](const QString& path) {
-        return QStringLiteral("{app}\\") + QDir::toNativeSeparators(parent.relativeFilePath(path)).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        return QStringLiteral("{app}\\")
+            + compiler_rules::LiteralInConstants(parent.relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('\\')));
     };
     for (qsizetype i = 0; i < walk.folders.size(); ++i) {
         if (i == 0 ? !options.addDirs : !options.addSubDirs)

@@ -1,5 +1,6 @@
 #include "model/IniRegistryEntries.h"
 
+#include "model/CompilerRules.h"
 #include "platform/IniDocument.h"
 
 #include <QSet>
@@ -27,9 +28,10 @@ void TInnoScriptIniEntries::Import(const QString& file, QList<TInnoScriptIniEntr
             }
             auto* item = new TInnoScriptIniEntry;
             item->SetIndexedParameter(27, file);
-            item->SetIndexedParameter(28, section.name);
-            item->SetIndexedParameter(29, entry.key);
-            item->SetIndexedParameter(30, entry.value);
+            // Section, key and value expand constants: their braces are literal here.
+            item->SetIndexedParameter(28, compiler_rules::LiteralInConstants(section.name));
+            item->SetIndexedParameter(29, compiler_rules::LiteralInConstants(entry.key));
+            item->SetIndexedParameter(30, compiler_rules::LiteralInConstants(entry.value));
             list.append(item);
         }
     }

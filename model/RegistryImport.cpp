@@ -1,5 +1,6 @@
 #include "model/RegistryImport.h"
 
+#include "model/CompilerRules.h"
 #include "model/ParameterName.h"
 #include "model/ScriptLines.h"
 #include "platform/AnsiCodePage.h"
@@ -10,12 +11,6 @@
 #include <optional>
 
 namespace {
-
-// A literal "{" in a value the compiler expands is written "{{".
-QString escapeBraces(QString text)
-{
-    return text.replace(QLatin1Char('{'), QLatin1String("{{"));
-}
 
 // A quoted string at text[pos] (the opening quote) with \\ and \" decoded; pos ends after the
 // closing quote. Empty optional, with the reason in error, when it is malformed.
@@ -100,7 +95,7 @@ std::optional<Value> readData(QStringView data, bool unicode, QString& error)
             error = QStringLiteral("text follows the closing quote");
             return std::nullopt;
         }
-        return Value{QStringLiteral("string"), escapeBraces(*text)};
+        return Value{QStringLiteral("string"), compiler_rules::LiteralInConstants(*text)};
     }
     const QString lower = data.toString().toLower();
     if (lower.startsWith(QLatin1String("dword:"))) {
@@ -142,7 +137,7 @@ std::optional<Value> readData(QStringView data, bool unicode, QString& error)
         QString text = decodeString(*bytes, unicode);
         while (text.endsWith(QChar(0)))
             text.chop(1);
-        return Value{kind == 1 ? QStringLiteral("string") : QStringLiteral("expandsz"), escapeBraces(text)};
+        return Value{kind == 1 ? QStringLiteral("string") : QStringLiteral("expandsz"), compiler_rules::LiteralInConstants(text)};
     }
     case 4:
     case 11:
@@ -157,7 +152,7 @@ std::optional<Value> readData(QStringView data, bool unicode, QString& error)
         while (!strings.isEmpty() && strings.last().isEmpty())
             strings.removeLast();
         for (QString& s : strings)
-            s = escapeBraces(s);
+            s = compiler_rules::LiteralInConstants(s);
         return Value{QStringLiteral("multisz"), strings.join(QLatin1String("{break}"))};
     }
     default:
@@ -173,7 +168,7 @@ std::unique_ptr<TInnoScriptRegistryEntry> newEntry(const QString& root, const QS
 {
     auto entry = std::make_unique<TInnoScriptRegistryEntry>();
     entry->SetParameter(Parameter(TParameterName::Root), root);
-    entry->SetParameter(Parameter(TParameterName::SubKey), escapeBraces(subkey));
+    entry->SetParameter(Parameter(TParameterName::SubKey), compiler_rules::LiteralInConstants(subkey));
     return entry;
 }
 
@@ -293,7 +288,7 @@ TRegistryImport ImportRegistryText(const QString& text)
         }
         const QStringView data = rest.sliced(1).trimmed();
         auto entry = newEntry(root, subkey);
-        entry->SetParameter(Parameter(TParameterName::ValueName), escapeBraces(name));
+        entry->SetParameter(Parameter(TParameterName::ValueName), compiler_rules::LiteralInConstants(name));
         if (data == QLatin1String("-")) {
             entry->SetParameter(Parameter(TParameterName::ValueType), QStringLiteral("none"));
             entry->SetParameter(Parameter(TParameterName::Flags), QStringLiteral("deletevalue"));

@@ -1,6 +1,7 @@
 #include "platform/InnoSetupLocations.h"
 
 #include "platform/DataFolder.h"
+#include "platform/PeResources.h"
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
 
@@ -102,6 +103,14 @@ void SetSignTools(const QStringList& tools)
     for (qsizetype i = 0; i < tools.size(); ++i)
         values.append({QStringLiteral("SignTool%1").arg(i), tools[i]});
     ReplaceRegistryKey(TRegistryRoot::CurrentUser, kSignToolsKey, values);
+}
+
+bool IsModernCompiler(const QString& dir)
+{
+    if (dir.isEmpty())
+        return true;
+    const std::optional<TAppVersion> version = ReadPeFileVersion(QDir(dir).filePath(QStringLiteral("ISCmplr.dll")));
+    return !version || version->Major == 0 || version->Major >= 6;
 }
 
 } // namespace platform

@@ -28,6 +28,10 @@ QString InstalledInnoSetupDir(const QString& programDir);
 // else "/" alone.
 QString DefaultCompilerDir();
 
+// Whether the compiler library of the folder is Inno Setup 6 or newer, which takes no Windows
+// 9x version limits. A folder without a readable version counts as modern: Corvane is made for 6.
+bool IsModernCompiler(const QString& dir);
+
 // What the user can do when no compiler is found, for the window and the command line.
 QString MissingCompilerAdvice();
 

@@ -1,6 +1,9 @@
 #include "settings/CompoundControls.h"
 
+#include "model/CompilerRules.h"
+#include "model/InnoScript.h"
 #include "model/ScriptText.h"
+#include "platform/InnoSetupLocations.h"
 #include "settings/SettingsForm.h"
 #include "settings/SetupDirectives.h"
 
@@ -9,9 +12,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+
+#include <array>
 
 namespace {
 
@@ -43,7 +49,7 @@ TCompressionControl::TCompressionControl(const TSetupDirective& directive, QWidg
         FMethod->addItem(method, method);
     for (const QString& level : CompressionLevels())
         FLevel->addItem(level, level);
-    FNumber->setRange(1, 10);
+    FNumber->setRange(1, 9); // the levels zip and bzip take
     FMethod->setMinimumContentsLength(12);
     FLevel->setMinimumContentsLength(12);
     RowLayout()->addWidget(FMethod);
@@ -165,29 +171,95 @@ TVersionPairControl::TVersionPairControl(const TSetupDirective& directive, TfrmS
         const bool nt = button == FNtButton;
         QObject::connect(button, &QToolButton::clicked, button, [&form, button, nt] { form.ShowVersionMenu(nt, button); });
     }
+    // Inno Setup 6 takes no Windows 9x version: its box is offered only to empty a value the
+    // script holds.
+    FModern = platform::IsModernCompiler(form.Script() ? form.Script()->InnoSetupDir() : QString());
+    FWindowsButton->setVisible(!FModern);
     for (QWidget* widget : {static_cast<QWidget*>(FWindows), static_cast<QWidget*>(FWindowsButton),
                             static_cast<QWidget*>(FNt), static_cast<QWidget*>(FNtButton)})
-        Follow(widget);
+        if (!FModern || (widget != FWindows && widget != FWindowsButton))
+            Follow(widget);
     for (QLineEdit* edit : {FWindows, FNt})
         QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Changed(); });
 }
 
+namespace {
+
+// A version box's text, with 0 (no limit) written as nothing.
+QString versionIn(const QLineEdit* edit)
+{
+    const QString text = TrimText(edit->text());
+    return text == QLatin1String("0") ? QString() : text;
+}
+
+// A Windows version as major, minor, build, service pack.
+std::array<int, 4> versionParts(const QString& text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d+)(?:\\.(\\d+)(?:\\.(\\d+))?)?(?:sp(\\d+))?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(text);
+    return {match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt()};
+}
+
+} // namespace
+
 QString TVersionPairControl::Written() const
 {
-    return FWindows->text() + QLatin1Char(',') + FNt->text();
+    // An empty box stands for 0; a limit for Windows NT alone is written in the one-part form
+    // Inno Setup 6 documents, and no limit at all removes the line.
+    const QString windows = versionIn(FWindows);
+    const QString nt = versionIn(FNt);
+    if (windows.isEmpty())
+        return nt;
+    return windows + QLatin1Char(',') + (nt.isEmpty() ? QStringLiteral("0") : nt);
+}
+
+QString TVersionPairControl::Problem() const
+{
+    const bool min = Directive().name == QLatin1String("MinVersion");
+    const QString windows = versionIn(FWindows);
+    const QString nt = versionIn(FNt);
+    if (!windows.isEmpty()) {
+        if (FModern)
+            return QStringLiteral("%1: Inno Setup 6 supports no Windows 9x version; empty the Windows box.")
+                .arg(Directive().name);
+        if (QString problem = compiler_rules::VersionNumberProblem(windows, Directive().name); !problem.isEmpty())
+            return problem;
+    }
+    if (nt.isEmpty())
+        return {};
+    if (QString problem = compiler_rules::VersionNumberProblem(nt, Directive().name); !problem.isEmpty())
+        return problem;
+    if (!FModern)
+        return {};
+    // Setup itself runs on Windows 7 (6.1) and newer.
+    const std::array<int, 4> parts = versionParts(nt);
+    const std::array<int, 4> windows7{6, 1, 0, 0};
+    if (min && parts < windows7)
+        return QStringLiteral("MinVersion must be at least 6.1 (Windows 7): Inno Setup 6 makes no setup that runs on older "
+                              "Windows.");
+    if (!min && parts <= windows7)
+        return QStringLiteral("OnlyBelowVersion must be higher than 6.1 (Windows 7), or empty for no upper limit.");
+    return {};
 }
 
 void TVersionPairControl::DoRead(const QString& value)
 {
-    const auto [windows, nt] = SplitAtComma(value);
+    // A value without a comma is the Windows NT version, as Inno Setup 6 reads it.
+    const auto [windows, nt] = value.contains(QLatin1Char(',')) ? SplitAtComma(value)
+                                                                 : std::pair<QString, QString>{QString(), value};
     FWindows->setText(windows);
     FNt->setText(nt);
+    if (FModern)
+        FWindows->setEnabled(!versionIn(FWindows).isEmpty());
 }
 
 void TVersionPairControl::Clear()
 {
     FWindows->clear();
     FNt->clear();
+    if (FModern)
+        FWindows->setEnabled(false);
     PaintBlanked(FWindows);
     PaintBlanked(FNt);
 }

@@ -38,6 +38,8 @@ class TVersionPairControl final : public TDirectiveControl {
 public:
     TVersionPairControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent);
     QString Written() const override;
+    // A version the compiler refuses, or one Setup never runs with.
+    QString Problem() const override;
     QLineEdit* WindowsEdit() const { return FWindows; }
     QLineEdit* NtEdit() const { return FNt; }
     QToolButton* WindowsButton() const { return FWindowsButton; }
@@ -54,4 +56,5 @@ private:
     QLineEdit* FNt;
     QToolButton* FWindowsButton;
     QToolButton* FNtButton;
+    bool FModern = true; // the compiler is Inno Setup 6 or newer
 };

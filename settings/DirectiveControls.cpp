@@ -2,6 +2,7 @@
 
 #include "editors/FileDialogs.h"
 #include "model/InnoScript.h"
+#include "model/ScriptPaths.h"
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 #include "settings/ColourValues.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,6 +113,7 @@ void TDirectiveControl::PaintBlanked(QWidget* widget)
 
 TTextControl::TTextControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent)
     : TDirectiveControl(directive, parent)
+    , FForm(form)
     , FEdit(new QLineEdit(Row()))
 {
     FEdit->setObjectName(directive.control);
@@ -139,6 +142,29 @@ void TTextControl::DoRead(const QString& value)
     FEdit->setText(value);
 }
 
+QString TTextControl::Problem() const
+{
+    const QString value = TrimText(FEdit->text());
+    // A preprocessor expression is the preprocessor's to read.
+    if (Directive().name != QLatin1String("SetupIconFile") || value.isEmpty() || value.contains(QLatin1Char('{')))
+        return {};
+    const TInnoScript* script = FForm.Script();
+    QString path = value;
+    QString base = script ? script->ScriptFolder() : QString();
+    if (path.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive)) {
+        path = path.mid(9);
+        base = script ? script->InnoSetupDir() : QString();
+    }
+    const QString host = platform::HostPathFromWindows(path, base);
+    QFile file(host);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The installation icon %1 cannot be read: the compiler needs the file.").arg(value);
+    // An icon file starts with a reserved 0 and the resource type 1.
+    if (file.read(4) != QByteArray("\0\0\1\0", 4))
+        return QStringLiteral("The installation icon %1 is not an icon (.ico) file.").arg(value);
+    return {};
+}
+
 void TTextControl::Clear()
 {
     FEdit->clear();
@@ -157,9 +183,10 @@ void TTextControl::Browse(TfrmSettings& form)
                                      : dialogs.OpenFileName(&form, Directive().label, folder, all);
     if (chosen.isEmpty())
         return;
-    // [Setup] paths are read by the compiler, which sees Windows paths; the log file is ours.
+    // [Setup] paths are read by the compiler, which takes them from the script's folder or as
+    // Windows paths; the log file is ours.
     const bool ours = Directive().group == TDirectiveGroup::CorvaneSettings;
-    FEdit->setText(ours ? chosen : platform::WindowsPathFromHost(chosen));
+    FEdit->setText(ours ? chosen : form.Script() ? PathForScript(*form.Script(), chosen) : platform::WindowsPathFromHost(chosen));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,6 +318,20 @@ QString TNumberControl::Written() const
     bool ok = false;
     const qint64 number = TrimText(FEdit->text()).toLongLong(&ok);
     return ok ? QString::number(number) : FEdit->text();
+}
+
+QString TNumberControl::Problem() const
+{
+    const QString text = TrimText(FEdit->text());
+    if (text.isEmpty() || text.startsWith(QLatin1Char('{')))
+        return {};
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    const TNumberLimits limits = NumberLimits(Directive().name);
+    if (ok && number >= limits.min && number <= limits.max)
+        return {};
+    return QStringLiteral("%1 must be a whole number from %2 to %3.")
+        .arg(Directive().name, QString::number(limits.min), QString::number(limits.max));
 }
 
 void TNumberControl::DoRead(const QString& value)

@@ -35,6 +35,8 @@ public:
     virtual QString Written() const = 0;
     // Adds the control's rows to its page.
     virtual void AddRows(QFormLayout* form);
+    // Why the compiler would refuse the value the control stands for; empty when it takes it.
+    virtual QString Problem() const { return {}; }
 
     // A repeated directive: its controls lose their value and stay disabled.
     void Blank();
@@ -79,6 +81,8 @@ class TTextControl final : public TDirectiveControl {
 public:
     TTextControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent);
     QString Written() const override;
+    // SetupIconFile: the compiler reads the icon, so it must be there and be an icon.
+    QString Problem() const override;
     QLineEdit* Edit() const { return FEdit; }
 
 protected:
@@ -87,6 +91,7 @@ protected:
 
 private:
     void Browse(TfrmSettings& form);
+    TfrmSettings& FForm;
     QLineEdit* FEdit;
 };
 
@@ -130,6 +135,8 @@ class TNumberControl final : public TDirectiveControl {
 public:
     TNumberControl(const TSetupDirective& directive, QWidget* parent);
     QString Written() const override;
+    // Outside the directive's limits (NumberLimits); an expression is not checked.
+    QString Problem() const override;
     QLineEdit* Edit() const { return FEdit; }
 
 protected:

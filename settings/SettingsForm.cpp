@@ -1,7 +1,9 @@
 #include "settings/SettingsForm.h"
 
 #include "editors/MessageBoxes.h"
+#include "model/InnoScript.h"
 #include "model/ScriptText.h"
+#include "platform/InnoSetupLocations.h"
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SetupDirectives.h"
@@ -37,7 +39,14 @@ TfrmSettings::TfrmSettings(const TFormContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Project Settings"));
+    FModern = platform::IsModernCompiler(Script() ? Script()->InnoSetupDir() : QString());
     BuildWindow();
+    if (FModern)
+        for (const auto& control : FControls)
+            if (control->Directive().obsolete && control->Label()) {
+                control->Label()->setText(control->Directive().label.chopped(1) + QStringLiteral(" (obsolete):"));
+                control->Label()->setToolTip(QStringLiteral("Inno Setup 6 ignores %1.").arg(control->Directive().name));
+            }
     for (const auto& control : FControls) {
         control->Read(control->Directive().initial);
         FDefaults.append(control->Written());
@@ -161,6 +170,12 @@ void TfrmSettings::ApplyEnablingRules()
 
     enable({"UsePreviousUserInfo", "DefaultUserInfoName", "DefaultUserInfoOrg", "DefaultUserInfoSerial"},
            Checked(QStringLiteral("UserInfoPage")));
+
+    // What Inno Setup 6 ignores is offered only to change or remove a line the script holds.
+    if (FModern)
+        for (const auto& control : FControls)
+            if (control->Directive().obsolete)
+                control->SetEnabled(FSetupLines.Count(control->Directive().name) > 0);
 }
 
 void TfrmSettings::SelectTab(const QString& caption)
@@ -236,6 +251,12 @@ bool TfrmSettings::WriteSettings()
         const QString value = FControls[i]->Written();
         if (value == FBaseline[int(i)])
             continue;
+        if (const QString problem = FControls[i]->Problem(); !problem.isEmpty()) {
+            SelectTab(directive.page);
+            FControls[i]->Row()->setFocus();
+            TMessageBoxes::Current().Error(this, problem);
+            return false;
+        }
         TSettingsLines& lines = inSetup ? setup : corvane;
         if (lines.IndexOf(directive.name) < 0 && value.compare(FDefaults[int(i)], Qt::CaseInsensitive) == 0)
             continue;

@@ -90,6 +90,7 @@ private:
     QSet<QString> FDisabledControls;
     TSettingsLines FSetupLines;
     bool FLoaded = false;
+    bool FModern = true; // the compiler is Inno Setup 6 or newer
 };
 
 // Runs the dialog on the two sections' lines, opened on the page with that caption (the first

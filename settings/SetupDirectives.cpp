@@ -8,6 +8,13 @@ namespace {
 
 using K = TDirectiveKind;
 
+// Directives Inno Setup 6 ignores as obsolete.
+const QStringList kObsolete{QStringLiteral("WizardImageBackColor"), QStringLiteral("WindowShowCaption"),
+                            QStringLiteral("WindowStartMaximized"), QStringLiteral("WindowResizable"),
+                            QStringLiteral("WindowVisible"),        QStringLiteral("BackColorDirection"),
+                            QStringLiteral("BackColor"),            QStringLiteral("BackColor2"),
+                            QStringLiteral("ShowUndisplayableLanguages")};
+
 const QStringList kYesNoAuto{QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("auto")};
 
 QList<TSetupDirective> BuildTable()
@@ -23,8 +30,9 @@ QList<TSetupDirective> BuildTable()
     const char* no = "false";
 
     page = QStringLiteral("Appearance");
-    add("WizardImageFile", "edtAppearenceNormalImage", "Normal image:", K::File, "compiler:wizmodernimage.bmp");
-    add("WizardSmallImageFile", "edtAppearenceSmallImage", "Small image:", K::File, "compiler:wizmodernsmallimage.bmp");
+    // Empty: Inno Setup 6 draws its own built-in images.
+    add("WizardImageFile", "edtAppearenceNormalImage", "Normal image:", K::File, "");
+    add("WizardSmallImageFile", "edtAppearenceSmallImage", "Small image:", K::File, "");
     add("WizardImageBackColor", "edtAppearenceBackgroundColour", "Background colour:", K::Colour, "$00400000");
     add("WizardImageStretch", "cbAppearenceStretchImage", "Stretch wizard image:", K::Flag, yes);
     add("WindowShowCaption", "cbAppearenceShowWindowCaption", "Show window caption:", K::Flag, yes);
@@ -59,8 +67,8 @@ QList<TSetupDirective> BuildTable()
     page = QStringLiteral("Application Directory");
     add("CreateAppDir", "cbAppDirCreateDir", "Create directory:", K::Flag, yes);
     add("UsePreviousAppDir", "cbAppDirUsePrevDir", "Use previous directory:", K::Flag, yes);
-    add("DisableDirPage", "cbAppDirDisableDirPage", "Disable directory page:", K::Choice, "no", kYesNoAuto);
-    add("DefaultDirName", "edtAppDirDirectoryName", "Default directory name:", K::Text, "{pf}\\");
+    add("DisableDirPage", "cbAppDirDisableDirPage", "Disable directory page:", K::Choice, "auto", kYesNoAuto);
+    add("DefaultDirName", "edtAppDirDirectoryName", "Default directory name:", K::Text, "{autopf}\\");
     add("EnableDirDoesntExistWarning", "cbAppDirDoesntExistWarning", "Dir doesn't exist warning:", K::Flag, no);
     add("AllowRootDirectory", "cbAppDirAllowRootDir", "Allow root directory:", K::Flag, no);
     add("DirExistsWarning", "edtAppDirExistsWarning", "Directory exists warning:", K::Choice, "auto", kYesNoAuto);
@@ -72,7 +80,7 @@ QList<TSetupDirective> BuildTable()
     add("Encryption", "cbCompilerEncryption", "Encryption:", K::Flag, no);
     add("OutputDir", "edtCompilerOutputDir", "Output directory:", K::Folder, "");
     add("SourceDir", "edtCompilerSourceDir", "Source directory:", K::Folder, "");
-    add("OutputBaseFilename", "edtCompilerOutputFilename", "Output base filename:", K::Text, "setup");
+    add("OutputBaseFilename", "edtCompilerOutputFilename", "Output base filename:", K::Text, "mysetup");
     add("MergeDuplicateFiles", "cbCompilerMergeFiles", "Merge duplicate files:", K::Flag, yes);
     add("OutputManifestFile", "edtCompilerOutputManifest", "Output manifest file:", K::File, "");
     add("SetupLogging", "cbCompilerLogging", "Setup Logging:", K::Flag, no);
@@ -81,7 +89,7 @@ QList<TSetupDirective> BuildTable()
 
     page = QStringLiteral("Compression");
     add("SolidCompression", "cbCompressionSolid", "Solid Compression:", K::Flag, no);
-    add("Compression", "edtCompressionMethod", "Compression method:", K::Compression, "lzma/Max",
+    add("Compression", "edtCompressionMethod", "Compression method:", K::Compression, "lzma2/Max",
         {QStringLiteral("zip"), QStringLiteral("bzip"), QStringLiteral("lzma"), QStringLiteral("lzma2"), QStringLiteral("none")});
     add("InternalCompressLevel", "edtCompressionInternal", "Internal compression:", K::Choice, "Normal", CompressionLevels());
     add("CompressionThreads", "edtCompressionThreads", "Compression threads:", K::Text, "auto");
@@ -90,7 +98,7 @@ QList<TSetupDirective> BuildTable()
     add("DiskSpanning", "cbSpanning", "Disk Spanning:", K::Flag, no);
     add("DiskClusterSize", "edtSpanningClusterSize", "Disk cluster size:", K::Number, "512");
     add("ReserveBytes", "edtSpanningReserveBytes", "Reserve bytes:", K::Number, "0");
-    add("DiskSliceSize", "edtSpanningSliceSize", "Disk slice size:", K::Number, "1457664");
+    add("DiskSliceSize", "edtSpanningSliceSize", "Disk slice size:", K::Number, "2100000000");
     add("SlicesPerDisk", "edtSpanningSlicesPerDisk", "Slices per disk:", K::Number, "1");
 
     page = QStringLiteral("Installation Pages");
@@ -98,7 +106,7 @@ QList<TSetupDirective> BuildTable()
     add("LanguageDetectionMethod", "edtPagesLanguageDetection", "Language detection:", K::Choice, "uilanguage",
         {QStringLiteral("uilanguage"), QStringLiteral("locale"), QStringLiteral("none")});
     add("DisableStartupPrompt", "cbPagesDisableStartupPrompt", "Disable startup prompt:", K::Flag, yes);
-    add("DisableWelcomePage", "cbPagesDisableWelcomePage", "Disable welcome page:", K::Flag, no);
+    add("DisableWelcomePage", "cbPagesDisableWelcomePage", "Disable welcome page:", K::Flag, yes);
     add("DisableFinishedPage", "cbPagesDisableFinished", "Disable finished page:", K::Flag, no);
     add("AlwaysShowComponentsList", "cbPagesShowComponents", "Always show components:", K::Flag, yes);
     add("ShowComponentSizes", "cbPagesShowCompSizes", "Show component sizes:", K::Flag, yes);
@@ -114,7 +122,7 @@ QList<TSetupDirective> BuildTable()
     add("AlwaysShowGroupOnReadyPage", "cbPagesShowGroupOnReady", "Show group on ready page:", K::Flag, no);
 
     page = QStringLiteral("Program Group");
-    add("DisableProgramGroupPage", "cbGroupDisableGroup", "Disable program group page:", K::Choice, "no", kYesNoAuto);
+    add("DisableProgramGroupPage", "cbGroupDisableGroup", "Disable program group page:", K::Choice, "auto", kYesNoAuto);
     add("UsePreviousGroup", "cbGroupUsePrevious", "Use previous group:", K::Flag, yes);
     add("AllowNoIcons", "cbGroupAllowNoIcons", "Allow no icons:", K::Flag, no);
     add("AlwaysUsePersonalGroup", "cbGroupUsePersonal", "Always use personal group:", K::Flag, no);
@@ -130,7 +138,7 @@ QList<TSetupDirective> BuildTable()
     page = QStringLiteral("Uninstall");
     add("Uninstallable", "cbUninsEnabled", "Uninstallable:", K::Flag, yes);
     add("CreateUninstallRegKey", "cbUninsCreateRegKey", "Create uninstall registry key", K::Flag, yes);
-    add("UninstallLogMode", "edtUninsLogMode", "Log mode:", K::Choice, "",
+    add("UninstallLogMode", "edtUninsLogMode", "Log mode:", K::Choice, "append",
         {QStringLiteral("append"), QStringLiteral("new"), QStringLiteral("overwrite")});
     add("UninstallFilesDir", "edtUninsFilesDir", "Uninstall files dir:", K::Text, "");
     add("UpdateUninstallLogAppName", "cbUninsUpdateLogAppName", "Update uninstall log AppName:", K::Flag, yes);
@@ -168,6 +176,8 @@ QList<TSetupDirective> BuildTable()
     add("LogFile", "edtLogFileName", "Filename:", K::File, "");
     add("LogFileOverwrite", "cbLogOverwrite", "Log Method:", K::LogMethod, "true");
     t[t.size() - 1].group = t[t.size() - 2].group = TDirectiveGroup::CorvaneSettings;
+    for (TSetupDirective& directive : t)
+        directive.obsolete = kObsolete.contains(directive.name);
     return t;
 }
 
@@ -189,6 +199,18 @@ int DirectiveIndex(const QString& name)
         return result;
     }();
     return byName.value(TrimText(name).toLower(), -1);
+}
+
+TNumberLimits NumberLimits(const QString& name)
+{
+    static const QHash<QString, TNumberLimits> limits{
+        {QStringLiteral("timestamprounding"), {0, 60}},
+        {QStringLiteral("diskclustersize"), {1, 32768}},
+        {QStringLiteral("reservebytes"), {0, std::numeric_limits<qint32>::max()}},
+        {QStringLiteral("diskslicesize"), {262144, 2100000000}},
+        {QStringLiteral("slicesperdisk"), {1, 26}},
+    };
+    return limits.value(name.toLower());
 }
 
 const QStringList& CompressionLevels()

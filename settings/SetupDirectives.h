@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 // How a directive's control shows its value and writes it back.
 enum class TDirectiveKind {
     Text,          // edit: the value unchanged
@@ -32,6 +34,7 @@ struct TSetupDirective {
     QString initial;    // the value the control starts from; its written form is the default
     QStringList choices = {};
     TDirectiveGroup group = TDirectiveGroup::Setup;
+    bool obsolete = false; // Inno Setup 6 ignores it (with a warning)
 };
 
 // Every directive the dialog's controls handle, in the order the dialog produces them (new lines
@@ -41,6 +44,13 @@ const QList<TSetupDirective>& SetupDirectives();
 // Index into SetupDirectives of the directive with that name (letter case and surrounding blanks
 // ignored), or -1.
 int DirectiveIndex(const QString& name);
+
+// The smallest and largest number the compiler takes for a Number directive.
+struct TNumberLimits {
+    qint64 min = 0;
+    qint64 max = std::numeric_limits<qint64>::max();
+};
+TNumberLimits NumberLimits(const QString& name);
 
 // The named compression levels, of "Compression" (lzma, lzma2) and "InternalCompressLevel".
 const QStringList& CompressionLevels();

@@ -162,9 +162,8 @@ private Q_SLOTS:
 
         const QStringList lines = w.Lines();
         const QStringList expected = {
-            // A new source is written as the compiler under Wine sees it.
-            QStringLiteral("Source: %1; DestDir: {app}; Flags: IgnoreVersion; ")
-                .arg(platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("readme.txt")))),
+            // A typed source is written as typed.
+            QStringLiteral("Source: readme.txt; DestDir: {app}; Flags: IgnoreVersion; "),
             QStringLiteral("Name: \"{group}\\Read Me\"; Filename: {app}\\readme.txt; Comment: \"The notes\"; HotKey: Ctrl+Alt+R; "
                            "Flags: UseAppPaths; "),
             QStringLiteral("filename: {app}\\settings.ini; section: Options; key: Path; string: {app}; "

@@ -80,21 +80,23 @@ private Q_SLOTS:
     void versionChosenFromItsMenu_data();
     void versionChosenFromItsMenu();
     void addDirectoryOptions();
+    void componentExpression_data();
+    void componentExpression();
 };
 
+// A typed source is written as typed, whatever the script's relative-paths switch says.
 void TestEntryDialogs::newFileEntry_data()
 {
     QTest::addColumn<bool>("relative");
-    QTest::newRow("absolute path") << false;
-    QTest::newRow("relative path") << true;
+    QTest::newRow("relative paths off") << false;
+    QTest::newRow("relative paths on") << true;
 }
 
 void TestEntryDialogs::newFileEntry()
 {
     QFETCH(bool, relative);
     QByteArray text = kScript;
-    if (relative)
-        text.replace("AppName=x\r\n", "AppName=x\r\nUseRelativePaths=true\r\n");
+    text.replace("AppName=x\r\n", relative ? "AppName=x\r\nUseRelativePaths=true\r\n" : "AppName=x\r\nUseRelativePaths=false\r\n");
     Window w(text);
     const int rows = w.list->model()->rowCount();
     const QStringList before = w.Lines();
@@ -111,8 +113,7 @@ void TestEntryDialogs::newFileEntry()
         d.Languages->Boxes().at(1)->click();
         Ok(d);
     }));
-    const QString source = relative ? QStringLiteral("sub\\my file.txt")
-                                    : platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("sub/my file.txt")));
+    const QString source = QStringLiteral("sub\\my file.txt");
     QStringList expected = before;
     expected.insert(before.indexOf(QStringLiteral("Source: c.txt; \\")) + 2,
                     QStringLiteral("Source: \"%1\"; DestDir: {app}\\docs; Attribs: Hidden; Flags: IgnoreVersion "
@@ -333,11 +334,12 @@ void TestEntryDialogs::versionFields_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("NT version only, untouched") << "MinVersion: 0,5.0.2195; " << "" << "5.0.2195" << "" << "5.0.2195"
                                                << "Source: s; DestDir: d; MinVersion: 0,5.0.2195; ";
-    QTest::newRow("one part, untouched, stays one part") << "MinVersion: 4.1; " << "4.1" << "" << "4.1" << ""
-                                                         << "Source: s; DestDir: d; MinVersion: 4.1; ";
+    // Inno Setup 6 reads a version without a comma as the Windows NT version.
+    QTest::newRow("one part is the NT version, untouched, stays one part")
+        << "MinVersion: 6.1sp1; " << "" << "6.1sp1" << "" << "6.1sp1" << "Source: s; DestDir: d; MinVersion: 6.1sp1; ";
     QTest::newRow("zeros typed in both remove it") << "MinVersion: 4.1,5.0; " << "4.1" << "5.0" << "0" << " 0 "
                                                    << "Source: s; DestDir: d; ";
-    QTest::newRow("Windows version typed") << "" << "" << "" << "4.0.950" << "" << "Source: s; DestDir: d; MinVersion: 4.0.950,0; ";
+    QTest::newRow("NT version typed") << "" << "" << "" << "" << "10.0" << "Source: s; DestDir: d; MinVersion: 0,10.0; ";
 }
 
 void TestEntryDialogs::versionFields()
@@ -353,11 +355,47 @@ void TestEntryDialogs::versionFields()
     QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
         QCOMPARE(d.cbMinWindows->text(), windows);
         QCOMPARE(d.cbMinWindowsNT->text(), nt);
+        // The Windows 9x box is offered only to show or empty a version the entry holds.
+        QCOMPARE(d.cbMinWindows->isEnabled(), !windows.isEmpty());
         d.cbMinWindows->setText(typedWindows);
         d.cbMinWindowsNT->setText(typedNt);
         Ok(d);
     }));
     QCOMPARE(w.Lines().value(1), line);
+}
+
+// A boolean expression in Components: is shown as text to edit, the boxes (which can only make a
+// list of names) disabled: an edit elsewhere keeps it byte for byte, and a click can never
+// replace it by a list. A plain list keeps its boxes.
+void TestEntryDialogs::componentExpression_data()
+{
+    QTest::addColumn<QString>("components");
+    QTest::addColumn<bool>("expression");
+    QTest::newRow("expression") << "core or (extras and not extras\\two)" << true;
+    QTest::newRow("not alone") << "not extras" << true;
+    QTest::newRow("list of names") << "core extras" << false;
+    QTest::newRow("names holding operator words") << "notes orders" << false;
+}
+
+void TestEntryDialogs::componentExpression()
+{
+    QFETCH(QString, components);
+    QFETCH(bool, expression);
+    const QByteArray line = "Source: s; DestDir: d; Components: \"" + components.toUtf8() + "\"";
+    Window w("[Components]\r\nName: core; Description: c\r\nName: extras; Description: e\r\n"
+             "Name: extras\\two; Description: t\r\nName: notes; Description: n\r\nName: orders; Description: o\r\n"
+             "[Files]\r\n" + line + "\r\n");
+    w.Select({0});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+        QCOMPARE(d.edtComponent->text(), components);
+        QCOMPARE(d.ComponentList->HoldsExpression(), expression);
+        QCOMPARE(d.ComponentList->findChild<QLabel*>(QStringLiteral("lblExpression"))->isHidden(), !expression);
+        for (TFlagCheckBox* box : d.ComponentList->Boxes())
+            QCOMPARE(box->isEnabled(), !expression);
+        d.edtDestDir->setText(QStringLiteral("{app}"));
+        Ok(d);
+    }));
+    QCOMPARE(w.LineOf(QStringLiteral("Source: s;")), "Source: s; DestDir: {app}; Components: \"" + components + "\"; ");
 }
 
 // Opens the popup menu through click and chooses item from its sub-menu group, by keys as a user
@@ -401,8 +439,8 @@ void TestEntryDialogs::versionChosenFromItsMenu_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("line");
-    QTest::newRow("only below Windows") << "JvSpeedButton3" << "Windows 95" << "Windows 95" << "cbOnlyBelowWindows"
-                                        << "Source: s; DestDir: d; OnlyBelowVersion: 4.0.950,0; ";
+    QTest::newRow("only below Windows NT") << "JvSpeedButton4" << "Windows 7" << "Windows 7" << "cbOnlyBelowWindowsNT"
+                                           << "Source: s; DestDir: d; OnlyBelowVersion: 0,6.1.7600; ";
     QTest::newRow("minimum Windows NT") << "JvSpeedButton5" << "Windows NT 4.0" << "Windows NT 4.0 SP6" << "cbMinWindowsNT"
                                         << "Source: s; DestDir: d; MinVersion: 0,4.0.1381sp6; ";
 }

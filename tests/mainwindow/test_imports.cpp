@@ -137,17 +137,22 @@ void TestImports::filesAndAFolderDroppedOnTheFilesPage()
     const QString two = w.File(QStringLiteral("drop/two.dll"));
     w.File(QStringLiteral("drop/data/a.txt"));
     w.File(QStringLiteral("drop/data/img/b.png"));
+    // A file from elsewhere is named as the compiler under Wine sees it; those under the script's
+    // folder relative to it.
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("other.txt"));
+    QVERIFY(fixture::WriteFile(other, "x"));
     TAddDirectoryAnswers answers({TAddDirectoryOptions{}});
-    Drop(list->viewport(), {one, two, w.dir.filePath(QStringLiteral("drop/data"))});
+    Drop(list->viewport(), {one, two, other, w.dir.filePath(QStringLiteral("drop/data"))});
     QTRY_COMPARE(answers.opened, 1);
-    const auto win = [&w](const QString& name) { return platform::WindowsPathFromHost(w.dir.filePath(name)); };
     QCOMPARE(w.Section(QStringLiteral("[Files]")),
-             (QStringList{"Source: old.txt; DestDir: {app}", "Source: " + win("drop/one.txt") + "; DestDir: {app}; ",
-                          "Source: " + win("drop/two.dll") + "; DestDir: {app}; ",
-                          "Source: " + win("drop/data/a.txt") + "; DestDir: {app}\\data\\; ",
-                          "Source: " + win("drop/data/img/b.png") + "; DestDir: {app}\\data\\img\\; "}));
+             (QStringList{"Source: old.txt; DestDir: {app}", "Source: drop\\one.txt; DestDir: {app}; ",
+                          "Source: drop\\two.dll; DestDir: {app}; ",
+                          "Source: " + platform::WindowsPathFromHost(other) + "; DestDir: {app}; ",
+                          "Source: drop\\data\\a.txt; DestDir: {app}\\data\\; ",
+                          "Source: drop\\data\\img\\b.png; DestDir: {app}\\data\\img\\; "}));
     QCOMPARE(w.Section(QStringLiteral("[Dirs]")), (QStringList{"Name: {app}\\data; ", "Name: {app}\\data\\img; "}));
-    QCOMPARE(list->model()->rowCount(), 7);
+    QCOMPARE(list->model()->rowCount(), 8);
     // One change of the document: the script editor undoes the drop in one step.
     w.window->SynEditInno->undo();
     QCOMPARE(w.Section(QStringLiteral("[Files]")), QStringList{"Source: old.txt; DestDir: {app}"});
@@ -231,6 +236,8 @@ void TestImports::iniFileImported_data()
     QTest::addColumn<int>("added");
     QTest::newRow("two sections") << QByteArray("[A]\r\nx=1\r\ny=two words\r\n[B]\r\nz=3\r\n") << 3;
     QTest::newRow("no sections") << QByteArray("x=1\r\ny=2\r\n") << 0;
+    // Section, key and value expand constants: their braces are written doubled.
+    QTest::newRow("braces") << QByteArray("[A{1}]\r\nx=1\r\ny=two words\r\n[B]\r\nz={app}\r\n") << 3;
 }
 
 void TestImports::iniFileImported()
@@ -245,13 +252,17 @@ void TestImports::iniFileImported()
     dialogs.answers = {file};
     w.window->Actions()->actImportIniFromFile->trigger();
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Import Configuration File")});
-    const QString name = platform::WindowsPathFromHost(file);
+    // The file the entries write on the user's machine, not the imported file's path here.
+    const QString name = QStringLiteral("{app}\\config.ini");
     const QStringList lines = w.Section(QStringLiteral("[INI]"));
     QCOMPARE(lines.size(), added);
     if (added) {
-        QCOMPARE(lines, (QStringList{"Filename: " + name + "; Section: A; Key: x; String: 1; ",
-                                     "Filename: " + name + "; Section: A; Key: y; String: \"two words\"; ",
-                                     "Filename: " + name + "; Section: B; Key: z; String: 3; "}));
+        const bool braces = ini.contains('{');
+        const QString a = braces ? QStringLiteral("A{{1}") : QStringLiteral("A");
+        const QString z = braces ? QStringLiteral("{{app}") : QStringLiteral("3");
+        QCOMPARE(lines, (QStringList{"Filename: " + name + "; Section: " + a + "; Key: x; String: 1; ",
+                                     "Filename: " + name + "; Section: " + a + "; Key: y; String: \"two words\"; ",
+                                     "Filename: " + name + "; Section: B; Key: z; String: " + z + "; "}));
         QVERIFY(boxes.shown.isEmpty());
     } else {
         QCOMPARE(boxes.shown.size(), 1);
@@ -265,11 +276,17 @@ void TestImports::insertFiles()
     w.Show(TPageId::pageFiles);
     const QString a = w.File(QStringLiteral("in/a.txt"));
     const QString b = w.File(QStringLiteral("in/b c.txt"));
-    dialogs.answers = {a + QLatin1Char('\n') + b};
+    QTemporaryDir elsewhere;
+    const QString c = elsewhere.filePath(QStringLiteral("c.txt"));
+    QVERIFY(fixture::WriteFile(c, "c"));
+    dialogs.answers = {a + QLatin1Char('\n') + b + QLatin1Char('\n') + c};
     w.window->Actions()->actAddMultipleFiles->trigger();
+    // The chooser opens in the script's folder on every file.
+    QCOMPARE(dialogs.folders, QStringList{QFileInfo(w.path).absolutePath()});
+    QCOMPARE(dialogs.filters.value(0).section(QStringLiteral(";;"), 0, 0), QStringLiteral("All Files (*)"));
     QCOMPARE(w.Section(QStringLiteral("[Files]")),
-             (QStringList{"Source: " + platform::WindowsPathFromHost(a) + "; DestDir: {app}; ",
-                          "Source: \"" + platform::WindowsPathFromHost(b) + "\"; DestDir: {app}; "}));
+             (QStringList{"Source: in\\a.txt; DestDir: {app}; ", "Source: \"in\\b c.txt\"; DestDir: {app}; ",
+                          "Source: " + platform::WindowsPathFromHost(c) + "; DestDir: {app}; "}));
     // Cancelled: nothing.
     const QString before = w.window->SelectedScript()->Text();
     w.window->Actions()->actAddMultipleFiles->trigger();

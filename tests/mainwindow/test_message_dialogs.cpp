@@ -202,6 +202,11 @@ void TestMessageDialogs::customMessages()
     QVERIFY(Open<TfrmCustomMessageDetails>(w.window->Actions()->actCustomMessageNew, [&](TfrmCustomMessageDetails& d) {
         d.Button2->click();
         QCOMPARE(boxes.shown, QStringList{QStringLiteral("Please enter a \"Message ID\"")});
+        // A name the compiler refuses (a "." would read as a language prefix).
+        d.edtMessageID->setText(QStringLiteral("Fare.well"));
+        d.Button2->click();
+        QVERIFY(d.isVisible());
+        QVERIFY2(boxes.shown.last().contains(QStringLiteral("\"Fare.well\" cannot be used")), qPrintable(boxes.shown.last()));
         d.edtMessageID->setText(QStringLiteral("Farewell"));
         d.Button2->click();
         QCOMPARE(boxes.shown.last(), QStringLiteral("Please enter a \"Mesage\" value"));

@@ -14,6 +14,7 @@
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
 #include "mainwindow/PageDescriptions.h"
+#include "model/CompilerRules.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
@@ -123,6 +124,38 @@ void TestSetupDialogs::inputChecks_data()
                                                 << "You must enter a messages file";
     QTest::newRow("pre-compile: no program") << pre << QStringList{"edtParameters=/x"} << "Please enter a \"Filename\" value";
     QTest::newRow("post-compile: no program") << post << QStringList{} << "Please enter a \"Filename\" value";
+
+    // Values the compiler would refuse are refused here, with the compiler's rule.
+    using compiler_rules::TNameKind;
+    const auto name = [](TNameKind kind, const char* text) { return compiler_rules::NameProblem(kind, QString::fromUtf8(text)); };
+    QTest::newRow("type: name with ;") << types << QStringList{"edtName=a;b", "edtDescription=d"} << name(TNameKind::Type, "a;b");
+    QTest::newRow("type: name with a dash") << types << QStringList{"edtName=a-b", "edtDescription=d"} << "";
+    QTest::newRow("component: name with a blank") << components << QStringList{"edtName=main files", "edtDescription=d"}
+                                                   << name(TNameKind::Component, "main files");
+    QTest::newRow("component: name below another") << components << QStringList{"edtName=main\\help", "edtDescription=d"} << "";
+    QTest::newRow("component: extra space negative")
+        << components << QStringList{"edtName=c", "edtDescription=d", "edtDiskSpace=-1"}
+        << compiler_rules::ByteCountProblem(QStringLiteral("-1"), QStringLiteral("Extra disk space required"));
+    QTest::newRow("task: name with =") << tasks << QStringList{"edtName=a=b", "edtDescription=d"} << name(TNameKind::Task, "a=b");
+    QTest::newRow("language: name with a quote") << languages << QStringList{"edtLanguageName=p\"t", "edtMessagesFile=compiler:Default.isl"}
+                                                 << name(TNameKind::Language, "p\"t");
+    QTest::newRow("type: Windows NT version with a blank")
+        << types << QStringList{"edtName=t", "edtDescription=d", "cbMinWindowsNT=6.1 sp1"}
+        << compiler_rules::VersionNumberProblem(QStringLiteral("6.1 sp1"), QStringLiteral("Min Windows version, Windows NT"));
+    QTest::newRow("component: only below version too large")
+        << components << QStringList{"edtName=c", "edtDescription=d", "cbOnlyBelowWindowsNT=6.100"}
+        << compiler_rules::VersionNumberProblem(QStringLiteral("6.100"), QStringLiteral("Only below version, Windows NT"));
+    QTest::newRow("task: versions the compiler reads")
+        << tasks << QStringList{"edtName=t", "edtDescription=d", "cbMinWindowsNT=6.1sp1", "cbOnlyBelowWindowsNT=10.0.22000"} << "";
+    const int registry = int(TPageId::pageRegistry);
+    QTest::newRow("registry: dword of text")
+        << registry << QStringList{"edtRoot=HKCU", "edtSubkey=Software\\x", "edtValueType=dword", "edtValueData=ten"}
+        << compiler_rules::RegistryNumberProblem(QStringLiteral("dword"), QStringLiteral("ten"));
+    QTest::newRow("registry: dword in hexadecimal")
+        << registry << QStringList{"edtRoot=HKCU", "edtSubkey=Software\\x", "edtValueType=dword", "edtValueData=$1F"} << "";
+    QTest::newRow("registry: negative qword")
+        << registry << QStringList{"edtRoot=HKCU", "edtSubkey=Software\\x", "edtValueType=qword", "edtValueData=-1"}
+        << compiler_rules::RegistryNumberProblem(QStringLiteral("qword"), QStringLiteral("-1"));
 }
 
 void TestSetupDialogs::inputChecks()
@@ -143,7 +176,11 @@ void TestSetupDialogs::inputChecks()
         QCOMPARE(d.isVisible(), !message.isEmpty());
     }));
     QCOMPARE(boxes.shown, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(w.Lines().size(), before.size() + (message.isEmpty() ? 1 : 0));
+    // A refused entry adds nothing; an accepted one its line (and its section's header when new).
+    if (message.isEmpty())
+        QVERIFY(w.Lines().size() > before.size());
+    else
+        QCOMPARE(w.Lines(), before);
 }
 
 void TestSetupDialogs::newType()
@@ -393,8 +430,7 @@ void TestSetupDialogs::newLanguage()
     }));
     QCOMPARE(files.folders.value(0), compiler.dir.path() + QStringLiteral("/Languages"));
     QCOMPARE(w.LineAfter(QStringLiteral("[Types]"), -2),
-             QStringLiteral("Name: fr; MessagesFile: compiler:Languages\\french.isl; LicenseFile: %1; ")
-                 .arg(platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("license.txt")))));
+             QStringLiteral("Name: fr; MessagesFile: compiler:Languages\\french.isl; LicenseFile: license.txt; "));
 }
 
 void TestSetupDialogs::languageEditKeepsItsPlace()
@@ -442,7 +478,7 @@ void TestSetupDialogs::newCompileAction()
         Ok(d);
     }));
     QVERIFY(w.Lines().contains(QStringLiteral("Name: C:\\Tools\\sign.cmd; Flags: AbortOnError; ")));
-    // The browse button puts in the path the compile run finds under Wine.
+    // The browse button puts in a program beside the script relative to it (the run starts there).
     QVERIFY(OnDialog<TfrmBaseCompileAction>([&] { NewCommand(w, page)->trigger(); }, [&](TfrmBaseCompileAction& d) {
         d.btnFilename->click();
         d.edtParameters->setText(QStringLiteral("-v"));
@@ -450,7 +486,7 @@ void TestSetupDialogs::newCompileAction()
             d.Flags().Named(QString::fromLatin1(name))->click();
         Ok(d);
     }));
-    const QString program = platform::WindowsPathFromHost(w.dir.filePath(QStringLiteral("sign tool.cmd")));
+    const QString program = QStringLiteral("sign tool.cmd");
     QVERIFY2(w.Lines().contains(QStringLiteral("Name: \"%1\"; Parameters: -v; Flags: RunMinimized CmdPrompt; ").arg(program)),
              qPrintable(w.Lines().join('\n')));
     const QStringList lines = w.Lines();

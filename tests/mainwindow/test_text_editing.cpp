@@ -121,6 +121,7 @@ private Q_SLOTS:
     void endKeyGoesToLastNonBlankFirst();
     void gotoLine_data();
     void gotoLine();
+    void insertGuidReplacesSelection_data();
     void insertGuidReplacesSelection();
     void messageBoxCodeIsInserted_data();
     void messageBoxCodeIsInserted();
@@ -356,18 +357,36 @@ void TestTextEditing::gotoLine()
     QCOMPARE(caretColumn, line == 10 ? 0 : 3); // the column is kept where the line has it
 }
 
+// AppId expands constants, so its GUID opens with "{{" (one literal brace to the compiler);
+// elsewhere the GUID is written in its plain form.
+void TestTextEditing::insertGuidReplacesSelection_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("pattern");
+    const QString guid = QStringLiteral("\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}");
+    QTest::newRow("AppId value") << "AppId=old" << 6 << 9 << "^AppId=\\{" + guid + "$";
+    QTest::newRow("AppId with blanks, in another case") << "  appid = old" << 10 << 13 << "^  appid = \\{" + guid + "$";
+    QTest::newRow("another directive") << "AppMutex=old" << 9 << 12 << "^AppMutex=" + guid + "$";
+    QTest::newRow("a define") << "#define Guid old" << 13 << 16 << "^#define Guid " + guid + "$";
+}
+
 void TestTextEditing::insertGuidReplacesSelection()
 {
+    QFETCH(QString, line);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, pattern);
     QTemporaryDir dir;
-    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppId=old\r\n"));
+    auto window = Open(dir, "[Setup]\r\n" + line + "\r\n");
     QsciScintilla* editor = window->SynEditInno;
-    editor->setSelection(1, 6, 1, 9);
+    editor->setSelection(1, from, 1, to);
     QTest::keyClick(editor, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-    const QString line = window->SelectedScript()->Script().at(1);
-    QVERIFY2(QRegularExpression(QStringLiteral("^AppId=\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$")).match(line).hasMatch(),
-             qPrintable(line));
+    const QString written = window->SelectedScript()->Script().at(1);
+    QVERIFY2(QRegularExpression(pattern).match(written).hasMatch(), qPrintable(written));
     window->Actions()->actScriptUndo->trigger();
-    QCOMPARE(window->SelectedScript()->Script().at(1), QStringLiteral("AppId=old"));
+    QCOMPARE(window->SelectedScript()->Script().at(1), line);
 }
 
 void TestTextEditing::messageBoxCodeIsInserted_data()

@@ -206,11 +206,12 @@ void TestTextPages::commandStatesFollowTheirEvents()
     QVERIFY(fixture::WriteFile(path, "[Setup]\r\nAppName=x\r\n"));
     auto window = StartWindow({path});
     TMainActions& a = *window->Actions();
-    QVERIFY(!a.actUseRelativePaths->isChecked());
-    Type(window->SynEditInno, 1, 0, QStringLiteral("UseRelativePaths=true\r"));
+    // Relative paths are on unless the script turns them off.
     QVERIFY(a.actUseRelativePaths->isChecked());
-    Type(window->SynEditInno, 1, 16, QStringLiteral("X"));
+    Type(window->SynEditInno, 1, 0, QStringLiteral("UseRelativePaths=false\r"));
     QVERIFY(!a.actUseRelativePaths->isChecked());
+    Type(window->SynEditInno, 1, 16, QStringLiteral("X"));
+    QVERIFY(a.actUseRelativePaths->isChecked());
 
     QApplication::clipboard()->setText(QStringLiteral("to paste"));
     QVERIFY(a.actPaste->isEnabled());

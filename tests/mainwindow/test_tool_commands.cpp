@@ -226,11 +226,13 @@ void TestToolCommands::useRelativePathsIsStoredInTheScript()
 {
     Open(Header);
     QVERIFY(Actions().actUseRelativePaths->isEnabled());
-    Actions().actUseRelativePaths->trigger();
-    QCOMPARE(Section(QStringLiteral("[Corvane_Settings]")), (QStringList{QStringLiteral("UseRelativePaths=true"), QString()}));
+    // On until the script turns it off.
     QVERIFY(Actions().actUseRelativePaths->isChecked());
     Actions().actUseRelativePaths->trigger();
     QCOMPARE(Section(QStringLiteral("[Corvane_Settings]")), (QStringList{QStringLiteral("UseRelativePaths=false"), QString()}));
+    QVERIFY(!Actions().actUseRelativePaths->isChecked());
+    Actions().actUseRelativePaths->trigger();
+    QCOMPARE(Section(QStringLiteral("[Corvane_Settings]")), (QStringList{QStringLiteral("UseRelativePaths=true"), QString()}));
 }
 
 void TestToolCommands::verifyFilesKeepsTheChangedFlag()

@@ -85,6 +85,21 @@ private Q_SLOTS:
         QCOMPARE(import.problems.size(), subDirs ? 1 : 0);
     }
 
+    // Name: and DestDir: expand constants: a folder whose name holds braces is written with the
+    // opening brace doubled, so the compiler reads the name as it is.
+    void bracesInFolderNamesAreLiteral()
+    {
+        const QString root = FDir.filePath(QStringLiteral("{app}"));
+        touch(root + "/x{y}/f.txt");
+        const TFolderImport import = ImportFolder(root, {true, true, true, QStringLiteral("*")},
+                                                  [](const QString& path) { return QFileInfo(path).fileName(); });
+        QStringList lines;
+        for (const auto& entry : import.entries)
+            lines.append(entry->AsText());
+        QCOMPARE(lines, (QStringList{"Name: {app}\\{{app}; ", "Name: {app}\\{{app}\\x{{y}; ",
+                                     "Source: f.txt; DestDir: {app}\\{{app}\\x{{y}\\; "}));
+    }
+
     void unreadableFolderIsNamed()
     {
         const QString root = FDir.filePath(QStringLiteral("locked"));

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -88,10 +89,10 @@ private Q_SLOTS:
         QTest::newRow("value continued on the next line is shown joined, written as one line")
             << L({"AppName=My \\", "App", "AppVersion=1"}) << "edtAppDetailsAppName" << "My App" << "Other"
             << L({"AppName=Other", "AppVersion=1"});
-        QTest::newRow("file edit") << app << "edtAppearenceIcon" << "" << "setup.ico"
-                                   << L({"AppName=My App", "SetupIconFile=setup.ico"});
+        QTest::newRow("file edit") << app << "edtAppearenceNormalImage" << "" << "wizard.bmp"
+                                   << L({"AppName=My App", "WizardImageFile=wizard.bmp"});
         QTest::newRow("text set to its default when absent writes nothing")
-            << app << "edtCompilerOutputFilename" << "setup" << "setup" << app;
+            << app << "edtCompilerOutputFilename" << "mysetup" << "mysetup" << app;
 
         QTest::newRow("flag yes shows checked, unchecking writes false")
             << L({"WindowVisible=yes"}) << "cbAppearenceWindowVisible" << "checked" << "unchecked"
@@ -110,11 +111,11 @@ private Q_SLOTS:
         QTest::newRow("choice the list lacks is shown, then changed")
             << L({"PrivilegesRequired=highest"}) << "edtAppDetailsPrivileges" << "highest" << "lowest"
             << L({"PrivilegesRequired=lowest"});
-        QTest::newRow("choice with no item chosen writes nothing")
-            << app << "edtUninsLogMode" << "" << "new" << L({"AppName=My App", "UninstallLogMode=new"});
+        QTest::newRow("absent choice shows the compiler's default")
+            << app << "edtUninsLogMode" << "append" << "new" << L({"AppName=My App", "UninstallLogMode=new"});
 
-        QTest::newRow("number") << L({"DiskSliceSize=1457664"}) << "edtSpanningSliceSize" << "1457664" << "0200"
-                                << L({"DiskSliceSize=200"});
+        QTest::newRow("number") << L({"SlicesPerDisk=1"}) << "edtSpanningSlicesPerDisk" << "1" << "02"
+                                << L({"SlicesPerDisk=2"});
         QTest::newRow("number given an expression is shown, then changed")
             << L({"ExtraDiskSpaceRequired={#DiskSize}"}) << "edtAppDetailsExtraSpace" << "{#DiskSize}" << "1024"
             << L({"ExtraDiskSpaceRequired=1024"});
@@ -147,12 +148,20 @@ private Q_SLOTS:
         QTest::newRow("compression number") << L({"Compression=zip/3"}) << "edtCompressionLevelInt" << "3" << "5"
                                             << L({"Compression=zip/5"});
 
-        QTest::newRow("version pair") << L({"MinVersion=4.1,5.0"}) << "cbMinWindowsNT" << "5.0" << "6.1"
-                                      << L({"MinVersion=4.1,6.1"});
-        QTest::newRow("version pair without NT part")
-            << L({"MinVersion=5.0"}) << "cbMinWindows" << "5.0" << "5.1" << L({"MinVersion=5.1,"});
+        // Inno Setup 6 reads a version without a comma as the Windows NT version, and takes no
+        // Windows 9x version: an empty box is 0, and the one-part form is written.
+        QTest::newRow("version pair") << L({"MinVersion=0,6.1"}) << "cbMinWindowsNT" << "6.1" << "6.1sp1"
+                                      << L({"MinVersion=6.1sp1"});
+        QTest::newRow("one-part version is the NT version")
+            << L({"MinVersion=6.1sp1"}) << "cbMinWindowsNT" << "6.1sp1" << "6.2" << L({"MinVersion=6.2"});
         QTest::newRow("absent version pair typed")
-            << app << "cbOnlyBelowWindowsNT" << "" << "10.0" << L({"AppName=My App", "OnlyBelowVersion=,10.0"});
+            << app << "cbOnlyBelowWindowsNT" << "" << "10.0" << L({"AppName=My App", "OnlyBelowVersion=10.0"});
+        QTest::newRow("version emptied removes its line")
+            << L({"OnlyBelowVersion=0,10.0", "AppName=x"}) << "cbOnlyBelowWindowsNT" << "10.0" << "" << L({"AppName=x"});
+        QTest::newRow("Windows 9x version emptied")
+            << L({"MinVersion=4.0,6.1sp1"}) << "cbMinWindows" << "4.0" << "" << L({"MinVersion=6.1sp1"});
+        QTest::newRow("number at its largest") << L({"SlicesPerDisk=2"}) << "edtSpanningSlicesPerDisk" << "2" << "26"
+                                               << L({"SlicesPerDisk=26"});
     }
     void controlKinds()
     {
@@ -167,6 +176,127 @@ private Q_SLOTS:
         QVERIFY(PressOk(*dialog));
         QCOMPARE(dialog->CurrentSettings(), expected);
         QCOMPARE(dialog->CorvaneSettings(), QStringList());
+    }
+
+    // A value the compiler would refuse keeps the dialog open with the reason, and nothing is
+    // written; the rows' limits are the real compiler's.
+    void refusedValues_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a Windows 9x version") << "cbMinWindows" << "4.0" << "supports no Windows 9x version";
+        QTest::newRow("MinVersion below Windows 7") << "cbMinWindowsNT" << "6.0" << "must be at least 6.1";
+        QTest::newRow("OnlyBelowVersion of Windows 7") << "cbOnlyBelowWindowsNT" << "6.1" << "must be higher than 6.1";
+        QTest::newRow("a blank before the service pack") << "cbMinWindowsNT" << "6.1 sp1" << "is not a Windows version";
+        QTest::newRow("a minor version past 99") << "cbOnlyBelowWindowsNT" << "10.100" << "is not a Windows version";
+        QTest::newRow("cluster size 0") << "edtSpanningClusterSize" << "0" << "from 1 to 32768";
+        QTest::newRow("slices per disk past 26") << "edtSpanningSlicesPerDisk" << "27" << "from 1 to 26";
+        QTest::newRow("time stamp rounding past 60") << "edtAppDetailsTimeRounding" << "61" << "from 0 to 60";
+        QTest::newRow("slice size below its least") << "edtSpanningSliceSize" << "262143" << "from 262144 to 2100000000";
+        QTest::newRow("reserve bytes past Int32") << "edtSpanningReserveBytes" << "2147483648" << "from 0 to 2147483647";
+        QTest::newRow("negative extra space") << "edtAppDetailsExtraSpace" << "-1" << "from 0 to";
+        QTest::newRow("a missing icon") << "edtAppearenceIcon" << "MISSING" << "cannot be read";
+        QTest::newRow("an icon file that is no icon") << "edtAppearenceIcon" << "NOT_ICON" << "is not an icon";
+    }
+    void refusedValues()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, value);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString notIcon = dir.filePath(QStringLiteral("setup.ico"));
+        QFile file(notIcon);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("BM not an icon") > 0);
+        file.close();
+        if (value == QLatin1String("MISSING"))
+            value = platform::WindowsPathFromHost(dir.filePath(QStringLiteral("none.ico")));
+        else if (value == QLatin1String("NOT_ICON"))
+            value = platform::WindowsPathFromHost(notIcon);
+        const QStringList setup = L({"AppName=x"});
+        auto dialog = Open(setup);
+        TScriptedMessageBoxes boxes;
+        SetControl(*dialog, control, value);
+        QVERIFY(!PressOk(*dialog));
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown.first().contains(reason), qPrintable(boxes.shown.first()));
+        QCOMPARE(dialog->CurrentSettings(), setup);
+    }
+
+    // On a section without the directive, the control shows Inno Setup 6.4.1's default, which
+    // OK does not write; changing only a part of a compound value keeps the rest of that default.
+    void compilerDefaults_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("compression level keeps lzma2") << "edtCompressionLevelStr" << "Max" << "Ultra" << "Compression=lzma2/Ultra";
+        QTest::newRow("compression method") << "edtCompressionMethod" << "lzma2" << "zip" << "Compression=zip/7";
+        QTest::newRow("default directory") << "edtAppDirDirectoryName" << "{autopf}\\" << "{autopf}\\App" << "DefaultDirName={autopf}\\App";
+        QTest::newRow("built-in wizard image") << "edtAppearenceNormalImage" << "" << "compiler:WizClassicImage.bmp"
+                                               << "WizardImageFile=compiler:WizClassicImage.bmp";
+        QTest::newRow("built-in small wizard image") << "edtAppearenceSmallImage" << "" << "" << "";
+        QTest::newRow("directory page") << "cbAppDirDisableDirPage" << "auto" << "no" << "DisableDirPage=no";
+        QTest::newRow("program group page") << "cbGroupDisableGroup" << "auto" << "yes" << "DisableProgramGroupPage=yes";
+        QTest::newRow("welcome page") << "cbPagesDisableWelcomePage" << "checked" << "unchecked" << "DisableWelcomePage=false";
+        QTest::newRow("output name") << "edtCompilerOutputFilename" << "mysetup" << "setup" << "OutputBaseFilename=setup";
+        QTest::newRow("slice size") << "edtSpanningSliceSize" << "2100000000" << "736000000" << "DiskSliceSize=736000000";
+        QTest::newRow("uninstall log") << "edtUninsLogMode" << "append" << "new" << "UninstallLogMode=new";
+    }
+    void compilerDefaults()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, shown);
+        QFETCH(QString, value);
+        QFETCH(QString, written);
+        auto dialog = Open(L({"AppName=x"}));
+        QCOMPARE(Shown(*dialog, control), shown);
+        SetControl(*dialog, control, value);
+        QVERIFY(PressOk(*dialog));
+        const QStringList expected = written.isEmpty() ? L({"AppName=x"}) : QStringList{QStringLiteral("AppName=x"), written};
+        QCOMPARE(dialog->CurrentSettings(), expected);
+    }
+
+    // zip and bzip take the levels 1 to 9.
+    void numberedCompressionLevels()
+    {
+        auto dialog = Open(L({"Compression=zip/9"}));
+        auto* level = qobject_cast<QSpinBox*>(Widget(*dialog, QStringLiteral("edtCompressionLevelInt")));
+        QVERIFY(level);
+        QCOMPARE(level->minimum(), 1);
+        QCOMPARE(level->maximum(), 9);
+    }
+
+    // Directives Inno Setup 6 ignores are named obsolete and offered only where the script
+    // holds them, so that they can be changed or removed.
+    void obsoleteDirectives()
+    {
+        auto dialog = Open(L({"BackColor=clRed"}));
+        for (const char* name : {"WizardImageBackColor", "WindowShowCaption", "WindowStartMaximized", "WindowResizable",
+                                 "WindowVisible", "BackColorDirection", "BackColor", "BackColor2",
+                                 "ShowUndisplayableLanguages"}) {
+            TDirectiveControl* control = dialog->Control(QString::fromLatin1(name));
+            QVERIFY2(control->Label()->text().contains(QStringLiteral("(obsolete)")), name);
+            QCOMPARE(control->IsEnabled(), QByteArray(name) == "BackColor");
+        }
+        QVERIFY(!dialog->Control(QStringLiteral("WizardImageStretch"))->Label()->text().contains(QStringLiteral("obsolete")));
+        SetControl(*dialog, QStringLiteral("edtColor1"), QStringLiteral("clNavy"));
+        QVERIFY(PressOk(*dialog));
+        QCOMPARE(dialog->CurrentSettings(), L({"BackColor=clNavy"}));
+    }
+
+    // The Windows 9x boxes offer nothing with Inno Setup 6: disabled and without their version
+    // menu unless the script holds such a version, which can then be emptied.
+    void windows9xBoxes()
+    {
+        auto dialog = Open(L({"MinVersion=4.0,6.1sp1"}));
+        QVERIFY(Widget(*dialog, QStringLiteral("cbMinWindows"))->isEnabled());
+        QVERIFY(!Widget(*dialog, QStringLiteral("cbOnlyBelowWindows"))->isEnabled());
+        QVERIFY(Widget(*dialog, QStringLiteral("cbOnlyBelowWindowsNT"))->isEnabled());
+        for (const char* button : {"JvSpeedButton2", "JvSpeedButton3"})
+            QVERIFY(Widget(*dialog, QString::fromLatin1(button))->isHidden());
+        QVERIFY(!Widget(*dialog, QStringLiteral("JvSpeedButton5"))->isHidden());
     }
 
     // OK without changes gives every line back as it was: values in other spellings, values the
@@ -339,7 +469,7 @@ private Q_SLOTS:
         method->setFocus();
         QTest::keyClick(method, Qt::Key_PageDown);
         QCOMPARE(dialog->CurrentPage(), 5);
-        QCOMPARE(Shown(*dialog, QStringLiteral("edtCompressionMethod")), QStringLiteral("lzma"));
+        QCOMPARE(Shown(*dialog, QStringLiteral("edtCompressionMethod")), QStringLiteral("lzma2"));
     }
 
     void cancelChangesNothing()
@@ -360,9 +490,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("enabledAtFirst");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("value");
-        QTest::newRow("window visible") << QStringList() << "edtColor1" << false << "cbAppearenceWindowVisible" << "checked";
-        QTest::newRow("window visible from the script")
-            << L({"WindowVisible=yes"}) << "edtAppearenceDirection" << true << "cbAppearenceWindowVisible" << "unchecked";
         QTest::newRow("create app dir") << QStringList() << "edtAppDirDirectoryName" << true << "cbAppDirCreateDir" << "unchecked";
         QTest::newRow("compression none") << QStringList() << "edtCompressionLevelStr" << true << "edtCompressionMethod" << "none";
         QTest::newRow("compression none, internal") << QStringList() << "edtCompressionInternal" << true << "edtCompressionMethod" << "none";
@@ -414,7 +541,7 @@ private Q_SLOTS:
         QTest::newRow("dual-layer DVD") << "DVD - 8.5 GB (dual-layer)"
                                         << L({"DiskSpanning=true", "DiskSliceSize=1708200000", "SlicesPerDisk=5"});
         QTest::newRow("CD") << "CD - 700 MB (80-minute)" << L({"DiskSpanning=true", "DiskSliceSize=736000000"});
-        QTest::newRow("floppy") << "Floppy Disk - 1.44 MB" << L({"DiskSpanning=true"});
+        QTest::newRow("floppy") << "Floppy Disk - 1.44 MB" << L({"DiskSpanning=true", "DiskSliceSize=1457664"});
     }
     void diskPresets()
     {
