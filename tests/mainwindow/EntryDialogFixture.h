@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include "editors/BaseEdit.h"
+#include "editors/KvLookupCombo.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -92,6 +94,29 @@ bool OnDialog(const std::function<void()>& trigger, const std::function<void(Dia
 inline void Ok(TfrmBaseEdit& dialog)
 {
     dialog.Button2->click();
+}
+
+// Opens the dialog of a new entry through its command on that page, fills it in and presses OK,
+// which must close it.
+template <typename Dialog>
+void AddEntry(DialogWindow& w, TPageId page, QAction* command, const std::function<void(Dialog&)>& fill)
+{
+    w.ShowPage(page);
+    QVERIFY(OnDialog<Dialog>([command] { command->trigger(); }, [&fill](Dialog& d) {
+        fill(d);
+        d.Button2->click();
+        QVERIFY2(!d.isVisible(), "the dialog refused its input");
+    }));
+}
+
+// The item of a lookup list, as the user picks it from the drop-down.
+inline void PickItem(TKvLookupCombo* combo, const QString& text)
+{
+    Q_EMIT combo->OnDropDown();
+    for (int i = 0; i < combo->Items().size(); ++i)
+        if (combo->Items().at(i).text == text)
+            combo->SetItemIndex(i);
+    QCOMPARE(combo->text(), text);
 }
 
 } // namespace fixture

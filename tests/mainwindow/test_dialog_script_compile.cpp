@@ -32,31 +32,11 @@ namespace {
 
 using fixture::DialogWindow;
 using fixture::OnDialog;
+using fixture::AddEntry;
+using fixture::PickItem;
 
 const QByteArray kSetup = "[Setup]\r\nAppName=Dialog Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\DialogTest\r\n"
                           "DefaultGroupName=Dialog Test\r\nOutputDir=out\r\nPrivilegesRequired=lowest\r\n";
-
-// Opens the dialog of a new entry through the command and fills it in.
-template <typename Dialog>
-void Add(DialogWindow& w, TPageId page, QAction* command, const std::function<void(Dialog&)>& fill)
-{
-    w.ShowPage(page);
-    QVERIFY(OnDialog<Dialog>([command] { command->trigger(); }, [&fill](Dialog& d) {
-        fill(d);
-        d.Button2->click();
-        QVERIFY2(!d.isVisible(), "the dialog refused its input");
-    }));
-}
-
-// The item of a lookup list, as the user picks it from the drop-down.
-void Pick(TKvLookupCombo* combo, const QString& text)
-{
-    Q_EMIT combo->OnDropDown();
-    for (int i = 0; i < combo->Items().size(); ++i)
-        if (combo->Items().at(i).text == text)
-            combo->SetItemIndex(i);
-    QCOMPARE(combo->text(), text);
-}
 
 void Check(TFlagCheckBox* box)
 {
@@ -80,56 +60,56 @@ private Q_SLOTS:
         DialogWindow w(kSetup);
         QVERIFY(fixture::WriteFile(w.dir.filePath(QStringLiteral("readme.txt")), "read me\r\n"));
         TMainActions& a = w.Actions();
-        Add<TfrmLanguageEdit>(w, TPageId::pageLanguages, a.actLanguageAdd, [](TfrmLanguageEdit& d) {
+        AddEntry<TfrmLanguageEdit>(w, TPageId::pageLanguages, a.actLanguageAdd, [](TfrmLanguageEdit& d) {
             d.edtLanguageName->setText(QStringLiteral("en"));
-            Pick(d.edtMessagesFile, QStringLiteral("compiler:Default.isl"));
+            PickItem(d.edtMessagesFile, QStringLiteral("compiler:Default.isl"));
         });
-        Add<TfrmTypeDetails>(w, TPageId::pageTypes, a.actNewType, [](TfrmTypeDetails& d) {
+        AddEntry<TfrmTypeDetails>(w, TPageId::pageTypes, a.actNewType, [](TfrmTypeDetails& d) {
             d.edtName->setText(QStringLiteral("full"));
             d.edtDescription->setText(QStringLiteral("Full installation"));
         });
-        Add<TfrmComponentDetails>(w, TPageId::pageComponents, a.actComponentNew, [](TfrmComponentDetails& d) {
+        AddEntry<TfrmComponentDetails>(w, TPageId::pageComponents, a.actComponentNew, [](TfrmComponentDetails& d) {
             d.edtName->setText(QStringLiteral("main"));
             d.edtDescription->setText(QStringLiteral("Main files"));
             d.TypeList->Boxes().value(0)->click();
             Check(d.Flags().Named(QStringLiteral("cbFixed")));
         });
-        Add<TfrmTaskDetails>(w, TPageId::pageTasks, a.actNewTask, [](TfrmTaskDetails& d) {
+        AddEntry<TfrmTaskDetails>(w, TPageId::pageTasks, a.actNewTask, [](TfrmTaskDetails& d) {
             d.ComponentList->Boxes().value(0)->click();
             d.edtName->setText(QStringLiteral("desktop"));
             d.edtDescription->setText(QStringLiteral("Desktop icon"));
             Check(d.Flags().Named(QStringLiteral("cbUnchecked")));
         });
-        Add<TfrmMessageDetails>(w, TPageId::pageMessages, a.actMessageNew, [](TfrmMessageDetails& d) {
+        AddEntry<TfrmMessageDetails>(w, TPageId::pageMessages, a.actMessageNew, [](TfrmMessageDetails& d) {
             d.cbMessageID->setCurrentIndex(d.cbMessageID->findText(QStringLiteral("WelcomeLabel1")));
             d.edtCustomMessage->setPlainText(QStringLiteral("Welcome to the\nDialog Test setup"));
         });
-        Add<TfrmCustomMessageDetails>(w, TPageId::pageCustomMessages, a.actCustomMessageNew,
+        AddEntry<TfrmCustomMessageDetails>(w, TPageId::pageCustomMessages, a.actCustomMessageNew,
                                       [](TfrmCustomMessageDetails& d) {
                                           d.edtMessageID->setText(QStringLiteral("Greeting"));
                                           d.cbLanguages->setCurrentIndex(1);
                                           d.edtCustomMessage->setPlainText(QStringLiteral("Hello from the dialogs"));
                                       });
-        Add<TfrmFileEdit>(w, TPageId::pageFiles, a.actAddFiles, [](TfrmFileEdit& d) {
+        AddEntry<TfrmFileEdit>(w, TPageId::pageFiles, a.actAddFiles, [](TfrmFileEdit& d) {
             d.edtSource->setText(QStringLiteral("readme.txt"));
             d.edtDestDir->setText(QStringLiteral("{app}"));
             Check(d.FlagBoxNamed(QStringLiteral("cbIgnoreVersion")));
         });
-        Add<TfrmIconDetails>(w, TPageId::pageIconsGroups, a.actNewIcon, [](TfrmIconDetails& d) {
+        AddEntry<TfrmIconDetails>(w, TPageId::pageIconsGroups, a.actNewIcon, [](TfrmIconDetails& d) {
             d.edtName->setText(QStringLiteral("{group}\\Read Me"));
             d.edtFilename->setText(QStringLiteral("{app}\\readme.txt"));
             d.edtComment->setText(QStringLiteral("The notes"));
             d.edtHotKey->setKeySequence(QKeySequence(QStringLiteral("Ctrl+Alt+R")));
             Check(d.Flags().Named(QStringLiteral("cbUseAppPaths")));
         });
-        Add<TfrmIniEdit>(w, TPageId::pageIniFiles, a.actNewIniEntry, [](TfrmIniEdit& d) {
+        AddEntry<TfrmIniEdit>(w, TPageId::pageIniFiles, a.actNewIniEntry, [](TfrmIniEdit& d) {
             d.edtIniFile->setText(QStringLiteral("{app}\\settings.ini"));
             d.edtSection->setText(QStringLiteral("Options"));
             d.edtKey->setText(QStringLiteral("Path"));
             d.edtValue->setText(QStringLiteral("{app}"));
             Check(d.Flags().Named(QStringLiteral("cbDeleteSectionIfEmpty")));
         });
-        Add<TfrmRegistryEdit>(w, TPageId::pageRegistry, a.actNewRegisteyEntry, [](TfrmRegistryEdit& d) {
+        AddEntry<TfrmRegistryEdit>(w, TPageId::pageRegistry, a.actNewRegisteyEntry, [](TfrmRegistryEdit& d) {
             d.edtRoot->setText(QStringLiteral("HKEY_CURRENT_USER"));
             d.edtSubkey->setText(QStringLiteral("Software\\Corvane Dialog Test"));
             d.edtValueType->setText(QStringLiteral("string"));
@@ -137,24 +117,24 @@ private Q_SLOTS:
             d.edtValueData->setText(QStringLiteral("{app}"));
             Check(d.Flags().Named(QStringLiteral("cbDeleteKeyOnUninstall")));
         });
-        Add<TfrmInstallRunActionEdit>(w, TPageId::pageInstallActions, a.actInstallRunAction, [](TfrmInstallRunActionEdit& d) {
+        AddEntry<TfrmInstallRunActionEdit>(w, TPageId::pageInstallActions, a.actInstallRunAction, [](TfrmInstallRunActionEdit& d) {
             d.edtFilename->setText(QStringLiteral("{app}\\readme.txt"));
             d.edtDescription->setText(QStringLiteral("View the notes"));
             for (const char* name : {"cbPostInstall", "cbShellExecute", "cbSkipIfSilent"})
                 Check(d.Flags().Named(QString::fromLatin1(name)));
         });
-        Add<TfrmInstallDeleteActionEdit>(w, TPageId::pageInstallActions, a.actInstallDeleteAction,
+        AddEntry<TfrmInstallDeleteActionEdit>(w, TPageId::pageInstallActions, a.actInstallDeleteAction,
                                          [](TfrmInstallDeleteActionEdit& d) {
                                              d.edtFilename->setText(QStringLiteral("{app}\\old.txt"));
                                          });
-        Add<TfrmUninstallRunActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallRun,
+        AddEntry<TfrmUninstallRunActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallRun,
                                         [](TfrmUninstallRunActionEdit& d) {
                                             d.edtFilename->setText(QStringLiteral("{sys}\\cmd.exe"));
                                             d.edtParameters->setText(QStringLiteral("/c exit 0"));
                                             d.edtRunOnceID->setText(QStringLiteral("CleanUp"));
                                             Check(d.Flags().Named(QStringLiteral("cbRunHidden")));
                                         });
-        Add<TfrmUninstallDeleteActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallDelete,
+        AddEntry<TfrmUninstallDeleteActionEdit>(w, TPageId::pageUninstallActions, a.actNewUninstallDelete,
                                            [](TfrmUninstallDeleteActionEdit& d) {
                                                d.edtFilename->setText(QStringLiteral("{app}\\cache"));
                                                d.edtType->setCurrentIndex(1);
