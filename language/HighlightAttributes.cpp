@@ -13,24 +13,26 @@ constexpr int kAllStyles = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 
 } // namespace
 
-void LoadHighlightAttributes(THighlightAttributes& attributes, const TIniDocument& ini)
+void LoadHighlightAttributes(THighlightAttributes& attributes, const TIniDocument& ini, const QString& prefix)
 {
     for (THighlightAttribute& a : attributes) {
-        if (!ini.HasSection(a.StorageName))
+        const QString section = prefix + a.StorageName;
+        if (!ini.HasSection(section))
             continue;
         // An absent key or one that is no number leaves that part as it was.
-        a.Background = ini.ReadInteger(a.StorageName, kBackground, a.Background);
-        a.Foreground = ini.ReadInteger(a.StorageName, kForeground, a.Foreground);
-        a.Style = ini.ReadInteger(a.StorageName, kStyle, a.Style) & kAllStyles;
+        a.Background = ini.ReadInteger(section, kBackground, a.Background);
+        a.Foreground = ini.ReadInteger(section, kForeground, a.Foreground);
+        a.Style = ini.ReadInteger(section, kStyle, a.Style) & kAllStyles;
     }
 }
 
-void SaveHighlightAttributes(const THighlightAttributes& attributes, TIniDocument& ini)
+void SaveHighlightAttributes(const THighlightAttributes& attributes, TIniDocument& ini, const QString& prefix)
 {
     for (const THighlightAttribute& a : attributes) {
-        ini.WriteInteger(a.StorageName, kBackground, a.Background);
-        ini.WriteInteger(a.StorageName, kForeground, a.Foreground);
-        ini.WriteInteger(a.StorageName, kStyle, a.Style);
+        const QString section = prefix + a.StorageName;
+        ini.WriteInteger(section, kBackground, a.Background);
+        ini.WriteInteger(section, kForeground, a.Foreground);
+        ini.WriteInteger(section, kStyle, a.Style);
     }
 }
 

@@ -36,8 +36,10 @@ using THighlightAttributes = QList<THighlightAttribute>;
 // An attribute file holds one section per attribute, named by its storage name, with the keys
 // "Background", "Foreground" (colour codes in decimal) and "Style" (the sum of the style flags).
 // Loading takes only the keys a section holds; attributes without a section stay as they are.
-void LoadHighlightAttributes(THighlightAttributes& attributes, const TIniDocument& ini);
-void SaveHighlightAttributes(const THighlightAttributes& attributes, TIniDocument& ini);
+// A prefix puts each section under the name prefix + storage name, so that the attributes of two
+// highlighters that share storage names can stand in one file.
+void LoadHighlightAttributes(THighlightAttributes& attributes, const TIniDocument& ini, const QString& prefix = {});
+void SaveHighlightAttributes(const THighlightAttributes& attributes, TIniDocument& ini, const QString& prefix = {});
 
 // The same on a file. Loading a file that does not exist changes nothing; saving keeps the
 // file's other sections. Both throw ECorvaneError when the file cannot be read or written.

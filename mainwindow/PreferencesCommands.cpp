@@ -16,12 +16,20 @@ void TfrmMain::ConnectPreferencesCommands()
     const auto open = [this](QAction* command, const QString& tab, After after) {
         connect(command, &QAction::triggered, this, [this, tab, after] {
             Guarded([&] {
-                if (ExecutePreferences({FScript.get(), FPreferences.get(), this}, tab, this) != QDialog::Accepted
+                const TInnoPreferences before = *FPreferences;
+                bool highlighting = false;
+                if (ExecutePreferences({FScript.get(), FPreferences.get(), this}, tab, this, &highlighting)
+                        != QDialog::Accepted
                     || after == Nothing)
                     return;
-                if (after != Highlighting)
+                // OK without a change changes nothing: no file written, no editor restyled.
+                const bool preferences = !(*FPreferences == before);
+                if (!preferences && !highlighting)
+                    return;
+                if (preferences && after != Highlighting)
                     FPreferences->SavePreferences(PreferencesFile());
-                TEditorHighlighting::Instance().LoadHighlighterFiles();
+                if (highlighting)
+                    TEditorHighlighting::Instance().LoadHighlighterFiles();
                 ApplyAllEditorPreferences();
                 if (after == Everything) {
                     ApplyTabPosition();

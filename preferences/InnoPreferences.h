@@ -17,6 +17,8 @@ public:
     // Every value empty, zero or false until loaded.
     TInnoPreferences() = default;
 
+    bool operator==(const TInnoPreferences&) const = default;
+
     // "settings.ini" in the per-user data folder.
     static QString DefaultFile();
 

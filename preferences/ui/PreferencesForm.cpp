@@ -38,6 +38,9 @@ namespace {
 const QString kExportFilter = QStringLiteral("Corvane Settings (*.ini);;All Files (*)");
 const QString kSignToolSection = QStringLiteral("SignTool");
 const QString kSignToolKey = QStringLiteral("settings");
+// The [Code] highlighter's sections in an exported file: its storage names are partly the script
+// highlighter's too.
+const QString kCodeSectionPrefix = QStringLiteral("Code.");
 
 // The attributes each element list shows, in order.
 const QList<int> kInnoElements{InnoAttr::Directive, InnoAttr::Identifier, InnoAttr::Section, InnoAttr::String,
@@ -78,8 +81,8 @@ int selectedIndex(const QListWidget* list)
 TfrmPreferences::TfrmPreferences(const TFormContext& context, QWidget* parent)
     : QDialog(parent)
     , TfrmInnoBase(this, context)
-    , FInno(InnoHighlightAttributes(TAttributeDefaults::AfterConstruction))
-    , FCode(CodeHighlightAttributes(TAttributeDefaults::AfterConstruction))
+    , FInno(InnoHighlightAttributes(TAttributeDefaults::MainWindow))
+    , FCode(CodeHighlightAttributes(TAttributeDefaults::MainWindow))
 {
     BuildWindow();
     FInnoLexer = new TScriptLexer(synEditInno);
@@ -95,6 +98,9 @@ TfrmPreferences::TfrmPreferences(const TFormContext& context, QWidget* parent)
         LoadHighlightAttributes(FCode, HighlightPasFile());
     } catch (const ECorvaneError&) {
     }
+    // The window shows what the editors show, so that OK without a change changes nothing.
+    FInnoOpened = FInno;
+    FCodeOpened = FCode;
     FSignTools = GetSignTools();
     ConnectControls();
     SelectTab(QString());
@@ -201,7 +207,7 @@ void TfrmPreferences::ShowValues()
 {
     FShowing = true;
     PageControl1->setCurrentIndex(JvImageListBox1->currentRow());
-    if (const TInnoPreferences* p = Preferences()) {
+    if (const TInnoPreferences* p = ShownPreferences()) {
         edtCompilerDir->setText(p->CompilerDir());
         RadioButton1->setChecked(p->OpenLastProject());
         RadioButton2->setChecked(!p->OpenLastProject());
@@ -233,6 +239,11 @@ void TfrmPreferences::ShowValues()
     FShowing = false;
     ApplyHighlighting();
     ApplySampleLooks();
+}
+
+const TInnoPreferences* TfrmPreferences::ShownPreferences() const
+{
+    return FImported ? FImported.get() : Preferences();
 }
 
 void TfrmPreferences::ApplySampleLooks()
@@ -395,10 +406,13 @@ void TfrmPreferences::ExportPreferences()
         return;
     RunGuarded(this, [&] {
         TIniDocument ini = TIniDocument::FromFileIfExists(file);
-        Preferences()->SaveToIni(ini); // writes no password: it stays in the secret store
+        // What the window shows, changed or not yet taken over.
+        TInnoPreferences shown = *ShownPreferences();
+        ApplyControls(shown);
+        shown.SaveToIni(ini); // writes no password: it stays in the secret store
         ini.SetValue(kSignToolSection, kSignToolKey, platform::ToCommaText(FSignTools));
         SaveHighlightAttributes(FInno, ini);
-        SaveHighlightAttributes(FCode, ini);
+        SaveHighlightAttributes(FCode, ini, kCodeSectionPrefix);
         ini.SaveToFile(file);
     });
 }
@@ -410,53 +424,96 @@ void TfrmPreferences::ImportPreferences()
         return;
     RunGuarded(this, [&] {
         const TIniDocument ini = TIniDocument::FromFile(file);
-        Preferences()->ImportFromIni(ini);
+        // Into a copy: the program's preferences change with OK only.
+        auto imported = std::make_unique<TInnoPreferences>(*ShownPreferences());
+        const QString compilerDir = imported->CompilerDir();
+        imported->LoadFromIni(ini);
+        // An exported folder is empty when it was found rather than chosen: the one in use stays.
+        if (imported->CompilerDir().isEmpty())
+            imported->SetCompilerDir(compilerDir);
+        FImported = std::move(imported);
         FSignTools = platform::FromCommaText(ini.Value(kSignToolSection, kSignToolKey));
+        FSignToolsImported = true;
         LoadHighlightAttributes(FInno, ini);
+        // Files exported before the [Code] sections had their own names hold them unprefixed.
         LoadHighlightAttributes(FCode, ini);
+        LoadHighlightAttributes(FCode, ini, kCodeSectionPrefix);
         ShowValues();
     });
 }
 
+void TfrmPreferences::ApplyControls(TInnoPreferences& p) const
+{
+    p.SetCompilerDir(edtCompilerDir->text());
+    // A font that is not installed shows as its substitute; the name stays unless the user
+    // chose another font.
+    if (edtFontName->currentFont().family() != FShownFontFamily)
+        p.SetFontName(edtFontName->currentFont().family());
+    p.SetFontSize(edtFontSize->value());
+    p.SetListViewFontSize(edtListViewFontSize->value());
+    p.SetOpenLastProject(RadioButton1->isChecked());
+    p.SetStartupSection(edtScriptSection->currentText());
+    p.SetTabIndent(edtTab->value());
+    p.SetTabsToSpaces(cbTabsToSpaces->isChecked());
+    p.SetTabPosition(cbTabPosition->currentText());
+    p.SetProxyBasicAuth(cbBasicAuth->isChecked());
+    p.SetProxyServer(edtProxyServer->text());
+    p.SetProxyPort(edtProxyPort->value());
+    p.SetProxyUsername(edtUsername->text());
+    p.SetProxyPassword(edtPassword->text());
+    p.SetInnoColorActive(edtInnoActive->Code());
+    p.SetInnoColorBackground(edtInnoBackground->Code());
+    p.SetPascalColorBackground(edtPascalBackground->Code());
+    p.SetPascalColorActive(edtPascalActive->Code());
+}
+
+void TfrmPreferences::SaveChangedAttributes()
+{
+    // Attributes the user left alone stay out of the files, so each editor keeps its own look
+    // for them.
+    const auto changed = [](const THighlightAttributes& now, const THighlightAttributes& opened) {
+        THighlightAttributes result;
+        for (qsizetype i = 0; i < now.size(); ++i)
+            if (now[i] != opened.value(i))
+                result.append(now[i]);
+        return result;
+    };
+    const THighlightAttributes inno = changed(FInno, FInnoOpened);
+    const THighlightAttributes code = changed(FCode, FCodeOpened);
+    if (!inno.isEmpty())
+        SaveHighlightAttributes(inno, HighlightInnoFile());
+    if (!code.isEmpty())
+        SaveHighlightAttributes(code, HighlightPasFile());
+    FHighlightingWritten = !inno.isEmpty() || !code.isEmpty();
+}
+
 void TfrmPreferences::accept()
 {
-    if (TInnoPreferences* p = Preferences()) {
-        p->SetCompilerDir(edtCompilerDir->text());
-        // A font that is not installed shows as its substitute; the name stays unless the user
-        // chose another font.
-        if (edtFontName->currentFont().family() != FShownFontFamily)
-            p->SetFontName(edtFontName->currentFont().family());
-        p->SetFontSize(edtFontSize->value());
-        p->SetListViewFontSize(edtListViewFontSize->value());
-        p->SetOpenLastProject(RadioButton1->isChecked());
-        p->SetStartupSection(edtScriptSection->currentText());
-        p->SetTabIndent(edtTab->value());
-        p->SetTabsToSpaces(cbTabsToSpaces->isChecked());
-        p->SetTabPosition(cbTabPosition->currentText());
-        p->SetProxyBasicAuth(cbBasicAuth->isChecked());
-        p->SetProxyServer(edtProxyServer->text());
-        p->SetProxyPort(edtProxyPort->value());
-        p->SetProxyUsername(edtUsername->text());
-        p->SetProxyPassword(edtPassword->text());
-        p->SetInnoColorActive(edtInnoActive->Code());
-        p->SetInnoColorBackground(edtInnoBackground->Code());
-        p->SetPascalColorBackground(edtPascalBackground->Code());
-        p->SetPascalColorActive(edtPascalActive->Code());
-    }
     // A highlighter file that cannot be written keeps the window open with the message.
     try {
-        SaveHighlightAttributes(FInno, HighlightInnoFile());
-        SaveHighlightAttributes(FCode, HighlightPasFile());
+        SaveChangedAttributes();
     } catch (const ECorvaneError& e) {
         TMessageBoxes::Current().Error(this, e.message());
         return;
     }
+    if (TInnoPreferences* p = Preferences()) {
+        // An import brings the values that have no control too (the recent files).
+        if (FImported)
+            *p = *FImported;
+        ApplyControls(*p);
+    }
+    // Imported tools reach Inno Setup with OK, as an Add would.
+    if (FSignToolsImported && FSignTools != GetSignTools())
+        WriteSignTools();
     QDialog::accept();
 }
 
-int ExecutePreferences(const TFormContext& context, const QString& tab, QWidget* parent)
+int ExecutePreferences(const TFormContext& context, const QString& tab, QWidget* parent, bool* highlightingWritten)
 {
     TfrmPreferences dialog(context, parent);
     dialog.SelectTab(tab);
-    return dialog.exec();
+    const int result = dialog.exec();
+    if (highlightingWritten)
+        *highlightingWritten = dialog.HighlightingWritten();
+    return result;
 }

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -25,9 +27,10 @@ class TPascalLexer;
 class TScriptLexer;
 
 // "Preferences": the preferences object (edited in place on OK), the colours and font styles of
-// the two highlighters (written to their attribute files on OK), and Inno Setup's code-signing
-// tools (written to the registry at each change). The start-up radio buttons, an import and the
-// sign-tool changes outlive a Cancel.
+// the two highlighters (the attributes the user changed are written to their attribute files on
+// OK), and Inno Setup's code-signing tools (written to the registry at each change). The start-up
+// radio buttons and the sign-tool changes outlive a Cancel; an import reaches the controls only,
+// and the preferences with OK.
 class TfrmPreferences final : public QDialog, public TfrmInnoBase {
     Q_OBJECT
 public:
@@ -44,6 +47,8 @@ public:
     const THighlightAttributes& InnoAttributes() const { return FInno; }
     const THighlightAttributes& PascalAttributes() const { return FCode; }
     QStringList SignTools() const { return FSignTools; }
+    // OK wrote a highlighter attribute file (an attribute differed from the one shown at first).
+    bool HighlightingWritten() const { return FHighlightingWritten; }
 
     // The commands of the window, reachable for tests as the buttons and menu items call them.
     void ImportPreferences();
@@ -125,6 +130,12 @@ private:
 
     // Puts the preferences, the samples, the element lists and the sign tools into the controls.
     void ShowValues();
+    // The preferences the controls started from: an imported set, else the program's.
+    const TInnoPreferences* ShownPreferences() const;
+    // Copies the controls into the preferences.
+    void ApplyControls(TInnoPreferences& preferences) const;
+    // Writes the attributes that differ from the ones first shown; throws ECorvaneError.
+    void SaveChangedAttributes();
     void ShowElement(bool inno);
     void ElementEdited(bool inno);
     void ShowSignTools();
@@ -136,6 +147,13 @@ private:
 
     THighlightAttributes FInno;
     THighlightAttributes FCode;
+    // The attributes as the window opened: what the editors show.
+    THighlightAttributes FInnoOpened;
+    THighlightAttributes FCodeOpened;
+    bool FHighlightingWritten = false;
+    // An imported set of preferences: shown, and taken over on OK.
+    std::unique_ptr<TInnoPreferences> FImported;
+    bool FSignToolsImported = false;
     QStringList FSignTools;
     TScriptLexer* FInnoLexer = nullptr;
     TPascalLexer* FPascalLexer = nullptr;
@@ -144,7 +162,9 @@ private:
 };
 
 // Opens the dialog on the navigation entry with that text ("" for the first) and returns its result.
-int ExecutePreferences(const TFormContext& context, const QString& tab, QWidget* parent = nullptr);
+// highlightingWritten (when given) tells whether OK wrote a highlighter attribute file.
+int ExecutePreferences(const TFormContext& context, const QString& tab, QWidget* parent = nullptr,
+                       bool* highlightingWritten = nullptr);
 
 // The start-up section list of the General page, in order (the last entry is empty).
 QStringList StartupSectionCaptions();

@@ -102,6 +102,36 @@ private Q_SLOTS:
         QCOMPARE(CommentColor(window->SynEditInno), QColor(Qt::red));
     }
 
+    // OK with nothing changed writes no file and leaves every editor's colours as they were
+    // ([Code] strings and keywords inside the script editor among them).
+    void okWithoutChangesChangesNothing_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Preferences") << "actPreferences";
+        QTest::newRow("script Syntax Highlighting") << "actScriptSyntaxHighlighting";
+        QTest::newRow("[Code] Syntax Highlighting") << "actCodeSyntaxHighlighting";
+    }
+    void okWithoutChangesChangesNothing()
+    {
+        QFETCH(QString, command);
+        auto window = fixture::StartWindow({});
+        const auto colours = [&window] {
+            QList<QColor> result;
+            for (QsciScintilla* editor : {window->SynEditInno, window->SynEditPascal})
+                for (int style = 0; style < 64; ++style)
+                    result.append(editor->lexer()->color(style));
+            return result;
+        };
+        const QList<QColor> before = colours();
+        const QString settings = fixture::DataFolder() + QStringLiteral("settings.ini");
+        const QByteArray settingsBefore = fixture::ReadFile(settings);
+        RunPreferences(window->findChild<QAction*>(command));
+        QVERIFY(!QFile::exists(fixture::DataFolder() + QStringLiteral("highlight_inno.ini")));
+        QVERIFY(!QFile::exists(fixture::DataFolder() + QStringLiteral("highlight_pas.ini")));
+        QCOMPARE(fixture::ReadFile(settings), settingsBefore);
+        QCOMPARE(colours(), before);
+    }
+
     void preferencesOkSavesAndApplies()
     {
         auto window = fixture::StartWindow({});

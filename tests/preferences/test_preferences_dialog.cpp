@@ -169,9 +169,10 @@ private Q_SLOTS:
         QCOMPARE(FPreferences.ProxyServer(), QStringLiteral("proxy.local"));
         QCOMPARE(FPreferences.ProxyPort(), 3128);
         QCOMPARE(FPreferences.FontName(), QStringLiteral("Courier New")); // shown as its substitute, kept
-        // Both highlighter files are written on OK.
-        QVERIFY(QFile::exists(TfrmInnoBase::HighlightInnoFile()));
-        QVERIFY(QFile::exists(TfrmInnoBase::HighlightPasFile()));
+        // No highlighter attribute was changed: neither file is written.
+        QVERIFY(!dialog->HighlightingWritten());
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile()));
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightPasFile()));
 
         FPreferences.SetStartupSection(QStringLiteral("registry"));
         QCOMPARE(Open()->edtScriptSection->currentText(), QStringLiteral("Registry"));
@@ -226,14 +227,36 @@ private Q_SLOTS:
         QVERIFY(!dialog->cbBold->isChecked());
         QCOMPARE(dialog->InnoAttributes()[InnoAttr::Identifier].Style, 0);
 
-        // Cancel leaves the file alone; OK writes it.
+        // Cancel leaves the file alone; OK writes the changed attribute alone, so the others keep
+        // each editor's own look.
         dialog->reject();
         QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile()));
         dialog->accept();
-        THighlightAttributes saved = InnoHighlightAttributes(TAttributeDefaults::AfterConstruction);
-        LoadHighlightAttributes(saved, TfrmInnoBase::HighlightInnoFile());
-        QCOMPARE(saved[InnoAttr::Comment].Foreground, 0x0000FF);
-        QCOMPARE(saved[InnoAttr::Comment].Style, fsBold | fsItalic);
+        QVERIFY(dialog->HighlightingWritten());
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightPasFile()));
+        const TIniDocument file = TIniDocument::FromFile(TfrmInnoBase::HighlightInnoFile());
+        QCOMPARE(file.Value(QStringLiteral("Comment"), QStringLiteral("Foreground")), QStringLiteral("255"));
+        QCOMPARE(file.Value(QStringLiteral("Comment"), QStringLiteral("Style")), QString::number(fsBold | fsItalic));
+        QVERIFY(!file.HasSection(QStringLiteral("Identifier")));
+    }
+
+    // The window starts from the colours the editors show: OK without a change writes nothing
+    // and leaves the preferences as they were.
+    void okWithoutChangesChangesNothing()
+    {
+        WriteTestFile(TfrmInnoBase::HighlightPasFile(), "[String]\nForeground=255\n");
+        const TInnoPreferences before = FPreferences;
+        auto dialog = Open();
+        QCOMPARE(dialog->InnoAttributes(), InnoHighlightAttributes(TAttributeDefaults::MainWindow));
+        THighlightAttributes code = CodeHighlightAttributes(TAttributeDefaults::MainWindow);
+        code[PascalAttr::String].Foreground = 255;
+        QCOMPARE(dialog->PascalAttributes(), code);
+        dialog->Button3->click();
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog->HighlightingWritten());
+        QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile()));
+        QCOMPARE(ReadTestFile(TfrmInnoBase::HighlightPasFile()), QStringLiteral("[String]\nForeground=255\n"));
+        QVERIFY(FPreferences == before);
     }
 
     void exportKeepsOtherSectionsAndNoPassword()
@@ -250,8 +273,8 @@ private Q_SLOTS:
         QCOMPARE(ini.Value(QStringLiteral("Mine"), QStringLiteral("kept")), QStringLiteral("1"));
         QCOMPARE(ini.Value(QStringLiteral("settings"), QStringLiteral("font_size")), QStringLiteral("12"));
         QVERIFY(ini.HasKey(QStringLiteral("SignTool"), QStringLiteral("settings")));
-        QVERIFY(ini.HasKey(QStringLiteral("Section"), QStringLiteral("Foreground"))); // script highlighter
-        QVERIFY(ini.HasKey(QStringLiteral("Constant"), QStringLiteral("Style")));     // [Code] highlighter
+        QVERIFY(ini.HasKey(QStringLiteral("Section"), QStringLiteral("Foreground")));     // script highlighter
+        QVERIFY(ini.HasKey(QStringLiteral("Code.Constant"), QStringLiteral("Style"))); // [Code] highlighter
         QVERIFY(!ReadTestFile(file).contains(QStringLiteral("s3cret-export")));
     }
 
@@ -267,31 +290,135 @@ private Q_SLOTS:
         dialog->ImportPreferences();
         QCOMPARE(ShownTools(*dialog), (QStringList{QStringLiteral("A=sign $f"), QStringLiteral("B=b")}));
         dialog->ImportPreferences();
-        QCOMPARE(FPreferences.FontSize(), 14);                      // at once, in place
         QCOMPARE(dialog->edtFontSize->value(), 14);                 // shown again
+        QCOMPARE(FPreferences.FontSize(), 9);                       // taken over with OK only
         QCOMPARE(dialog->edtScriptSection->currentText(), QStringLiteral("Tasks"));
+        // A file without the [Code] highlighter's own sections gives it the shared ones.
         QCOMPARE(dialog->InnoAttributes()[InnoAttr::Comment].Foreground, 255);
         QCOMPARE(dialog->PascalAttributes()[PascalAttr::Comment].Foreground, 255);
         QCOMPARE(dialog->ListView1->topLevelItemCount(), 0);        // no SignTool section
         QVERIFY(!QFile::exists(TfrmInnoBase::HighlightInnoFile())); // only OK writes the files
+        dialog->accept();
+        QCOMPARE(FPreferences.FontSize(), 14);
+        QCOMPARE(FPreferences.StartupSection(), QStringLiteral("Tasks"));
+        QVERIFY(QFile::exists(TfrmInnoBase::HighlightInnoFile()));
     }
 
-    // Needs the Secret Service: scripts/test runs the tests in a D-Bus session with an unlocked
-    // gnome-keyring.
-    void importMovesAClearPasswordIntoTheStore()
+    // Import then Cancel changes nothing; an imported file without a compiler folder (one that
+    // was found, not chosen) keeps the folder in use, also with OK.
+    void importThenCancelChangesNothing_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void importThenCancelChangesNothing()
+    {
+        QFETCH(bool, ok);
+        const QString file = FDir.filePath(QStringLiteral("found.ini"));
+        WriteTestFile(file, "[settings]\ncompiler_dir=\nfont_size=14\nrecent_files=/a.iss\n[proxy]\nserver=imported\n");
+        FPreferences.SetCompilerDir(QStringLiteral("/opt/inno/"));
+        FPreferences.AddRecentFile(QStringLiteral("/mine.iss"));
+        const TInnoPreferences before = FPreferences;
+        TScriptedFileDialogs files;
+        files.answers = {file};
+        auto dialog = Open();
+        dialog->ImportPreferences();
+        QCOMPARE(dialog->edtCompilerDir->text(), QStringLiteral("/opt/inno/"));
+        QCOMPARE(dialog->edtProxyServer->text(), QStringLiteral("imported"));
+        QVERIFY(FPreferences == before);
+        ok ? dialog->Button3->click() : dialog->Button2->click();
+        QCOMPARE(FPreferences.CompilerDir(), QStringLiteral("/opt/inno/"));
+        if (!ok) {
+            QVERIFY(FPreferences == before);
+            return;
+        }
+        QCOMPARE(FPreferences.FontSize(), 14);
+        QCOMPARE(FPreferences.ProxyServer(), QStringLiteral("imported"));
+        QCOMPARE(FPreferences.RecentFiles(), QStringList{QStringLiteral("/a.iss")});
+    }
+
+    // Export then Import gives back every value the window shows, also the highlighter
+    // attributes whose storage names both highlighters use.
+    void exportThenImportGivesBackEveryValue()
+    {
+        const QString file = FDir.filePath(QStringLiteral("roundtrip.ini"));
+        TScriptedFileDialogs files;
+        files.answers = {file, file};
+        auto dialog = Open();
+        dialog->edtCompilerDir->setText(QStringLiteral("/opt/inno/"));
+        dialog->RadioButton1->setChecked(true);
+        dialog->edtScriptSection->setCurrentText(QStringLiteral("Registry"));
+        dialog->edtListViewFontSize->setValue(12);
+        dialog->edtInnoActive->SetCode(0x112233);
+        dialog->edtInnoBackground->SetCode(0x223344);
+        dialog->cbTabPosition->setCurrentText(QStringLiteral("Above Script"));
+        dialog->edtPascalBackground->SetCode(0x334455);
+        dialog->edtPascalActive->SetCode(0x445566);
+        dialog->edtFontSize->setValue(13);
+        dialog->edtTab->setValue(4);
+        dialog->cbTabsToSpaces->setChecked(false);
+        dialog->cbBasicAuth->setChecked(true);
+        dialog->edtProxyServer->setText(QStringLiteral("proxy.local"));
+        dialog->edtProxyPort->setValue(3128);
+        dialog->edtUsername->setText(QStringLiteral("me"));
+        // "Comment", "String" and "Number" are storage names of both highlighters.
+        for (int row = 0; row < dialog->lbInnoElements->count(); ++row) {
+            dialog->lbInnoElements->setCurrentRow(row);
+            dialog->JvColorComboBox1->SetCode(0x10 + row);
+            Q_EMIT dialog->JvColorComboBox1->Changed(0x10 + row);
+            dialog->cbUnderline->click();
+        }
+        for (int row = 0; row < dialog->lbPascalElements->count(); ++row) {
+            dialog->lbPascalElements->setCurrentRow(row);
+            dialog->JvColorComboBox2->SetCode(0x1000 + row);
+            Q_EMIT dialog->JvColorComboBox2->Changed(0x1000 + row);
+            dialog->CheckBox2->click();
+        }
+        const THighlightAttributes inno = dialog->InnoAttributes();
+        const THighlightAttributes code = dialog->PascalAttributes();
+        dialog->ExportPreferences();
+        dialog->Button3->click();
+        const TInnoPreferences exported = FPreferences;
+
+        // Another machine: nothing but the exported file.
+        QFile::remove(TfrmInnoBase::HighlightInnoFile());
+        QFile::remove(TfrmInnoBase::HighlightPasFile());
+        FPreferences = TInnoPreferences();
+        FPreferences.LoadFromIni(TIniDocument());
+        auto fresh = Open();
+        fresh->ImportPreferences();
+        QCOMPARE(fresh->InnoAttributes(), inno);
+        QCOMPARE(fresh->PascalAttributes(), code);
+        fresh->Button3->click();
+        QVERIFY(FPreferences == exported);
+        QCOMPARE(FPreferences.ProxyPort(), 3128);
+        QCOMPARE(FPreferences.TabPosition(), QStringLiteral("Above Script"));
+    }
+
+    // A password an older file holds in the clear is shown, taken over with OK, and saved into
+    // the secret store, never into the file. Needs the Secret Service: scripts/test runs the tests
+    // in a D-Bus session with an unlocked gnome-keyring.
+    void importedClearPasswordGoesIntoTheStore()
     {
         QString error;
         secrets::ReadSecret(QStringLiteral("probe"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("No Secret Service (run through scripts/test): ") + error));
+        secrets::WriteSecret(QStringLiteral("proxy password"), QString());
         const QString file = FDir.filePath(QStringLiteral("password.ini"));
         WriteTestFile(file, "[proxy]\nserver=proxy.local\npassword=imported-pw\n");
         TScriptedFileDialogs files;
         files.answers = {file};
         auto dialog = Open();
         dialog->ImportPreferences();
-        QCOMPARE(FPreferences.ProxyPassword(), QStringLiteral("imported-pw"));
         QCOMPARE(dialog->edtPassword->text(), QStringLiteral("imported-pw"));
+        QCOMPARE(FPreferences.ProxyPassword(), QString());
+        dialog->accept();
+        QCOMPARE(FPreferences.ProxyPassword(), QStringLiteral("imported-pw"));
+        const QString settings = FDir.filePath(QStringLiteral("settings.ini"));
+        FPreferences.SavePreferences(settings);
         QCOMPARE(secrets::ReadSecret(QStringLiteral("proxy password")), QStringLiteral("imported-pw"));
+        QVERIFY(!ReadTestFile(settings).contains(QStringLiteral("imported-pw")));
         secrets::WriteSecret(QStringLiteral("proxy password"), QString());
     }
 
