@@ -4,6 +4,9 @@
 #include "platform/FileWriting.h"
 #include "platform/WindowsPaths.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -73,23 +76,55 @@ void importRegFile(const QString& dir, const QString& fileName)
                                 .arg(QString::fromLocal8Bit(process.readAll()).trimmed()));
 }
 
-// The server saves its files when it exits, shortly after its last program ends. While other
-// Wine programs keep it running the change is made but reaches the files later; no error then.
-void waitForWineServer(const QString& dir)
+// A key written through the reg tool, kept until the registry file holds it.
+struct TWrittenKey {
+    QString file;
+    QString key;
+    TWineRegistryKey values;
+    QDateTime written; // when the reg tool had made the change
+};
+
+QMutex& writtenKeysLock()
 {
-    QProcess process;
-    startWine(process, QStringLiteral("wineserver"), {QStringLiteral("-w")}, dir);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-    }
+    static QMutex lock;
+    return lock;
+}
+
+QList<TWrittenKey>& writtenKeys()
+{
+    static QList<TWrittenKey> keys;
+    return keys;
+}
+
+void rememberWrittenKey(const QString& file, const QString& key, const TWineRegistryKey& values)
+{
+    const QMutexLocker locker(&writtenKeysLock());
+    QList<TWrittenKey>& keys = writtenKeys();
+    keys.removeIf([&](const TWrittenKey& k) { return k.file == file && k.key.compare(key, Qt::CaseInsensitive) == 0; });
+    keys.append({file, key, values, QDateTime::currentDateTimeUtc()});
 }
 
 } // namespace
 
 TWineRegistryKey ReadRegistryKey(TRegistryRoot root, const QString& key)
 {
-    return TWineRegistryKey::FromFile(registryFile(root), viewKey(root, key));
+    const QString file = registryFile(root);
+    const QString view = viewKey(root, key);
+    TWineRegistryKey saved = TWineRegistryKey::FromFile(file, view);
+    const QMutexLocker locker(&writtenKeysLock());
+    QList<TWrittenKey>& keys = writtenKeys();
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (keys[i].file != file || keys[i].key.compare(view, Qt::CaseInsensitive) != 0)
+            continue;
+        // The server saved its files after the write (so they hold it, or a later change), or
+        // they agree: they are the truth again.
+        if (saved.SameValues(keys[i].values) || QFileInfo(file).lastModified().toUTC() > keys[i].written) {
+            keys.removeAt(i);
+            break;
+        }
+        return keys[i].values;
+    }
+    return saved;
 }
 
 QString ReadRegistryString(TRegistryRoot root, const QString& key, const QString& name)
@@ -116,7 +151,9 @@ void ReplaceRegistryKey(TRegistryRoot root, const QString& key, const QList<std:
     if (const QString error = WriteWholeFile(dir.filePath(QStringLiteral("corvane.reg")), utf16.encode(reg)); !error.isEmpty())
         throw ECorvaneError(QStringLiteral("Cannot write a temporary registry file. %1").arg(error));
     importRegFile(dir.path(), QStringLiteral("corvane.reg"));
-    waitForWineServer(dir.path());
+    // A server with no other program to serve saves the files and ends by itself within
+    // seconds; one kept alive saves them later. Reads see the change from here on either way.
+    rememberWrittenKey(registryFile(root), viewKey(root, key), TWineRegistryKey::FromValues(values));
 }
 
 } // namespace platform

@@ -161,6 +161,27 @@ TWineRegistryKey TWineRegistryKey::FromText(const QString& text, const QString& 
     return key;
 }
 
+TWineRegistryKey TWineRegistryKey::FromValues(const QList<std::pair<QString, QString>>& values)
+{
+    TWineRegistryKey key;
+    key.FExists = !values.isEmpty();
+    for (const auto& [name, text] : values)
+        key.FValues.append({name, text});
+    return key;
+}
+
+bool TWineRegistryKey::SameValues(const TWineRegistryKey& other) const
+{
+    if (FExists != other.FExists || FValues.size() != other.FValues.size())
+        return false;
+    for (const Value& v : FValues) {
+        const Value* match = other.Find(v.name);
+        if (!match || match->text != v.text)
+            return false;
+    }
+    return true;
+}
+
 const TWineRegistryKey::Value* TWineRegistryKey::Find(const QString& name) const
 {
     for (const Value& v : FValues)

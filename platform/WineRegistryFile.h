@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 // One key read from a Wine registry file (system.reg for HKEY_LOCAL_MACHINE, user.reg for
 // HKEY_CURRENT_USER). The text format: "[escaped\\key\\path] time" opens a key; its values follow
 // as "name"=data or @=data, the data being "string", str(N):"string", dword:hex, hex:bytes or
@@ -14,6 +16,8 @@ public:
     // A missing file or key gives a key that does not exist.
     static TWineRegistryKey FromFile(const QString& regFile, const QString& keyPath);
     static TWineRegistryKey FromText(const QString& text, const QString& keyPath);
+    // A key holding these string values (name, data); with none, a key that does not exist.
+    static TWineRegistryKey FromValues(const QList<std::pair<QString, QString>>& values);
 
     bool Exists() const { return FExists; }
     // Values as text: strings (also when stored as hex(1) or hex(2) bytes) as they are, a DWORD
@@ -21,6 +25,8 @@ public:
     // value ("@").
     bool HasValue(const QString& name) const;
     QString StringValue(const QString& name) const;
+    // Both exist with the same values (names in any case and order), or neither exists.
+    bool SameValues(const TWineRegistryKey& other) const;
 
 private:
     struct Value {

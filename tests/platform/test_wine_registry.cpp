@@ -6,7 +6,9 @@
 #include "tests/platform/TestFiles.h"
 #include "tests/platform/WinePrefixCopy.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -182,6 +184,43 @@ private Q_SLOTS:
                                      {{QStringLiteral("SignTool0"), QStringLiteral("A=a")},
                                       {QStringLiteral("SignTool2"), QStringLiteral("C=c")}});
         QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("A=a")});
+    }
+
+    // Another Wine program (the kept compiler host) keeps the Wine server running, so it saves
+    // the registry files only later: a write neither waits for that nor reads back the old list,
+    // and the files hold the change once the server saves them.
+    void writesSeenAtOnceWhileTheServerIsKeptRunning()
+    {
+        const QString prefix = FDir.filePath(QStringLiteral("keptserver"));
+        QVERIFY(copyPrefix(testPrefix(), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WINEPREFIX"), prefix);
+        const auto server = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral("wineserver"), arguments);
+            return process.waitForFinished(60000) && process.exitCode() == 0;
+        };
+        QVERIFY(server({QStringLiteral("-p")})); // persistent: runs on until told to end
+        const QStringList tools{QStringLiteral("Kept=sign $f")};
+
+        QElapsedTimer timer;
+        timer.start();
+        platform::SetSignTools(tools);
+        // Before, the write waited 15 s for a server that does not end.
+        QVERIFY2(timer.elapsed() < 14000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(platform::GetSignTools(), tools);
+        QVERIFY(!TWineRegistryKey::FromFile(prefix + QStringLiteral("/user.reg"), kSignTools).Exists());
+        platform::SetSignTools({});
+        QCOMPARE(platform::GetSignTools(), QStringList());
+        platform::SetSignTools(tools);
+
+        QVERIFY(server({QStringLiteral("-k")}));
+        QVERIFY(server({QStringLiteral("-w")}));
+        QTRY_VERIFY_WITH_TIMEOUT(TWineRegistryKey::FromFile(prefix + QStringLiteral("/user.reg"), kSignTools)
+                                     .StringValue(QStringLiteral("SignTool0")) == tools.first(), 30000);
+        QCOMPARE(platform::GetSignTools(), tools);
     }
 
     void innoSetupFolderFromARealPrefix()
