@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -49,10 +50,11 @@ void TCompileLog::HandleProgress(const QString& msg, int progress, int max)
         Q_EMIT OutputFile(FExeFilename);
         text = FExeFilename;
     } else if (text.startsWith(QLatin1String("ERROR|"))) {
-        const QStringList parts = text.split(QLatin1Char('|'));
-        FErrorLine = parts.value(1).toInt();
-        FErrorColumn = ErrorColumnOf(parts.value(2));
-        FErrorText = text.section(QLatin1Char('|'), 2);
+        // The message comes last: it may hold the separator itself.
+        FErrorLine = text.section(QLatin1Char('|'), 1, 1).toInt();
+        FErrorFile = QUrl::fromPercentEncoding(text.section(QLatin1Char('|'), 2, 2).toLatin1());
+        FErrorColumn = ErrorColumnOf(text.section(QLatin1Char('|'), 3));
+        FErrorText = text.section(QLatin1Char('|'), 3);
         FErrorFound = true;
         Q_EMIT ErrorReported(FErrorLine, FErrorColumn);
         return;

@@ -28,6 +28,8 @@ public:
     int ErrorColumn() const { return FErrorColumn; }
     // The first line of the first error's message.
     QString ErrorText() const { return FErrorText; }
+    // The file the error is in when it is not the script itself (an #include file); else empty.
+    QString ErrorFile() const { return FErrorFile; }
 
     // Writes the log to the file named by the script's "LogFile" setting (one pair of surrounding
     // double quotes removed), appending when "LogFileOverwrite" is "false" in any letter case.
@@ -57,4 +59,5 @@ private:
     int FErrorLine = 0;
     int FErrorColumn = 0;
     QString FErrorText;
+    QString FErrorFile;
 };

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <climits>
 
@@ -262,7 +263,9 @@ void TCompileThread::ReportFailure(TCompilerHost& host, const QStringList& field
     for (const QString& l : messageLines)
         error += l + QLatin1Char('\n');
     DoProgress(error);
-    DoProgress(QStringLiteral("ERROR|") + line + QLatin1Char('|') + messageLines.value(0));
+    DoProgress(QStringLiteral("ERROR|") + line + QLatin1Char('|')
+               + QString::fromLatin1(QUrl::toPercentEncoding(host.HostPath(file), "/")) + QLatin1Char('|')
+               + messageLines.value(0));
     DoProgress(Separator);
     DoProgress(message);
     FFailed = true;

@@ -17,8 +17,9 @@ class TInnoScript;
 // Inno Setup's compiler (through the compiler host, CompilerHost.h) with the user's code-signing
 // tools, runs the post-compile actions, and reports everything as OnProgress messages: text lines
 // (progress -1, -1), progress reports (empty text), "EXE=" + setup file, "ERROR|" + line + "|" +
-// text, and "FINISHED". The signal is emitted on this thread; receivers on the user-interface
-// thread get it queued, in order. The thread owns no window.
+// file + "|" + text (the file percent-encoded, empty for the script itself), and "FINISHED". The signal is
+// emitted on this thread; receivers on the user-interface thread get it queued, in order. The
+// thread owns no window.
 //
 // Everything it needs from the document is copied when it is created, on the document's thread.
 class TCompileThread : public QThread {

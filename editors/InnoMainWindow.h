@@ -13,8 +13,9 @@ public:
 
     // Queued: re-evaluate the command states.
     virtual void PostCommandStates() = 0;
-    // Queued: select the script page and put the caret on a 1-based line and a column.
-    virtual void PostGotoScriptPosition(int line, int column) = 0;
+    // Queued: select the script page and put the caret on a 1-based line and a column of the file:
+    // the script itself when the file is empty or the script's, else that #include file in its tab.
+    virtual void PostGotoScriptPosition(const QString& file, int line, int column) = 0;
     // Queued: give the focus to an editor.
     virtual void PostFocusEditor(QWidget* editor) = 0;
     // The setup program a compile produced: the first line of the list.

@@ -256,17 +256,42 @@ void TfrmMain::PostCommandStates()
     QMetaObject::invokeMethod(this, [this] { UpdateCommandStates(); }, Qt::QueuedConnection);
 }
 
-void TfrmMain::PostGotoScriptPosition(int line, int column)
+namespace {
+
+bool SameFile(const QString& a, const QString& b)
 {
-    QMetaObject::invokeMethod(this, [this, line, column] { GotoScriptPosition(line, column); }, Qt::QueuedConnection);
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                               : canonical == QFileInfo(b).canonicalFilePath();
 }
 
-void TfrmMain::GotoScriptPosition(int line, int column)
+} // namespace
+
+void TfrmMain::PostGotoScriptPosition(const QString& file, int line, int column)
+{
+    QMetaObject::invokeMethod(this, [this, file, line, column] { Guarded([&] { GotoScriptPosition(file, line, column); }); },
+                              Qt::QueuedConnection);
+}
+
+void TfrmMain::GotoScriptPosition(const QString& file, int line, int column)
 {
     SelectNavigationEntry(FBevelButtons.first());
-    ShowDocumentTab();
-    SynEditInno->setCursorPosition(line - 1, std::max(0, column - 1));
-    SynEditInno->setFirstVisibleLine(std::max(0, line - 1 - 5));
+    QsciScintilla* editor = SynEditInno;
+    if (file.isEmpty() || SameFile(file, FScript->Filename())) {
+        ShowDocumentTab();
+    } else {
+        TInnoIncludeFile* include = OpenIncludeTab(file);
+        if (!include)
+            return;
+        editor = include->SynEdit();
+    }
+    // A column past the end of the line stays on it.
+    const int index = line - 1;
+    QString text = editor->text(index);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    editor->setCursorPosition(index, std::clamp(column - 1, 0, int(text.size())));
+    editor->setFirstVisibleLine(std::max(0, index - 5));
 }
 
 void TfrmMain::PostFocusEditor(QWidget* editor)

@@ -52,7 +52,7 @@ public:
     TInnoPreferences* SelectedPreferences() const { return FPreferences.get(); }
     // Requests of the other windows.
     void PostCommandStates() override;
-    void PostGotoScriptPosition(int line, int column) override;
+    void PostGotoScriptPosition(const QString& file, int line, int column) override;
     void PostFocusEditor(QWidget* editor) override;
     void SetOutputFile(const QStringList& lines) override;
     void PostShowStartupSection();
@@ -86,6 +86,9 @@ public:
     void ApplyTabPosition();
     // Opens the file an #include argument names in its own tab (or selects its tab).
     void OpenIncludeFile(const QString& argument);
+    // Opens the file in its own tab (or selects its tab); nullptr, said to the user, when it
+    // cannot be opened.
+    TInnoIncludeFile* OpenIncludeTab(const QString& path);
     QString ExpandIncludePath(const QString& path) const;
     TInnoIncludeFileList& Includes() const { return *FIncludes; }
     // The include of the selected file tab; none for the script's tab.

@@ -268,10 +268,14 @@ void TfrmMain::RebuildIncludesMenu(QMenu* menu)
 
 void TfrmMain::OpenIncludeFile(const QString& argument)
 {
-    const QString path = ResolveIncludePath(argument, {FScript->Filename(), FPreferences->CompilerDir()});
+    OpenIncludeTab(ResolveIncludePath(argument, {FScript->Filename(), FPreferences->CompilerDir()}));
+}
+
+TInnoIncludeFile* TfrmMain::OpenIncludeTab(const QString& path)
+{
     if (!QFileInfo(path).isFile()) {
         TMessageBoxes::Current().Information(this, QStringLiteral("Unable to open #includes file...\r\n\r\n") + path);
-        return;
+        return nullptr;
     }
     const QString file = QFileInfo(path).absoluteFilePath();
     const bool opened = FIncludes->IndexOfInclude(file) >= 0;
@@ -280,6 +284,7 @@ void TfrmMain::OpenIncludeFile(const QString& argument)
     RebuildFileTabs(FIncludes->IndexOfInclude(file));
     if (!opened && !include->LoadProblem().isEmpty())
         TMessageBoxes::Current().Information(this, include->LoadProblem());
+    return include;
 }
 
 void TfrmMain::OpenIncludeAtCaret()

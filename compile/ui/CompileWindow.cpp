@@ -296,7 +296,7 @@ void TfrmCompiling::Abort()
 void TfrmCompiling::FindError()
 {
     if (Requests())
-        Requests()->PostGotoScriptPosition(FLog->ErrorLine(), FLog->ErrorColumn());
+        Requests()->PostGotoScriptPosition(FLog->ErrorFile(), FLog->ErrorLine(), FLog->ErrorColumn());
     close();
 }
 

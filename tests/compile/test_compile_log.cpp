@@ -41,9 +41,9 @@ private Q_SLOTS:
         TCompileLog log;
         QSignalSpy finished(&log, &TCompileLog::RunFinished);
         log.HandleProgress(QStringLiteral("Line: 3"), -1, -1);
-        log.HandleProgress(QStringLiteral("ERROR|3|Column 4: bad"), -1, -1);
+        log.HandleProgress(QStringLiteral("ERROR|3||Column 4: bad"), -1, -1);
         log.HandleProgress(QStringLiteral("---------------------"), -1, -1);
-        log.HandleProgress(QStringLiteral("ERROR|9|Other: x"), -1, -1);
+        log.HandleProgress(QStringLiteral("ERROR|9||Other: x"), -1, -1);
         log.HandleProgress(QStringLiteral("FINISHED"), -1, -1);
         QCOMPARE(log.Lines(), QStringList{"Line: 3"});
         QVERIFY(log.ErrorFound());
@@ -67,9 +67,31 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, column);
         TCompileLog log;
-        log.HandleProgress("ERROR|21|" + text, -1, -1);
+        log.HandleProgress("ERROR|21||" + text, -1, -1);
         QCOMPARE(log.ErrorLine(), 21);
         QCOMPARE(log.ErrorColumn(), column);
+        QCOMPARE(log.ErrorFile(), QString());
+    }
+
+    // An error in an #include file names it (percent-encoded, so that any character of a path
+    // crosses); the message after it may hold the separator.
+    void errorInAnIncludeFile_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain path") << "ERROR|3|/src/common.iss|Column 5: a|b" << "/src/common.iss";
+        QTest::newRow("separator and others in the path")
+            << "ERROR|3|/src/a%7Cb%25c%20%C3%A4.iss|Column 5: a|b" << QString::fromUtf8("/src/a|b%c \xC3\xA4.iss");
+    }
+    void errorInAnIncludeFile()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, file);
+        TCompileLog log;
+        log.HandleProgress(message, -1, -1);
+        QCOMPARE(log.ErrorLine(), 3);
+        QCOMPARE(log.ErrorFile(), file);
+        QCOMPARE(log.ErrorColumn(), 5);
     }
 
     void finishedAddsTheCompletionBlock()

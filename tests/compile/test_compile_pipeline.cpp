@@ -131,15 +131,15 @@ private Q_SLOTS:
             QTest::addRow("%smain script has no File line", variant)
                 << ansi << "error 5 |Unknown directive \"Foo\""
                 << QStringList{sep, "Compile Error!", "Line: 5", "Error: Unknown directive \"Foo\"\n",
-                               "ERROR|5|Unknown directive \"Foo\"", sep, "Unknown directive \"Foo\""};
+                               "ERROR|5||Unknown directive \"Foo\"", sep, "Unknown directive \"Foo\""};
             QTest::addRow("%sincluded file named", variant)
                 << ansi << "error 7 /src/common.iss|Column 12: Bad value\\nSecond line"
                 << QStringList{sep, "Compile Error!", "File: /src/common.iss", "Line: 7",
-                               "Error: Column 12: Bad value\nSecond line\n", "ERROR|7|Column 12: Bad value", sep,
+                               "Error: Column 12: Bad value\nSecond line\n", "ERROR|7|/src/common.iss|Column 12: Bad value", sep,
                                "Column 12: Bad value\nSecond line"};
             QTest::addRow("%snon-ASCII text crosses intact", variant)
                 << ansi << "error 2 |Sami Kyöstilä"
-                << QStringList{sep, "Compile Error!", "Line: 2", "Error: Sami Kyöstilä\n", "ERROR|2|Sami Kyöstilä",
+                << QStringList{sep, "Compile Error!", "Line: 2", "Error: Sami Kyöstilä\n", "ERROR|2||Sami Kyöstilä",
                                sep, "Sami Kyöstilä"};
         }
     }

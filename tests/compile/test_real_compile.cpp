@@ -173,7 +173,7 @@ private Q_SLOTS:
         setup.signTools = QStringList{"record=cmd.exe /c echo $f>>\"" + record + "\""};
         const QString text = Setup6 + "SignTool=record\nOutputDir=out\n[Files]\nSource: \"payload.txt\"; DestDir: \"{app}\"\n";
         const TCompileRun run = CompileText(dir, text, setup);
-        QVERIFY2(run.messages.contains(QStringLiteral("ERROR|0|The Sign Tool command returned an exit code of 0, but the file "
+        QVERIFY2(run.messages.contains(QStringLiteral("ERROR|0||The Sign Tool command returned an exit code of 0, but the file "
                                                       "does not have a digital signature.")),
                  qPrintable(run.messages.mid(run.messages.size() - 8).join('\n')));
         QFile signedFiles(dir.filePath(QStringLiteral("signed.txt")));

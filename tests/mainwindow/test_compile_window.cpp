@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabBar>
 #include <QTimer>
 #include <optional>
 
@@ -35,13 +36,18 @@ const QByteArray Header = "[Setup]\r\nAppName=Test\r\nAppVersion=1\r\n";
 class TRecordedRequests final : public IInnoMainWindow {
 public:
     void PostCommandStates() override {}
-    void PostGotoScriptPosition(int line, int column) override { positions.append({line, column}); }
+    void PostGotoScriptPosition(const QString& file, int line, int column) override
+    {
+        files.append(file);
+        positions.append({line, column});
+    }
     void PostFocusEditor(QWidget*) override {}
     void SetOutputFile(const QStringList& lines) override { outputs.append(lines.value(0)); }
     QStringList RequestCheckFunctions() override { return {}; }
     QStringList RequestCodeProcedures() override { return {}; }
 
     QList<QPair<int, int>> positions;
+    QStringList files;
     QStringList outputs;
 };
 
@@ -90,6 +96,7 @@ private Q_SLOTS:
     void openFolderWithoutAFileManagerSaysSo();
     void closingWhileRunningWaitsForTheThread();
     void placementIsKept();
+    void compileFromMainWindowFindsTheError_data();
     void compileFromMainWindowFindsTheError();
     void compileAndRunAfterFailureStartsNoOldSetup();
 
@@ -200,6 +207,7 @@ void TestCompileWindow::errorOffersFindError()
     // The key the button names does what the button does.
     QTest::keyClick(window.get(), Qt::Key_F12);
     QCOMPARE(FRequests.positions, (QList<QPair<int, int>>{{line, column}}));
+    QCOMPARE(FRequests.files, QStringList{fileLine.mid(int(qstrlen("File: ")))});
     QVERIFY(!window->isVisible());
 }
 
@@ -373,15 +381,38 @@ void TestCompileWindow::placementIsKept()
     QTRY_VERIFY_WITH_TIMEOUT(Ended(*again), 10000);
 }
 
+// Find Error goes to the file the compiler names: the script, or an #include file in its tab.
+void TestCompileWindow::compileFromMainWindowFindsTheError_data()
+{
+    QTest::addColumn<QString>("errorFile"); // as the compiler names it, in the script's folder
+    QTest::addColumn<int>("errorLine");
+    QTest::addColumn<int>("errorColumn");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("caretIndex"); // where the caret ends on the line
+    QTest::newRow("in the script") << "" << 30 << 4 << 0 << 3;
+    QTest::newRow("in the script, named") << "main.iss" << 30 << 4 << 0 << 3;
+    QTest::newRow("in an include") << "inc.iss" << 30 << 4 << 1 << 3;
+    QTest::newRow("in an include, column past the line's end") << "inc.iss" << 30 << 40 << 1 << 8;
+}
+
 void TestCompileWindow::compileFromMainWindowFindsTheError()
 {
+    QFETCH(QString, errorFile);
+    QFETCH(int, errorLine);
+    QFETCH(int, errorColumn);
+    QFETCH(int, tab);
+    QFETCH(int, caretIndex);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("main.iss"));
-    QByteArray text = Header;
+    QByteArray filler;
     for (int i = 0; i < 40; ++i)
-        text += "; filler\r\n";
-    text += ";fake: error 30 |Column 4: Unknown\r\n";
+        filler += "; filler\r\n";
+    QByteArray text = Header + "#include \"inc.iss\"\r\n" + filler;
+    text += ";fake: error " + QByteArray::number(errorLine) + " "
+        + (errorFile.isEmpty() ? QByteArray() : dir.filePath(errorFile).toUtf8()) + "|Column "
+        + QByteArray::number(errorColumn) + ": Unknown\r\n";
     QVERIFY(fixture::WriteFile(file, text));
+    QVERIFY(fixture::WriteFile(dir.filePath(QStringLiteral("inc.iss")), filler));
     auto window = fixture::StartWindow({file}, [](TfrmMain& w) { w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
     // The window is modal: answer it once its run has ended.
     QTimer::singleShot(0, [] {
@@ -391,12 +422,17 @@ void TestCompileWindow::compileFromMainWindowFindsTheError()
         compiling->actFindError->trigger();
     });
     window->Actions()->actCompile->trigger();
-    QTRY_COMPARE(window->SynEditInno->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE), 30L - 1 - 5);
+    QTRY_COMPARE(window->tabsMain->count(), tab + 1);
+    QCOMPARE(window->tabsMain->currentIndex(), tab);
+    QsciScintilla* editor = window->ActiveSynEdit();
+    QVERIFY(editor->isVisible());
+    QTRY_COMPARE(editor->SendScintilla(QsciScintilla::SCI_GETFIRSTVISIBLELINE), long(errorLine) - 1 - 5);
     int line = 0;
     int index = 0;
-    window->SynEditInno->getCursorPosition(&line, &index);
-    QCOMPARE(line, 29);
-    QCOMPARE(index, 3);
+    editor->getCursorPosition(&line, &index);
+    QCOMPARE(line, errorLine - 1);
+    QCOMPARE(index, caretIndex);
+    QVERIFY(FBoxes->shown.isEmpty());
 }
 
 void TestCompileWindow::compileAndRunAfterFailureStartsNoOldSetup()
