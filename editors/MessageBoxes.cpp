@@ -36,10 +36,19 @@ void RunGuarded(QWidget* parent, const std::function<void()>& command)
 
 TMessageBoxes::Answer TQtMessageBoxes::Question(QWidget* parent, const QString& text, Buttons buttons)
 {
+    return QuestionDefault(parent, text, buttons, Yes);
+}
+
+TMessageBoxes::Answer TQtMessageBoxes::QuestionDefault(QWidget* parent, const QString& text, Buttons buttons,
+                                                       Answer defaultAnswer)
+{
     QMessageBox::StandardButtons set = QMessageBox::Yes | QMessageBox::No;
     if (buttons == YesNoCancel)
         set |= QMessageBox::Cancel;
-    const auto answer = QMessageBox::question(parent, QApplication::applicationName(), text, set);
+    const QMessageBox::StandardButton preset = defaultAnswer == No       ? QMessageBox::No
+                                               : defaultAnswer == Cancel ? QMessageBox::Cancel
+                                                                         : QMessageBox::Yes;
+    const auto answer = QMessageBox::question(parent, QApplication::applicationName(), text, set, preset);
     if (answer == QMessageBox::Yes)
         return Yes;
     if (answer == QMessageBox::No)

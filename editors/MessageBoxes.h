@@ -15,6 +15,12 @@ public:
 
     virtual ~TMessageBoxes() = default;
     virtual Answer Question(QWidget* parent, const QString& text, Buttons buttons) = 0;
+    // The same with the button that Enter presses named: the safe answer where one answer loses
+    // the user's work.
+    virtual Answer QuestionDefault(QWidget* parent, const QString& text, Buttons buttons, Answer)
+    {
+        return Question(parent, text, buttons);
+    }
     virtual void Information(QWidget* parent, const QString& text) = 0;
     virtual void Error(QWidget* parent, const QString& text) = 0;
     // Something the user should fix; boxes without a warning icon show it as information.
@@ -40,6 +46,7 @@ public:
 class TQtMessageBoxes final : public TMessageBoxes {
 public:
     Answer Question(QWidget* parent, const QString& text, Buttons buttons) override;
+    Answer QuestionDefault(QWidget* parent, const QString& text, Buttons buttons, Answer defaultAnswer) override;
     void Information(QWidget* parent, const QString& text) override;
     void Error(QWidget* parent, const QString& text) override;
     void Warning(QWidget* parent, const QString& text) override;

@@ -45,8 +45,8 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actRunSetup, !FOutputExeFilename.isEmpty());
     const bool codePage = FActivePage == TPageId::pageCode;
     a.SetEnabled(a.actExpertMessageBox, codePage);
-    a.SetEnabled(a.actBlockIndent, codePage);
-    a.SetEnabled(a.actBlockUnindent, codePage);
+    a.SetEnabled(a.actBlockIndent, editor);
+    a.SetEnabled(a.actBlockUnindent, editor);
     a.SetEnabled(a.actScriptFind, editor);
     a.SetEnabled(a.actScriptFindNext, editor);
     a.SetEnabled(a.actScriptFindPrevious, editor);

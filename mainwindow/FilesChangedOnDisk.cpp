@@ -13,14 +13,16 @@
 namespace {
 
 // name: how the file is named in the question. unsaved: the editor holds changes that reloading
-// would drop, which the question says.
+// would drop, which the question says; Enter then keeps them.
 bool AskReload(QWidget* parent, const QString& name, bool unsaved)
 {
     QString text = QStringLiteral("The \"") + name + QStringLiteral("\" has been modified outside of Corvane...\r\n\r\n");
     if (unsaved)
         text += QStringLiteral("Your changes to it that are not saved will be lost.\r\n\r\n");
     text += QStringLiteral("Would you like to reload the file?");
-    return TMessageBoxes::Current().Question(parent, text, TMessageBoxes::YesNo) == TMessageBoxes::Yes;
+    return TMessageBoxes::Current().QuestionDefault(parent, text, TMessageBoxes::YesNo,
+                                                    unsaved ? TMessageBoxes::No : TMessageBoxes::Yes)
+        == TMessageBoxes::Yes;
 }
 
 } // namespace
@@ -32,6 +34,10 @@ void TfrmMain::CheckFilesChangedOnDisk()
         return;
     QScopedValueRollback checking(FCheckingFiles, true);
     CheckScriptFile();
+    // A script another program deleted lives on in the editor alone: it counts as changed, so
+    // that Save writes it back and closing asks first.
+    if (ScriptFileDeleted())
+        FScript->SetChanged(true);
     // Answering No keeps the recorded times, so the next activation asks again.
     if (QFileInfo(FScript->Filename()).isFile() && FScript->ModifiedSinceLoad()
         && AskReload(this, QFileInfo(FScript->Filename()).fileName(), FScript->Changed()))
@@ -64,8 +70,8 @@ void TfrmMain::ReloadScriptFromDisk()
         throw;
     }
     EndUpdate();
-    // The text in the editor is not the one last saved by this window: it counts as a change.
-    FScript->SetChanged(true);
+    // The editor shows what the file holds: nothing to save.
+    MarkScriptSaved();
     if (!FScript->LoadProblem().isEmpty())
         TMessageBoxes::Current().Information(this, FScript->LoadProblem());
     FRebuildSections = true;

@@ -36,6 +36,14 @@ TInnoIncludeFile::TInnoIncludeFile()
     FLink = new TScriptEditorLink(FSynEdit, this);
     FLink->Attach(FDocument.get());
     connect(FLink, &TScriptEditorLink::Changed, this, &TInnoIncludeFile::EditorChanged);
+    // Every change of the document reaches the editor as an undo step: back at the save point,
+    // the text is the file's again.
+    connect(FSynEdit, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (modified || !FDocument->Changed())
+            return;
+        FDocument->SetChanged(false);
+        Q_EMIT EditorChanged();
+    });
 }
 
 TInnoIncludeFile::~TInnoIncludeFile()
@@ -55,6 +63,7 @@ void TInnoIncludeFile::SetFilename(const QString& file)
     }
     FFilename = file;
     FDocument->SetChanged(false);
+    FSynEdit->setModified(false);
 }
 
 QString TInnoIncludeFile::LoadProblem() const
@@ -76,6 +85,7 @@ void TInnoIncludeFile::Save()
 {
     AgreeEncodingOnSave(FSynEdit, *FDocument, FFilename);
     FDocument->SaveToFile(FFilename);
+    FSynEdit->setModified(false);
 }
 
 bool TInnoIncludeFile::ModifiedExternally() const

@@ -144,10 +144,10 @@ TMainActions::TMainActions(QWidget* owner)
                             actEditPostCompileAction, actConvertToRelative, actConvertToAbsolute, actOpenFileSourceFiler})
         Contexts.insert(action, X::ListPage);
     for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptFindPrevious,
-                            actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment})
+                            actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment, actBlockIndent,
+                            actBlockUnindent})
         Contexts.insert(action, X::TextEditor);
-    for (QAction* action : {actBlockIndent, actBlockUnindent, actExpertMessageBox})
-        Contexts.insert(action, X::CodeEditor);
+    Contexts.insert(actExpertMessageBox, X::CodeEditor);
 
     // Built in this window so far: files, editor clipboard and undo, selection, locating lines.
     Landed = {actNewProject, actOpen, actSave, actSaveAs, actCloseCurrent, actExit, actScriptUndo, actScriptRedo,

@@ -170,6 +170,12 @@ QWidget* TfrmMain::BuildScriptBody()
     FScriptLink = new TScriptEditorLink(SynEditInno, this);
     FScriptLink->Attach(FScript.get());
     connect(FScriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    // Every change of the document reaches the script editor as an undo step, so its save point
+    // tells whether the text is the one last loaded or saved.
+    connect(SynEditInno, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            ScriptSavePointReached();
+    });
     return splitScript;
 }
 
@@ -194,6 +200,11 @@ QWidget* TfrmMain::BuildCodeBody()
         FRebuildFunctions = true;
         FScript->SetChanged(true);
         UpdateCommandStates();
+    });
+    // Undoing back to the text last written back is no change.
+    connect(SynEditPascal, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+        if (!modified)
+            ScriptSavePointReached();
     });
     return splitCode;
 }

@@ -102,6 +102,11 @@ void TfrmMain::CheckScriptFile()
     FScriptFileExists = QFileInfo::exists(FCheckedFilename);
 }
 
+bool TfrmMain::ScriptFileDeleted() const
+{
+    return !FScript->Filename().isEmpty() && FCheckedFilename == FScript->Filename() && !FScriptFileExists;
+}
+
 TfrmMain::~TfrmMain()
 {
     // Lists refer to the document's entries: empty them before the document goes.
@@ -122,7 +127,11 @@ void TfrmMain::UpdateCaption()
 {
     const QString name = FScript->Filename().isEmpty() ? QStringLiteral("untitled.iss")
                                                        : QFileInfo(FScript->Filename()).fileName();
-    setWindowTitle(QStringLiteral("Corvane ") + VersionText() + QStringLiteral(" - ") + name);
+    const bool modified = FScript->Changed() || FIncludes->AnyChanged();
+    const QString title = QStringLiteral("Corvane ") + VersionText() + QStringLiteral(" - ") + name
+        + (modified ? QStringLiteral(" *") : QString());
+    if (windowTitle() != title)
+        setWindowTitle(title);
 }
 
 QString TfrmMain::PreferencesFile() const

@@ -118,6 +118,8 @@ public:
     void CommitCodeText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
+    // The window caption and the file tabs mark the files that hold unsaved changes.
+    void UpdateModifiedMarks();
     // The lists beside the editors (run by the idle timer) and the [Code] scans of the dialogs.
     void RebuildSectionList();
     void RebuildRoutineList(QsciScintilla* editor, QListWidget* list);
@@ -194,8 +196,14 @@ private:
     void PlaceScriptCaret(int line, int topLine);
     QIcon RowIcon(int kind, const TInnoSectionListItem& entry);
     void ScriptEditorChanged();
+    // The document is as last loaded or saved: neither editor holds a change.
+    void MarkScriptSaved();
+    // An editor's undo went back to its save point; the document may be unchanged again.
+    void ScriptSavePointReached();
+    // A file tab's caption: the file name, marked while the file holds unsaved changes.
+    QString FileTabCaption(int index) const;
     // Lets the script editor follow the document (the document is made after the editors).
-    void GotoScriptPosition(int line, int column);
+    void GotoScriptPosition(const QString& file, int line, int column);
     // Commits the editors' text, then writes the document.
     void WriteScriptFile(const QString& fileName);
     static QString WithIssExtension(const QString& fileName);
@@ -236,6 +244,8 @@ private:
     bool FScriptFileExists = false;
     // Asks the disk again whether the script file exists (on activation and after saving).
     void CheckScriptFile();
+    // The script has a name, but no file has it any more (another program deleted it).
+    bool ScriptFileDeleted() const;
 
     // Script files and include files
     std::unique_ptr<TInnoIncludeFileList> FIncludes;

@@ -49,8 +49,10 @@ QList<TPageDescription> makeTable()
 
     d = {P::pageScript, S::SP_FileIcon};
     d.textToolbar = {&M::actScriptUndo, &M::actScriptRedo, &M::actCut, &M::actCopy, &M::actPaste, &M::actScriptFind};
-    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actInsertGuid), separator, item(&M::actOpenIncludeFile),
-                  separator, item(&M::actEditorOptions), separator, item(&M::actScriptSyntaxHighlighting)};
+    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actInsertGuid), separator,
+                  {nullptr, "Indenting...", {&M::actBlockIndent, &M::actBlockUnindent}}, separator,
+                  item(&M::actOpenIncludeFile), separator, item(&M::actEditorOptions), separator,
+                  item(&M::actScriptSyntaxHighlighting)};
     table.append(d);
 
     d = {P::pageFiles, S::SP_DirIcon};

@@ -170,6 +170,8 @@ void ConnectRoutineLists(TfrmMain& window)
         int column = 0;
         editor->getCursorPosition(&line, &column);
         PlaceCaret(editor, lineOf(item), column);
+        // After the list has finished with the click, the keys go on to the text.
+        self->PostFocusEditor(editor);
     };
     const auto scriptRoutineClicked = [self, lineOf](QListWidgetItem* item) {
         QsciScintilla* editor = self->ActiveSynEdit();
@@ -179,11 +181,11 @@ void ConnectRoutineLists(TfrmMain& window)
         PlaceCaret(editor, line, 0);
         const QList<TSectionHeader> sections = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script)->Sections();
         SelectRow(self->listInnoSections, SectionIndexOf(sections, line - 1));
-        editor->setFocus();
+        self->PostFocusEditor(editor);
     };
     const auto codeRoutineClicked = [self, lineOf](QListWidgetItem* item) {
         PlaceCaret(self->SynEditPascal, lineOf(item), 0);
-        self->SynEditPascal->setFocus();
+        self->PostFocusEditor(self->SynEditPascal);
     };
     // A click, or Enter on the current item.
     const auto follow = [self](QListWidget* list, const std::function<void(QListWidgetItem*)>& handler) {

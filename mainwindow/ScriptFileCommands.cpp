@@ -47,9 +47,11 @@ void TfrmMain::LoadScriptFile(const QString& path)
         EndUpdate();
         throw;
     }
-    FScript->SetChanged(false);
     EndUpdate();
     SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    MarkScriptSaved();
+    // The include files of the previous script are not this one's (its callers asked to save them).
+    CloseAllIncludes();
     FPreferences->AddRecentFile(path);
     RebuildFileTabs(-1);
     RebuildRecentMenu();
@@ -84,6 +86,7 @@ void TfrmMain::ResetScript(bool askToSave)
     RefreshCodeText();
     RefreshPage(FActivePage);
     SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    MarkScriptSaved();
     EndUpdate();
     FRebuildSections = true;
     FRebuildFunctions = true;
@@ -131,6 +134,7 @@ void TfrmMain::WriteScriptFile(const QString& fileName)
     CommitCodeText();
     AgreeEncodingOnSave(this, *FScript, fileName);
     FScript->SaveToFile(fileName);
+    MarkScriptSaved();
     CheckScriptFile();
 }
 
@@ -141,7 +145,9 @@ QString TfrmMain::WithIssExtension(const QString& fileName)
 
 void TfrmMain::Save()
 {
-    if (!QFileInfo(FScript->Filename()).isFile()) {
+    // A script deleted by another program is written back to its name; a name that something
+    // else took (a folder) needs another one.
+    if (FScript->Filename().isEmpty() || (QFileInfo::exists(FScript->Filename()) && !QFileInfo(FScript->Filename()).isFile())) {
         SaveAs();
         return;
     }

@@ -121,16 +121,37 @@ void TfrmMain::RebuildFileTabs(int index)
         const QSignalBlocker blocker(tabsMain);
         while (tabsMain->count() > 0)
             tabsMain->removeTab(0);
-        tabsMain->addTab(FScript->Filename().isEmpty() ? QStringLiteral("untitled.iss")
-                                                       : QFileInfo(FScript->Filename()).fileName());
+        tabsMain->addTab(FileTabCaption(0));
         tabsMain->setTabToolTip(0, FScript->Filename());
-        for (int i = 0; i < FIncludes->Count(); ++i) {
-            const QString file = FIncludes->At(i)->Filename();
-            tabsMain->setTabToolTip(tabsMain->addTab(QFileInfo(file).fileName()), file);
-        }
+        for (int i = 0; i < FIncludes->Count(); ++i)
+            tabsMain->setTabToolTip(tabsMain->addTab(FileTabCaption(i + 1)), FIncludes->At(i)->Filename());
         tabsMain->setCurrentIndex(index >= 0 && index < FIncludes->Count() ? index + 1 : 0);
     }
     FileTabSelected(tabsMain->currentIndex());
+    UpdateCaption();
+}
+
+QString TfrmMain::FileTabCaption(int index) const
+{
+    const TInnoIncludeFile* include = index > 0 ? FIncludes->At(index - 1) : nullptr;
+    QString name;
+    if (include)
+        name = QFileInfo(include->Filename()).fileName();
+    else
+        name = FScript->Filename().isEmpty() ? QStringLiteral("untitled.iss") : QFileInfo(FScript->Filename()).fileName();
+    if (!include && ScriptFileDeleted())
+        name += QStringLiteral(" (deleted)");
+    const bool modified = include ? include->Changed() : FScript->Changed();
+    return modified ? name + QStringLiteral(" *") : name;
+}
+
+void TfrmMain::UpdateModifiedMarks()
+{
+    for (int i = 0; i < tabsMain->count() && i <= FIncludes->Count(); ++i) {
+        const QString caption = FileTabCaption(i);
+        if (tabsMain->tabText(i) != caption)
+            tabsMain->setTabText(i, caption);
+    }
     UpdateCaption();
 }
 

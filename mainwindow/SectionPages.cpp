@@ -155,7 +155,7 @@ void TfrmMain::ListClicked(TSectionListView* list)
 
 void TfrmMain::PlaceScriptCaret(int line, int topLine)
 {
-    ShowDocumentTab();
+    // The script's editor, also while an include's tab is selected: a list page leaves the tab.
     SynEditInno->setCursorPosition(line, 0);
     SynEditInno->setFirstVisibleLine(std::max(0, topLine));
 }
@@ -172,5 +172,6 @@ void TfrmMain::FindInScript()
     const int row = selected.contains(list->FocusedRow()) ? list->FocusedRow() : selected.first();
     const int line = list->Rows()->EntryAt(row)->Line();
     SelectNavigationEntry(FBevelButtons.first());
+    ShowDocumentTab();
     PlaceScriptCaret(line, line - 11);
 }

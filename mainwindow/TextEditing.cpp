@@ -134,16 +134,18 @@ void TfrmMain::ConnectEditorCommands()
             commentUncomment(editor);
     });
     on(a.actBlockIndent, [this] {
-        if (FActivePage == TPageId::pageCode)
-            BlockIndent(SynEditPascal);
+        if (QsciScintilla* editor = ActiveSynEdit())
+            BlockIndent(editor);
     });
     on(a.actBlockUnindent, [this] {
-        if (FActivePage == TPageId::pageCode)
-            BlockUnindent(SynEditPascal);
+        if (QsciScintilla* editor = ActiveSynEdit())
+            BlockUnindent(editor);
     });
     on(a.actGotoLine, [this] {
-        if (QsciScintilla* editor = ActiveSynEdit())
+        if (QsciScintilla* editor = ActiveSynEdit()) {
             AskAndGotoLine(editor, this);
+            PostFocusEditor(editor);
+        }
     });
     on(a.actInsertGuid, [this] {
         QsciScintilla* editor = ActiveSynEdit();

@@ -56,6 +56,10 @@ void TfrmMain::RefreshCodeText()
         SynEditPascal->setCursorPosition(0, 0);
         EndUpdate();
     }
+    // The editor holds the document's [Code] lines: an undo back to here changes nothing.
+    // (Setting the save point tells of it even when it stands there already.)
+    if (SynEditPascal->isModified())
+        SynEditPascal->setModified(false);
     UpdateUndoRedoStates();
 }
 
@@ -67,6 +71,28 @@ void TfrmMain::CommitCodeText()
         FRebuildSections = true;
         FRebuildFunctions = true;
     }
+    // What the editor holds is in the document now; whether that is a change the script
+    // editor's save point tells.
+    if (SynEditPascal->isModified())
+        SynEditPascal->setModified(false);
+}
+
+void TfrmMain::MarkScriptSaved()
+{
+    FScript->SetChanged(false);
+    SynEditInno->setModified(false);
+    SynEditPascal->setModified(false);
+}
+
+void TfrmMain::ScriptSavePointReached()
+{
+    // Both editors are back at the text last loaded or saved: the document is too, unless the
+    // file is gone.
+    if (SynEditInno->isModified() || SynEditPascal->isModified() || ScriptFileDeleted())
+        return;
+    FScript->SetChanged(false);
+    if (FShown) // not while the window is being built
+        UpdateCommandStates();
 }
 
 void TfrmMain::ScriptEditorChanged()
@@ -95,6 +121,7 @@ void TfrmMain::UpdateStatusBar()
     const TInnoIncludeFile* include = FActivePage == TPageId::pageScript ? SelectedInclude() : nullptr;
     const bool changed = FScript->Changed() || (include && include->Changed());
     FStatusPanels[1]->setText(changed ? QStringLiteral("Modified") : QString());
+    UpdateModifiedMarks();
     if (QsciScintilla* editor = ActiveSynEdit()) {
         int line = 0;
         int column = 0;

@@ -16,10 +16,16 @@ public:
         questions.append(text);
         return answers.isEmpty() ? Cancel : answers.takeFirst();
     }
+    Answer QuestionDefault(QWidget* parent, const QString& text, Buttons buttons, Answer defaultAnswer) override
+    {
+        defaults.append(defaultAnswer);
+        return Question(parent, text, buttons);
+    }
     void Information(QWidget*, const QString& text) override { shown.append(text); }
     void Error(QWidget*, const QString& text) override { shown.append(text); }
 
     QList<Answer> answers;
     QStringList questions;
+    QList<Answer> defaults; // of the questions that name their default button, in order
     QStringList shown;
 };

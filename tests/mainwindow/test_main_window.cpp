@@ -354,7 +354,7 @@ void TestMainWindow::commandStatesFollowSelection()
     QVERIFY(a.actCut->isEnabled());
     QVERIFY(a.actFindInScript->isEnabled());
     QVERIFY(!a.actDeleteItem->isEnabled());
-    QVERIFY(!a.actBlockIndent->isEnabled());
+    QVERIFY(a.actBlockIndent->isEnabled());
 
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageRegistry));
     QCoreApplication::processEvents();
@@ -557,8 +557,9 @@ void TestMainWindow::pageToolbarsAndMenus_data()
     const QStringList commonMenu{"actDeleteItem", "-", "actFindInScript", "-", "actMoveUp", "actMoveDown"};
     QTest::newRow("script") << TPageId::pageScript
                             << QStringList{"widget", "actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind"}
-                            << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "actOpenIncludeFile", "-",
-                                                  "actEditorOptions", "-", "actScriptSyntaxHighlighting"};
+                            << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "[Indenting...]", "-",
+                                                  "actOpenIncludeFile", "-", "actEditorOptions", "-",
+                                                  "actScriptSyntaxHighlighting"};
     QTest::newRow("code") << TPageId::pageCode
                           << QStringList{"actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind",
                                          "actBlockUnindent", "actBlockIndent", "actExpertMessageBox"}

@@ -191,6 +191,7 @@ void TestRoutineLists::clickMovesTheCaret()
     QCOMPARE(CaretLine(editor, &column), code);
     QCOMPARE(column, 4);
     QCOMPARE(editor->firstVisibleLine(), code - 5);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
     // A column the header line does not reach: the caret stops at its end, on the header's line.
     editor->setCursorPosition(LineOf(editor, QStringLiteral("Source: \"file30.dll\"; DestDir: \"{app}\"")), 30);
     ClickItem(window->listInnoSections, QStringLiteral("Setup"));

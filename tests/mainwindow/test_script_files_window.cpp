@@ -7,6 +7,7 @@
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/SectionListView.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
@@ -119,6 +120,13 @@ private Q_SLOTS:
     void includeChangedOnDiskWithUnsavedEdits();
     void scriptChangedOnDiskToSomethingUnreadable();
 
+    void scriptDeletedWhileOpen_data();
+    void scriptDeletedWhileOpen();
+    void listPageKeepsTheIncludeTab();
+
+    void modifiedMeansTheTextDiffersFromTheFile_data();
+    void modifiedMeansTheTextDiffersFromTheFile();
+
 private:
     // The main script with two includes in the temporary folder; returns its path.
     QString WriteScriptWithIncludes();
@@ -196,7 +204,8 @@ void TestScriptFilesWindow::openAsksToSaveFirst()
     QCOMPARE(FDialogs->titles, answer == TMessageBoxes::Cancel ? QStringList()
                                                                : QStringList{QStringLiteral("Open Inno Setup Script File...")});
     QCOMPARE(window->SelectedScript()->Filename(), opened ? other : path);
-    QCOMPARE(window->tabsMain->tabText(0), opened ? QStringLiteral("other.iss") : QStringLiteral("a.iss"));
+    QCOMPARE(window->tabsMain->tabText(0), opened ? QStringLiteral("other.iss")
+                                                  : saved ? QStringLiteral("a.iss") : QStringLiteral("a.iss *"));
     QCOMPARE(window->SelectedScript()->Changed(), !opened && !saved);
 }
 
@@ -272,7 +281,7 @@ void TestScriptFilesWindow::saveAsQuestions()
     QCOMPARE(ReadFile(target), written ? QByteArray(";[Setup]\r\nAppName=a\r\n") : exists ? QByteArray("old") : QByteArray());
     QCOMPARE(ReadFile(path), QByteArray("[Setup]\r\nAppName=a\r\n"));
     QCOMPARE(window->SelectedScript()->Filename(), written ? target : path);
-    QCOMPARE(window->tabsMain->tabText(0), written ? QStringLiteral("copy.iss") : QStringLiteral("a.iss"));
+    QCOMPARE(window->tabsMain->tabText(0), written ? QStringLiteral("copy.iss") : QStringLiteral("a.iss *"));
     QCOMPARE(window->SelectedScript()->Changed(), !written);
     if (written)
         QCOMPARE(window->SelectedPreferences()->RecentFiles().value(0), target);
@@ -300,7 +309,7 @@ void TestScriptFilesWindow::closingTheScriptTabAsks()
     FBoxes->answers = {TMessageBoxes::Cancel};
     Q_EMIT window->tabsMain->tabCloseRequested(0);
     QCOMPARE(FBoxes->questions.size(), 1);
-    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss"));
+    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss *|first.iss"));
     QVERIFY(window->SelectedScript()->Changed());
 
     FBoxes->answers = {TMessageBoxes::No};
@@ -355,7 +364,7 @@ void TestScriptFilesWindow::includeOpenedEditedSavedClosed()
     const QByteArray edited = "; edited\r\n" + original;
     QCOMPARE(ReadFile(first), answer == TMessageBoxes::Yes ? edited : original);
     if (answer == TMessageBoxes::Cancel) {
-        QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss"));
+        QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss *"));
         QCOMPARE(window->SelectedInclude(), include);
         return;
     }
@@ -378,7 +387,7 @@ void TestScriptFilesWindow::saveWritesEveryChangedFileSaveAsOnlyTheScript()
     Type(window->ActiveSynEdit(), 0, 0, QStringLiteral("1"));
     window->tabsMain->setCurrentIndex(0);
     OpenIncludeOnLine(*window, 2); // from the script's tab again
-    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss|second.iss"));
+    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss *|second.iss"));
     Type(window->ActiveSynEdit(), 0, 0, QStringLiteral("2"));
     window->tabsMain->setCurrentIndex(0);
     Type(window->SynEditInno, 0, 0, QStringLiteral("0"));
@@ -471,7 +480,7 @@ void TestScriptFilesWindow::includeOpenedTwiceIsOneTab()
     Type(window->ActiveSynEdit(), 0, 0, QStringLiteral("x"));
     window->tabsMain->setCurrentIndex(0);
     IncludesMenu(*window)->actions().at(2)->trigger();
-    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss"));
+    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss *"));
     QCOMPARE(window->tabsMain->currentIndex(), 1);
     QVERIFY(EditorBytes(window->ActiveSynEdit()).startsWith("x[Files]"));
     QVERIFY(window->SelectedInclude()->Changed());
@@ -500,17 +509,22 @@ void TestScriptFilesWindow::ctrlClickOpensTheInclude()
     QVERIFY(FBoxes->shown.isEmpty());
 }
 
-// New closes every include without asking when nothing changed; opening another script keeps
-// them.
+// New and opening another script close every include (asking first only when one changed):
+// they belong to the script before.
 void TestScriptFilesWindow::newScriptClosesIncludes()
 {
     auto window = StartWindow({WriteScriptWithIncludes()});
     OpenIncludeOnLine(*window, 1);
     const QString other = FilePath(QStringLiteral("other.iss"));
     fixture::WriteFile(other, "; other\r\n");
-    window->LoadScriptFile(other);
-    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("other.iss|first.iss"));
-    QCOMPARE(window->tabsMain->currentIndex(), 0);
+    FDialogs->answers = {other};
+    window->Actions()->actOpen->trigger();
+    QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("other.iss"));
+    QCOMPARE(window->Includes().Count(), 0);
+    QCOMPARE(window->ActiveSynEdit(), window->SynEditInno);
+    QVERIFY(window->SynEditInno->isVisible());
+    window->LoadScriptFile(WriteScriptWithIncludes());
+    OpenIncludeOnLine(*window, 1);
     window->Actions()->actNewProject->trigger();
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("untitled.iss"));
     QVERIFY(FBoxes->questions.isEmpty());
@@ -567,7 +581,7 @@ void TestScriptFilesWindow::tabPositionFromPreferences()
 }
 
 // Another program writes the script: the next activation asks once; Yes shows the new text
-// (which counts as a change), No asks again at the next activation.
+// (which is the file's, so nothing to save), No asks again at the next activation.
 void TestScriptFilesWindow::scriptChangedOnDiskNoticedOnce_data()
 {
     QTest::addColumn<bool>("unsavedEdit");
@@ -599,17 +613,23 @@ void TestScriptFilesWindow::scriptChangedOnDiskNoticedOnce()
         question += QStringLiteral("Your changes to it that are not saved will be lost.\r\n\r\n");
     question += QStringLiteral("Would you like to reload the file?");
     QCOMPARE(FBoxes->questions, QStringList{question});
+    // Enter keeps unsaved edits.
+    QCOMPARE(FBoxes->defaults, QList<Answer>{unsavedEdit ? TMessageBoxes::No : TMessageBoxes::Yes});
 
     if (answer == TMessageBoxes::Yes) {
         QCOMPARE(EditorBytes(window->SynEditInno), changed);
         QCOMPARE(window->SelectedScript()->TextUtf8(), changed);
-        QVERIFY(window->SelectedScript()->Changed());
+        QVERIFY(!window->SelectedScript()->Changed());
+        QVERIFY(!window->Actions()->actSave->isEnabled());
         // The [Code] editor took the new lines: visiting it writes nothing old back.
         window->ShowPage(TPageId::pageCode);
         QCOMPARE(EditorBytes(window->SynEditPascal), QByteArray("new"));
         window->ShowPage(TPageId::pageScript);
         QCOMPARE(window->SelectedScript()->TextUtf8(), changed);
         Activate();
+        QCOMPARE(FBoxes->questions.size(), 1);
+        // Nothing to save: closing asks nothing.
+        QVERIFY(window->close());
         QCOMPARE(FBoxes->questions.size(), 1);
     } else {
         QCOMPARE(window->SelectedScript()->Text().contains(QLatin1String("AppName=a")), true);
@@ -642,6 +662,7 @@ void TestScriptFilesWindow::includeChangedOnDiskWithUnsavedEdits()
                          + QStringLiteral("\" has been modified outside of Corvane...\r\n\r\n"
                                           "Your changes to it that are not saved will be lost.\r\n\r\n"
                                           "Would you like to reload the file?")});
+    QCOMPARE(FBoxes->defaults, QList<Answer>{TMessageBoxes::No});
     if (answer == TMessageBoxes::Yes) {
         QCOMPARE(EditorBytes(include->SynEdit()), QByteArray("; from elsewhere\r\n"));
         QVERIFY(!include->Changed());
@@ -679,6 +700,159 @@ void TestScriptFilesWindow::scriptChangedOnDiskToSomethingUnreadable()
     QCOMPARE(window->SelectedScript()->Script().at(0), QStringLiteral("[Setup]"));
     window->Actions()->actSave->trigger();
     QCOMPARE(ReadFile(path), damaged);
+}
+
+// A script another program deleted is noticed at the next activation: its tab says so, it
+// counts as changed (closing asks), and Save writes it back under its own name.
+void TestScriptFilesWindow::scriptDeletedWhileOpen_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::newRow("no edits") << false;
+    QTest::newRow("an edit, undone") << true;
+}
+
+void TestScriptFilesWindow::scriptDeletedWhileOpen()
+{
+    QFETCH(bool, edited);
+    const QString path = FilePath(QStringLiteral("a.iss"));
+    const QByteArray bytes = "[Setup]\r\nAppName=a\r\n";
+    fixture::WriteFile(path, bytes);
+    auto window = StartWindow({path});
+    QVERIFY(QFile::remove(path));
+    Activate();
+    QVERIFY(FBoxes->questions.isEmpty());
+    QCOMPARE(window->tabsMain->tabText(0), QStringLiteral("a.iss (deleted) *"));
+    QVERIFY(window->SelectedScript()->Changed());
+    QVERIFY(window->Actions()->actSave->isEnabled());
+    if (edited) {
+        Type(window->SynEditInno, 0, 0, QStringLiteral("x"));
+        window->Actions()->actScriptUndo->trigger();
+        QVERIFY(window->SelectedScript()->Changed());
+    }
+    FBoxes->answers = {TMessageBoxes::Cancel};
+    QVERIFY(!window->close());
+    QCOMPARE(FBoxes->questions, QStringList{SaveQuestion({QStringLiteral("a.iss")})});
+
+    window->Actions()->actSave->trigger();
+    QVERIFY(FDialogs->titles.isEmpty()); // no Save As
+    QCOMPARE(ReadFile(path), bytes);
+    QCOMPARE(window->tabsMain->tabText(0), QStringLiteral("a.iss"));
+    QVERIFY(!window->SelectedScript()->Changed());
+}
+
+// Visiting a list page (and clicking an entry there) leaves the script page on the include's tab.
+void TestScriptFilesWindow::listPageKeepsTheIncludeTab()
+{
+    const QString main = FilePath(QStringLiteral("main.iss"));
+    fixture::WriteFile(main, kMain + "[Files]\r\nSource: a.txt; DestDir: {app}\r\n");
+    fixture::WriteFile(FilePath(QStringLiteral("first.iss")), "; first\r\n");
+    auto window = StartWindow({main});
+    OpenIncludeOnLine(*window, 1);
+    TInnoIncludeFile* include = window->SelectedInclude();
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+    QCoreApplication::processEvents();
+    TSectionListView* list = window->ActivePageList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+    QCoreApplication::processEvents();
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->tabsMain->currentIndex(), 1);
+    QCOMPARE(window->SelectedInclude(), include);
+    QCOMPARE(window->ActiveSynEdit(), include->SynEdit());
+    QVERIFY(include->SynEdit()->isVisible());
+    QVERIFY(!window->SynEditInno->isVisible());
+    // Find in Script does go to the script's own line.
+    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
+    QCoreApplication::processEvents();
+    TSectionListView* files = window->ActivePageList();
+    files->selectionModel()->select(files->model()->index(0, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    files->SetFocusedRow(0);
+    window->UpdateCommandStates();
+    window->Actions()->actFindInScript->trigger();
+    QCOMPARE(window->tabsMain->currentIndex(), 0);
+    int line = 0;
+    int column = 0;
+    window->SynEditInno->getCursorPosition(&line, &column);
+    QCOMPARE(window->SynEditInno->text(line), QStringLiteral("Source: a.txt; DestDir: {app}\r\n"));
+}
+
+// Modified means the text differs from the file: undoing back to the text last loaded or saved
+// leaves nothing to save, whichever editor made the change. The caption and the file tabs say
+// which files hold changes.
+void TestScriptFilesWindow::modifiedMeansTheTextDiffersFromTheFile_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("scriptModified");
+    QTest::addColumn<QString>("tabs");
+    QTest::newRow("nothing done") << "" << false << "main.iss";
+    QTest::newRow("typed") << "type" << true << "main.iss *";
+    QTest::newRow("typed and undone") << "type undo" << false << "main.iss";
+    QTest::newRow("undone and redone") << "type undo redo" << true << "main.iss *";
+    QTest::newRow("saved, typed and undone") << "type save type undo" << false << "main.iss";
+    QTest::newRow("saved, then undone past the save") << "type save undo" << true << "main.iss *";
+    QTest::newRow("list page entry deleted, undone in the script editor")
+        << "files delete script undo" << false << "main.iss";
+    QTest::newRow("[Code] typed and undone") << "code type undo script" << false << "main.iss";
+    QTest::newRow("[Code] typed, undone in the script editor") << "code type script undo" << false << "main.iss";
+    QTest::newRow("[Code] typed, written back") << "code type script" << true << "main.iss *";
+    QTest::newRow("include typed") << "include type" << false << "main.iss|first.iss *";
+    QTest::newRow("include typed and undone") << "include type undo" << false << "main.iss|first.iss";
+    QTest::newRow("include saved, typed and undone") << "include type save type undo" << false << "main.iss|first.iss";
+}
+
+void TestScriptFilesWindow::modifiedMeansTheTextDiffersFromTheFile()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, scriptModified);
+    QFETCH(QString, tabs);
+    const QString main = FilePath(QStringLiteral("main.iss"));
+    fixture::WriteFile(main, kMain + "[Files]\r\nSource: a.txt; DestDir: {app}\r\n");
+    fixture::WriteFile(FilePath(QStringLiteral("first.iss")), "[Dirs]\r\nName: {app}\\data\r\n");
+    auto window = StartWindow({main});
+    TMainActions& a = *window->Actions();
+    int typed = 0;
+    for (const QString& step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("type"))
+            Type(window->ActiveSynEdit(), 0, 0, QString(QLatin1Char('a' + typed++)));
+        else if (step == QLatin1String("undo"))
+            a.actScriptUndo->trigger();
+        else if (step == QLatin1String("redo"))
+            a.actScriptRedo->trigger();
+        else if (step == QLatin1String("save"))
+            a.actSave->trigger();
+        else if (step == QLatin1String("include"))
+            OpenIncludeOnLine(*window, 1);
+        else if (step == QLatin1String("code"))
+            window->ShowPage(TPageId::pageCode);
+        else if (step == QLatin1String("script"))
+            window->ShowPage(TPageId::pageScript);
+        else if (step == QLatin1String("files"))
+            window->ShowPage(TPageId::pageFiles);
+        else if (step == QLatin1String("delete")) {
+            TSectionListView* list = window->ActivePageList();
+            list->selectionModel()->select(list->model()->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list->SetFocusedRow(0);
+            window->UpdateCommandStates();
+            FBoxes->answers = {TMessageBoxes::Yes}; // "Are you sure?"
+            a.actDeleteItem->trigger();
+            QCOMPARE(FBoxes->questions.size(), 1);
+            FBoxes->questions.clear();
+        } else
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        QCoreApplication::processEvents();
+    }
+    const bool includeModified = window->Includes().AnyChanged();
+    QCOMPARE(includeModified, tabs.contains(QLatin1String("first.iss *")));
+    QCOMPARE(window->SelectedScript()->Changed(), scriptModified);
+    QCOMPARE(TabCaptions(window->tabsMain), tabs);
+    QCOMPARE(window->windowTitle().endsWith(QLatin1String(" *")), scriptModified || includeModified);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text().isEmpty(),
+             !scriptModified && !(includeModified && window->SelectedInclude()));
+    QCOMPARE(window->Actions()->actSave->isEnabled(), scriptModified || (includeModified && window->SelectedInclude()));
+    // Closing asks only about what differs from its file.
+    FBoxes->answers = {TMessageBoxes::Cancel};
+    QCOMPARE(window->close(), !scriptModified && !includeModified);
+    QCOMPARE(FBoxes->questions.isEmpty(), !scriptModified && !includeModified);
 }
 
 QTEST_MAIN(TestScriptFilesWindow)

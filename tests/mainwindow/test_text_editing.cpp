@@ -241,25 +241,27 @@ void TestTextEditing::blockIndentAndUnindent()
     QFETCH(QList<int>, selection);
     QFETCH(QString, expected);
     fixture::WriteSettings(QStringLiteral("tab_indent=4\r\n"));
-    QTemporaryDir dir;
-    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=x\r\n[Code]\r\n") + code, TPageId::pageCode);
-    QsciScintilla* editor = window->SynEditPascal;
-    const QString original = Text(editor);
-    editor->setSelection(selection[0], selection[1], selection[2], selection[3]);
-    QTest::keyClick(editor, indent ? Qt::Key_I : Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(Text(editor), expected);
-    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
-    editor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    if (selection[0] != selection[2] || selection[1] != selection[3])
-        QCOMPARE((QList<int>{lineFrom, indexFrom, lineTo, indexTo}), selection);
-    window->Actions()->actScriptUndo->trigger();
-    QCOMPARE(Text(editor), original);
-
-    // Not on the script page.
-    window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
-    QCoreApplication::processEvents();
-    QVERIFY(!window->Actions()->actBlockIndent->isEnabled());
-    QVERIFY(!window->Actions()->actBlockUnindent->isEnabled());
+    // The [Code] editor, and the script editor where the same lines follow three others.
+    const QString head = QStringLiteral("[Setup]\r\nAppName=x\r\n[Code]\r\n");
+    for (const TPageId page : {TPageId::pageCode, TPageId::pageScript}) {
+        QTemporaryDir dir;
+        auto window = Open(dir, head + code, page);
+        QsciScintilla* editor = window->ActiveSynEdit();
+        const int offset = page == TPageId::pageScript ? 3 : 0;
+        const QString before = page == TPageId::pageScript ? QStringLiteral("[Setup]\nAppName=x\n[Code]\n") : QString();
+        const QString original = Text(editor);
+        QVERIFY(window->Actions()->actBlockIndent->isEnabled());
+        QVERIFY(window->Actions()->actBlockUnindent->isEnabled());
+        editor->setSelection(selection[0] + offset, selection[1], selection[2] + offset, selection[3]);
+        QTest::keyClick(editor, indent ? Qt::Key_I : Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Text(editor), before + expected);
+        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+        editor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        if (selection[0] != selection[2] || selection[1] != selection[3])
+            QCOMPARE((QList<int>{lineFrom - offset, indexFrom, lineTo - offset, indexTo}), selection);
+        window->Actions()->actScriptUndo->trigger();
+        QCOMPARE(Text(editor), original);
+    }
 }
 
 void TestTextEditing::enterIndentsInCode_data()
@@ -355,6 +357,21 @@ void TestTextEditing::gotoLine()
     editor->getCursorPosition(&caretLine, &caretColumn);
     QCOMPARE(caretLine, line);
     QCOMPARE(caretColumn, line == 10 ? 0 : 3); // the column is kept where the line has it
+
+    // Run from elsewhere (the menu, with the section list focused): the keys go on to the text.
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->listInnoSections->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window->listInnoSections));
+    WhenShown<QInputDialog>([&](QInputDialog* dialog) {
+        if (answer.isNull())
+            dialog->reject();
+        else
+            dialog->accept();
+    });
+    window->Actions()->actGotoLine->trigger();
+    QApplication::setActiveWindow(window.get()); // back from the dialog
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
 }
 
 // AppId expands constants, so its GUID opens with "{{" (one literal brace to the compiler);
