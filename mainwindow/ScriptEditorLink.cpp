@@ -3,6 +3,7 @@
 #include "editors/MessageBoxes.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
+#include "platform/TextFileCodec.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -52,7 +53,7 @@ bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result)
         brk = TLineBreak::Cr;
         bytes.chop(1);
     }
-    result = TScriptLine{QString::fromUtf8(bytes), brk};
+    result = TScriptLine{platform::DecodeEditorUtf8(bytes), brk};
     return true;
 }
 
@@ -284,7 +285,7 @@ void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
         text += lines.at(i);
         text += LineBreakText(lines.lineBreakAt(i));
     }
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = platform::EncodeEditorUtf8(text);
     const long start = LineStart(FEditor, first);
     const long end = LineStart(FEditor, first + editorRemoved);
     Send(FEditor, Sci::SCI_BEGINUNDOACTION);

@@ -4,6 +4,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
+#include "platform/TextFileCodec.h"
 
 #include <QLabel>
 #include "mainwindow/Scintilla.h"
@@ -24,7 +25,7 @@ QString EditorText(QsciScintilla* editor)
 {
     const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
     const auto length = qsizetype(editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    return QString::fromUtf8(bytes, length);
+    return platform::DecodeEditorUtf8(QByteArrayView(bytes, length));
 }
 
 // Replaces the editor's whole text as one undoable edit.
@@ -52,7 +53,7 @@ void TfrmMain::RefreshCodeText()
     // Unchanged lines leave the editor alone, with its undo history.
     if (!FCodeView.Shows(TScriptLines::splitText(EditorText(SynEditPascal)))) {
         BeginUpdate();
-        ReplaceEditorText(SynEditPascal, FCodeView.Lines().join(LineBreakText(brk)).toUtf8());
+        ReplaceEditorText(SynEditPascal, platform::EncodeEditorUtf8(FCodeView.Lines().join(LineBreakText(brk))));
         SynEditPascal->setCursorPosition(0, 0);
         EndUpdate();
     }

@@ -3,6 +3,7 @@
 #include "model/InnoScript.h"
 #include "model/LineDiff.h"
 #include "model/ScriptText.h"
+#include "platform/TextFileCodec.h"
 
 #include <algorithm>
 
@@ -25,6 +26,16 @@ void TrimBlankEnds(QStringList& lines)
     lines.remove(0, leading);
 }
 
+// The line as the editor shows it and gives it back: a character with no form in the editor's
+// UTF-8 (a broken UTF-16 character) comes back as '?'. Compared in this form, a line the user did
+// not touch never counts as edited.
+QString ShownForm(const QString& line)
+{
+    if (std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); }))
+        return line;
+    return platform::DecodeEditorUtf8(platform::EncodeEditorUtf8(line));
+}
+
 // Lines [first, first + count) of lines, each with the given break.
 TScriptLineList NewLines(const QStringList& lines, int first, int count, TLineBreak brk)
 {
@@ -35,6 +46,23 @@ TScriptLineList NewLines(const QStringList& lines, int first, int count, TLineBr
     return result;
 }
 
+// A line ending in a lone CR and an empty line ending in LF below it are the bytes of one CR LF
+// break, so the empty line would be gone: the lines that are to replace [at, at + replaced) end in
+// CR LF where one of them would make such a pair with its neighbour.
+void KeepEmptyLinesApart(const TScriptLines& lines, int at, TScriptLineList& added, int replaced = 0)
+{
+    TLineBreak above = at > 0 ? lines.lineBreakAt(at - 1) : TLineBreak::None;
+    for (TScriptLine& line : added) {
+        if (above == TLineBreak::Cr && line.text.isEmpty() && line.brk == TLineBreak::Lf)
+            line.brk = TLineBreak::CrLf;
+        above = line.brk;
+    }
+    const int below = at + replaced;
+    if (!added.isEmpty() && added.last().brk == TLineBreak::Cr && below < lines.count() && lines.at(below).isEmpty()
+        && lines.lineBreakAt(below) == TLineBreak::Lf)
+        added.last().brk = TLineBreak::CrLf;
+}
+
 // Inserts the lines at the given index with the script's default break. At the end of a text
 // without a final break the text keeps having none.
 void InsertLines(TInnoScript& script, int at, TScriptLineList added)
@@ -42,6 +70,7 @@ void InsertLines(TInnoScript& script, int at, TScriptLineList added)
     const TScriptLines& lines = script.Script();
     if (!added.isEmpty() && at == lines.count() && at > 0 && lines.lineBreakAt(at - 1) == TLineBreak::None)
         added.last().brk = TLineBreak::None;
+    KeepEmptyLinesApart(lines, at, added);
     script.ReplaceLines(at, 0, added);
 }
 
@@ -66,7 +95,7 @@ void TCodeSectionView::Load(const TInnoScript& script)
     FFirstHeader = ForEachSectionLine(kCodeSection, script.Script(), [this](int index, const QString& line) {
         if (FLines.isEmpty() && IsBlank(line))
             return;
-        FLines.append(line);
+        FLines.append(ShownForm(line));
         FIndexes.append(index);
     });
     while (!FLines.isEmpty() && IsBlank(FLines.last())) {
@@ -142,6 +171,7 @@ void TCodeSectionView::WriteHunk(TInnoScript& script, const QStringList& editedL
         TScriptLineList replacement;
         for (int k = first; k <= i; ++k)
             replacement.append(TScriptLine{editedLines[newFirst + (k - oldFirst)], lines.lineBreakAt(FIndexes[k])});
+        KeepEmptyLinesApart(lines, FIndexes[first], replacement, i - first + 1);
         script.ReplaceLines(FIndexes[first], i - first + 1, replacement);
         i = first;
     }

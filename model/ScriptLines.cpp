@@ -1,6 +1,7 @@
 #include "model/ScriptLines.h"
 
 #include "model/ScriptText.h"
+#include "platform/TextFileCodec.h"
 
 #include <QStringEncoder>
 
@@ -90,19 +91,7 @@ QString TScriptLines::text() const
 
 QByteArray TScriptLines::toUtf8() const
 {
-    qsizetype chars = 0;
-    for (const Line& l : FLines)
-        chars += l.text.size() + 2;
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QByteArray result(encoder.requiredSpace(chars), Qt::Uninitialized);
-    char* out = result.data();
-    for (const Line& l : FLines) {
-        out = encoder.appendToBuffer(out, l.text);
-        const QLatin1String brk = LineBreakText(l.brk);
-        out = std::copy(brk.begin(), brk.end(), out);
-    }
-    result.truncate(out - result.constData());
-    return result;
+    return platform::EncodeEditorUtf8(text());
 }
 
 QStringList TScriptLines::toStringList() const

@@ -57,7 +57,8 @@ public:
 
     // The text with every line's own break.
     QString text() const;
-    // The same text encoded as UTF-8, in one pass (for editors that hold UTF-8).
+    // The same text as an editor holds it: UTF-8, with the bytes a file kept (see platform's codec) as
+    // they were.
     QByteArray toUtf8() const;
     QStringList toStringList() const;
 

@@ -254,6 +254,22 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
     return bytes;
 }
 
+QByteArray EncodeEditorUtf8(QStringView text)
+{
+    // Most texts hold no surrogate at all; Qt's own encoder is much faster for them.
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+    if (plain)
+        return text.toUtf8();
+    bool lossless = true;
+    return encodeUtf8(text, lossless);
+}
+
+QString DecodeEditorUtf8(QByteArrayView bytes)
+{
+    bool valid, ascii;
+    return decodeUtf8(bytes, valid, ascii);
+}
+
 bool LooksBinary(QByteArrayView head)
 {
     if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))

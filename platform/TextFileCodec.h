@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // How a text file was stored: its encoding and its line break. A byte-order mark names UTF-8 or
 // UTF-16; without a mark the file is UTF-8 when its bytes are valid UTF-8 with at least one
@@ -30,6 +31,13 @@ QString DetectLineBreak(const QString& text);
 // (U+DC80..U+DCFF) back as raw bytes. *lossless tells whether every character had a form in the
 // encoding; one without becomes '?'.
 QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, bool* lossless = nullptr);
+
+// The UTF-8 an editor holds for a text: the kept invalid bytes (U+DC80..U+DCFF) go back as the raw
+// bytes they were, so the editor shows and keeps them; another lone surrogate becomes '?'.
+QByteArray EncodeEditorUtf8(QStringView text);
+// Reads an editor's UTF-8 bytes back: a byte that is not part of valid UTF-8 is kept as
+// U+DC00 + byte, as a file's bytes are.
+QString DecodeEditorUtf8(QByteArrayView bytes);
 
 // Whether the start of a file looks like binary data rather than text: without a UTF-16 mark,
 // more than one byte in sixteen (and more than eight) is a control character that text does not

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void batchReachesTheEditorAsOneReplacement_data();
     void batchReachesTheEditorAsOneReplacement();
     void codePageVisitChangesNothing();
+    void keptBytesSurviveBothEditors();
     void typedCodeLineIsTheOnlyChange();
     void codeEditorKeepsUndoAcrossVisits();
     void screenshots();
@@ -450,6 +451,35 @@ void TestTextPages::codePageVisitChangesNothing()
     QVERIFY(!script->Changed());
     window->Save();
     QCOMPARE(ReadFile(path), original);
+}
+
+// A byte that is not valid UTF-8 in a file marked as UTF-8 is kept through a visit of the [Code]
+// page and through typing on its line in either editor.
+void TestTextPages::keptBytesSurviveBothEditors()
+{
+    TScriptedMessageBoxes boxes; // the word about the damaged file
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.iss"));
+    const QByteArray original("\xEF\xBB\xBF[Setup]\r\nAppName=x ; caf\xE9\r\n\r\n[Code]\r\n// caf\xE9\r\n"
+                              "procedure A;\r\nbegin\r\nend;\r\n");
+    QVERIFY(fixture::WriteFile(path, original));
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+
+    ShowPage(*window, TPageId::pageCode);
+    ShowPage(*window, TPageId::pageFiles);
+    QVERIFY(!script->Changed());
+    window->Save();
+    QCOMPARE(ReadFile(path), original);
+
+    ShowPage(*window, TPageId::pageCode);
+    Type(window->SynEditPascal, 0, 0, QStringLiteral("x"));
+    ShowPage(*window, TPageId::pageScript);
+    Type(window->SynEditInno, 1, 0, QStringLiteral("y"));
+    window->Save();
+    QByteArray expected = original;
+    expected.replace("// caf", "x// caf").replace("AppName=", "yAppName=");
+    QCOMPARE(ReadFile(path), expected);
 }
 
 void TestTextPages::typedCodeLineIsTheOnlyChange()

@@ -94,6 +94,15 @@ private Q_SLOTS:
             << QStringLiteral("[Setup]\n[Code]\rprocedure A;\rbegin\nend;\r\n[Files]\n")
             << QStringList{"procedure A;", "begin // x", "end;", "procedure B;"}
             << QStringLiteral("[Setup]\n[Code]\rprocedure A;\rbegin // x\nend;\r\nprocedure B;\n[Files]\n");
+        QTest::newRow("blank line added below a line ending in a lone CR stays a line")
+            << QStringLiteral("[Code]\nprocedure A;\rbegin\nend;\n") << QStringList{"procedure A;", "", "begin", "end;"}
+            << QStringLiteral("[Code]\nprocedure A;\r\r\nbegin\nend;\n");
+        QTest::newRow("line emptied below a line ending in a lone CR stays a line")
+            << QStringLiteral("[Code]\nprocedure A;\rbegin x\nend;\n") << QStringList{"procedure A;", "", "end;"}
+            << QStringLiteral("[Code]\nprocedure A;\r\r\nend;\n");
+        QTest::newRow("a broken UTF-16 character, shown as '?', is no edit")
+            << QStringLiteral("[Code]\n// ") + QChar(0xD800) + QStringLiteral("\nbegin end;\n")
+            << QStringList{"// ?", "begin end;"} << QStringLiteral("[Code]\n// ") + QChar(0xD800) + QStringLiteral("\nbegin end;\n");
         QTest::newRow("line added at the end of a text without a final break")
             << QStringLiteral("[Code]\nprocedure A;") << QStringList{"procedure A;", "begin end;"}
             << QStringLiteral("[Code]\nprocedure A;\nbegin end;");
