@@ -4,8 +4,6 @@
 #include "EntryDialogFixture.h"
 #include "ScriptedMessageBoxes.h"
 
-#include "platform/WindowsPaths.h"
-
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -127,8 +125,8 @@ void TestLineBreaks::droppedFileWithLineBreakIsLeftOut()
     QStringList files;
     w.window->SelectedScript()->SectionStrings(QStringLiteral("[Files]"), files);
     files.removeAll(QString());
-    QCOMPARE(files, (QStringList{"Source: a.txt; DestDir: {app}",
-                                 "Source: " + platform::WindowsPathFromHost(good) + "; DestDir: {app}; "}));
+    // A file beside the script is written relative to it.
+    QCOMPARE(files, (QStringList{"Source: a.txt; DestDir: {app}", "Source: good.txt; DestDir: {app}; "}));
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.shown.first().contains(QStringLiteral("two\u21B5lines.txt")), qPrintable(boxes.shown.first()));
 }
