@@ -26,16 +26,6 @@ void TrimBlankEnds(QStringList& lines)
     lines.remove(0, leading);
 }
 
-// The line as the editor shows it and gives it back: a character with no form in the editor's
-// UTF-8 (a broken UTF-16 character) comes back as '?'. Compared in this form, a line the user did
-// not touch never counts as edited.
-QString ShownForm(const QString& line)
-{
-    if (std::none_of(line.begin(), line.end(), [](QChar c) { return c.isSurrogate(); }))
-        return line;
-    return platform::DecodeEditorUtf8(platform::EncodeEditorUtf8(line));
-}
-
 // Lines [first, first + count) of lines, each with the given break.
 TScriptLineList NewLines(const QStringList& lines, int first, int count, TLineBreak brk)
 {
@@ -95,7 +85,8 @@ void TCodeSectionView::Load(const TInnoScript& script)
     FFirstHeader = ForEachSectionLine(kCodeSection, script.Script(), [this](int index, const QString& line) {
         if (FLines.isEmpty() && IsBlank(line))
             return;
-        FLines.append(ShownForm(line));
+        // Compared in the editor's form, a line the user did not touch never counts as edited.
+        FLines.append(platform::EditorShownForm(line));
         FIndexes.append(index);
     });
     while (!FLines.isEmpty() && IsBlank(FLines.last())) {

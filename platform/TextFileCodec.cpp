@@ -254,12 +254,20 @@ QByteArray EncodeTextFile(const QString& text, TTextFormat::Encoding encoding, b
     return bytes;
 }
 
+namespace {
+
+// Most texts hold no surrogate at all; for them the editor's form is plain UTF-8.
+bool holdsSurrogate(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+} // namespace
+
 QByteArray EncodeEditorUtf8(QStringView text)
 {
-    // Most texts hold no surrogate at all; Qt's own encoder is much faster for them.
-    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
-    if (plain)
-        return text.toUtf8();
+    if (!holdsSurrogate(text))
+        return text.toUtf8(); // much faster than our own encoder
     bool lossless = true;
     return encodeUtf8(text, lossless);
 }
@@ -268,6 +276,11 @@ QString DecodeEditorUtf8(QByteArrayView bytes)
 {
     bool valid, ascii;
     return decodeUtf8(bytes, valid, ascii);
+}
+
+QString EditorShownForm(const QString& text)
+{
+    return holdsSurrogate(text) ? DecodeEditorUtf8(EncodeEditorUtf8(text)) : text;
 }
 
 bool LooksBinary(QByteArrayView head)

@@ -38,6 +38,9 @@ QByteArray EncodeEditorUtf8(QStringView text);
 // Reads an editor's UTF-8 bytes back: a byte that is not part of valid UTF-8 is kept as
 // U+DC00 + byte, as a file's bytes are.
 QString DecodeEditorUtf8(QByteArrayView bytes);
+// The text as an editor shows it and gives it back: only a character with no form in the
+// editor's UTF-8 (a broken UTF-16 character) changes, to '?'.
+QString EditorShownForm(const QString& text);
 
 // Whether the start of a file looks like binary data rather than text: without a UTF-16 mark,
 // more than one byte in sixteen (and more than eight) is a control character that text does not
