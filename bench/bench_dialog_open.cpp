@@ -108,8 +108,6 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
     TInnoScript& script = *window.SelectedScript();
     TInnoSectionList& section = row->section(script);
     if (section.Count() == 0) {
-        // The window reads a section when its page is first shown; binding its lines is no edit.
-        const bool changed = script.Changed();
         section.Refresh();
         if (section.Count() == 0 && row->added) {
             std::unique_ptr<TInnoSectionListItem> entry(section.NewItem());
@@ -117,7 +115,6 @@ void BM_OpenDialog(benchmark::State& state, const TDialogRow* row)
             script.AddItem(entry.get());
             section.Refresh();
         }
-        script.SetChanged(changed);
     }
     if (section.Count() == 0) {
         state.SkipWithError("the synthetic script has no entry of this section");

@@ -47,10 +47,8 @@ TCompileThread::TCompileThread(TInnoScript& script, const QStringList& signTools
       FScript(script.Script().toStringList()), FSignTools(signTools), FHostCommand(DefaultCompilerHostCommand())
 {
     ClearCompileAbort();
-    const bool changed = script.Changed();
     FPreCompileActions = TakeActions(script.PreCompileActions(), script);
     FPostCompileActions = TakeActions(script.PostCompileActions(), script);
-    script.SetChanged(changed);
 }
 
 TCompileThread::~TCompileThread()

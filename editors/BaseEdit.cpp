@@ -286,9 +286,6 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
 {
     if (!FLoaded) {
         FLoaded = true;
-        // Reading what the dialog offers (languages, components, directories) never makes the
-        // script count as modified.
-        const bool changed = Script() ? Script()->Changed() : false;
         // No FormShow: the "Setup directories" menu fills itself each time it opens, and filling
         // it here cost every dialog on a script with thousands of [Dirs] entries a menu item per
         // entry before it could open.
@@ -298,8 +295,6 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
         for (QLineEdit* field : findChildren<QLineEdit*>())
             field->setMaxLength(std::numeric_limits<int>::max());
         LoadFromRecords();
-        if (Script())
-            Script()->SetChanged(changed);
         // A fixed dialog border: the size the dialog opens with.
         setFixedSize(size().expandedTo(sizeHint()));
     }

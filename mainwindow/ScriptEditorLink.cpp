@@ -257,7 +257,7 @@ void TScriptEditorLink::DocumentChanged(int first, int removed, int added)
 {
     if (FToDocument || FPaused > 0)
         return;
-    if (FUndoGroupOpen) {
+    if (FInBatch) {
         AddToBatch(first, removed, added);
         return;
     }
@@ -342,17 +342,18 @@ void TScriptEditorLink::AddToBatch(int first, int removed, int added)
 
 void TScriptEditorLink::BatchBegins()
 {
-    if (FPaused > 0 || FUndoGroupOpen)
+    // The batch's changes reach the editor as one replacement, one undo step, when it ends; a
+    // batch that changed nothing (a reader's) leaves the editor's undo history alone.
+    if (FPaused > 0 || FInBatch)
         return;
-    FUndoGroupOpen = true;
-    Send(FEditor, Sci::SCI_BEGINUNDOACTION);
+    FInBatch = true;
 }
 
 void TScriptEditorLink::BatchEnds()
 {
-    if (!FUndoGroupOpen)
+    if (!FInBatch)
         return;
-    FUndoGroupOpen = false;
+    FInBatch = false;
     const TBatchRange batch = std::exchange(FBatch, TBatchRange{});
     if (batch.first >= 0) {
         const int added = batch.end - batch.first;
@@ -363,8 +364,6 @@ void TScriptEditorLink::BatchEnds()
         if (batch.caretLineReplaced || (batch.caretLine >= batch.first && batch.caretLine < batch.end))
             MoveCaret(FEditor, batch.caretLine, batch.caretColumn);
         Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(batch.top));
-    }
-    Send(FEditor, Sci::SCI_ENDUNDOACTION);
-    if (batch.first >= 0)
         CheckLineCount();
+    }
 }

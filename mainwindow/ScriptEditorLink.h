@@ -86,7 +86,7 @@ private:
     bool FToEditor = false;   // the editor is taking a document change
     bool FToDocument = false; // the document is taking an editor change
     int FPaused = 0;
-    bool FUndoGroupOpen = false;
+    bool FInBatch = false; // the document's changes wait for the batch's end
     bool FLongLineLocked = false;
 
     // What the document changed in the batch open now, not yet passed to the editor.

@@ -44,8 +44,6 @@ void TfrmMain::ShowPage(TPageId page)
     // Writes back only what was edited on the [Code] page, which sets Changed.
     if (page != TPageId::pageCode)
         CommitCodeText();
-    // Showing a page changes nothing the user would have to save.
-    const bool changed = FScript->Changed();
     FActivePage = page;
     PageControl->setCurrentIndex(int(page));
     if (page == TPageId::pageScript)
@@ -56,13 +54,11 @@ void TfrmMain::ShowPage(TPageId page)
     }
     RefreshPage(page);
     UpdateUndoRedoStates();
-    FScript->SetChanged(changed);
 }
 
 void TfrmMain::RefreshPage(TPageId page)
 {
     UpdateCaption();
-    const bool changed = FScript->Changed();
     if (page == TPageId::pageScript)
         RefreshScriptText();
     else if (page == TPageId::pageCode)
@@ -71,7 +67,6 @@ void TfrmMain::RefreshPage(TPageId page)
         FillListPage(page);
     PostCommandStates();
     QMetaObject::invokeMethod(this, [this] { RebuildPageMenus(); }, Qt::QueuedConnection);
-    FScript->SetChanged(changed);
 
     // Leave the script editor's caret where the list starts, for when the user switches to it.
     TSectionListView* list = PageList(FActivePage);

@@ -288,10 +288,8 @@ void TToolCommands::UseRelativePaths(bool checked)
 void TToolCommands::VerifyFiles()
 {
     TInnoScript& script = *FWindow.SelectedScript();
-    const bool changed = script.Changed();
     const QStringList defines = script.ISPP_Defines();
     script.ScriptFiles().Refresh();
-    script.SetChanged(changed);
     QStringList missing;
     if (script.ScriptFiles().Verify(defines, missing, script.ScriptFolder())) {
         TMessageBoxes::Current().Information(&FWindow, QStringLiteral("All files exist."));

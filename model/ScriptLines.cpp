@@ -345,9 +345,9 @@ void TScriptLines::bind(int index, Binding binding)
 void TScriptLines::bindRun(int first, int count, Binding binding)
 {
     Q_ASSERT(first >= 0 && count >= 0 && first + count <= this->count());
+    // A binding is what a reader learned of the lines, not a change of the text: nothing to tell.
     for (int i = first; i < first + count; ++i)
         FLines[size_t(i)].binding = binding;
-    changed();
 }
 
 int TScriptLines::removeBound(const QSet<Binding>& bindings)

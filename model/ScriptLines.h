@@ -28,8 +28,9 @@ using TScriptLineList = QList<TScriptLine>;
 //
 // Every change of the text is one call of the primitive replaceLines, and each raises a contents
 // notification (first line, lines removed, lines added), as QTextDocument::contentsChange does.
-// Lines outside the range keep their bindings. Every change, of text or of bindings, also raises
-// the general change notification (once per batch between beginUpdate and endUpdate).
+// Lines outside the range keep their bindings. Every change of the text also raises the general
+// change notification (once per batch between beginUpdate and endUpdate). Binding lines is
+// reading the text, not changing it: it raises nothing.
 class TScriptLines {
 public:
     using Binding = quint64; // 0: no entry

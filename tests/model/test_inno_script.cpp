@@ -91,15 +91,20 @@ private Q_SLOTS:
         QVERIFY(script.Changed());
         script.SetChanged(false);
         const quint64 revision = script.TextRevision();
-        script.ScriptFiles().Refresh(); // binding the lines is one change, however many entries
-        QCOMPARE(spy.count(), 2);
-        QVERIFY(script.Changed());
-        QCOMPARE(script.TextRevision(), revision); // but not a change of the text
+        script.ScriptFiles().Refresh(); // binding the lines is reading them: no change
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!script.Changed());
+        QCOMPARE(script.TextRevision(), revision);
         script.ScriptFiles().Items(0)->SetDestDir(QStringLiteral("y"));
         QVERIFY(script.TextRevision() != revision);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(script.Changed());
         script.SetChanged(false);
-        script.Types().Refresh(); // nothing to bind: no change
-        QCOMPARE(spy.count(), 3);
+        script.BeginEdit(); // a batch that only reads
+        script.Types().Refresh();
+        script.ScriptFiles().Refresh();
+        script.EndEdit();
+        QCOMPARE(spy.count(), 2);
         QVERIFY(!script.Changed());
         script.New();
         QVERIFY(!script.Changed());
