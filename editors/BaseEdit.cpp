@@ -1,6 +1,7 @@
 #include "editors/BaseEdit.h"
 
 #include "editors/ConstantMenus.h"
+#include "editors/EntryRename.h"
 #include "editors/FlagCheckBox.h"
 #include "editors/FlagTable.h"
 #include "editors/KvLookupCombo.h"
@@ -282,6 +283,25 @@ void TfrmBaseEdit::RequireNameAndDescription(QStringList& messages, const QLineE
         messages.append(QStringLiteral("Please enter a %1 \"Description\" value").arg(kind));
 }
 
+void TfrmBaseEdit::UseEntryName(compiler_rules::TNameKind kind, QLineEdit* field)
+{
+    FNameKind = kind;
+    FNameField = field;
+}
+
+std::unique_ptr<TEntryRename> TfrmBaseEdit::NameChange() const
+{
+    if (!FNameField || !Script() || FNameField->text() == FShownName)
+        return nullptr;
+    QList<int> ownLines;
+    if (!IsNew())
+        for (const TInnoSectionListItem* entry : Records())
+            ownLines.append(Script()->LineFromScriptObj(entry));
+    // References follow one entry's name; a new entry or several have none to follow.
+    const QString from = ownLines.size() == 1 ? TrimText(Records().Items(0)->GetParameter(Parameter(TParameterName::Name))) : QString();
+    return std::make_unique<TEntryRename>(*Script(), *FNameKind, ownLines, from, TrimText(FNameField->text()));
+}
+
 void TfrmBaseEdit::showEvent(QShowEvent* event)
 {
     if (!FLoaded) {
@@ -295,6 +315,8 @@ void TfrmBaseEdit::showEvent(QShowEvent* event)
         for (QLineEdit* field : findChildren<QLineEdit*>())
             field->setMaxLength(std::numeric_limits<int>::max());
         LoadFromRecords();
+        if (FNameField)
+            FShownName = FNameField->text();
         // A fixed dialog border: the size the dialog opens with.
         setFixedSize(size().expandedTo(sizeHint()));
     }
@@ -315,7 +337,7 @@ void TfrmBaseEdit::LoadFromRecords()
     AfterLoad();
 }
 
-void TfrmBaseEdit::SaveToRecords()
+void TfrmBaseEdit::SaveToRecords(TEntryRename* rename)
 {
     for (const Binding& binding : FBindings) {
         if (binding.isWord) {
@@ -330,6 +352,10 @@ void TfrmBaseEdit::SaveToRecords()
     if (script)
         script->BeginEdit();
     try {
+        // First the other entries: their lines keep their number, so the entries under edit are
+        // still found where they were.
+        if (rename)
+            rename->Apply();
         FFields.Store(*FRecords);
     } catch (...) {
         if (script)
@@ -354,10 +380,16 @@ void TfrmBaseEdit::Button2Click()
         }
     }
     ValidateControls(messages);
+    std::unique_ptr<TEntryRename> rename = messages.isEmpty() ? NameChange() : nullptr;
+    if (rename)
+        if (const QString refusal = rename->Refusal(); !refusal.isEmpty())
+            messages.append(refusal);
     if (!messages.isEmpty()) {
         TMessageBoxes::Current().Information(this, messages.first());
         return;
     }
-    SaveToRecords();
+    if (rename && !rename->Confirm(this))
+        return;
+    SaveToRecords(rename.get());
     accept();
 }

@@ -2,6 +2,7 @@
 
 #include "editors/EntryDialog.h"
 #include "editors/InnoBaseForm.h"
+#include "model/CompilerRules.h"
 #include "model/EntryFields.h"
 
 #include <QDialog>
@@ -19,6 +20,7 @@ class QTabWidget;
 class TFlagCheckBox;
 class TFlagTable;
 class TInnoSectionList;
+class TEntryRename;
 class TKvLookupCombo;
 
 // The base of the entry dialogs. It owns the entries under edit (Records, a detached list that
@@ -104,6 +106,9 @@ protected:
     // messages ("Please enter a component \"Name\" value").
     void RequireNameAndDescription(QStringList& messages, const QLineEdit* name, const QLineEdit* description,
                                    const QString& kind) const;
+    // The field of the entries' name, of that kind: OK refuses a name another entry of the kind
+    // has, and offers to rename the entries that name an entry whose name changed.
+    void UseEntryName(compiler_rules::TNameKind kind, QLineEdit* field);
     // The dialog makes a new entry.
     bool IsNew() const { return FCreated != nullptr; }
     // A field's drop-down opens the directory constants (and the setup directories).
@@ -124,7 +129,10 @@ private:
         QString shown; // the text right after loading: what counts as untouched
     };
     void LoadFromRecords();
-    void SaveToRecords();
+    // rename: the entries that name the entry, rewritten in the same change; may be null.
+    void SaveToRecords(TEntryRename* rename);
+    // The check of a changed name; empty when the dialog has no name field or it is unchanged.
+    std::unique_ptr<TEntryRename> NameChange() const;
     void BuildMenus();
 
     std::unique_ptr<TInnoSectionList> FRecords;
@@ -133,6 +141,9 @@ private:
     std::vector<Binding> FBindings;
     bool FLoaded = false;
     std::optional<QStringList> FFileEntryLines;
+    std::optional<compiler_rules::TNameKind> FNameKind;
+    QLineEdit* FNameField = nullptr;
+    QString FShownName; // the name field's text right after loading
 };
 
 // The body of a dialog's entry function.

@@ -39,6 +39,7 @@ TfrmComponentDetails::TfrmComponentDetails(const TFormContext& context, const TE
     auto* details = new QGroupBox(QStringLiteral("Details"), TabSheet2);
     auto* grid = new QGridLayout(details);
     edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    UseEntryName(compiler_rules::TNameKind::Component, edtName);
     edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
     edtDiskSpace = AddTextRow(grid, QStringLiteral("edtDiskSpace"), QStringLiteral("Extra disk space required:"));
     page->addWidget(details);

@@ -34,6 +34,7 @@ TfrmLanguageEdit::TfrmLanguageEdit(const TFormContext& context, const TEntryList
     auto* group = new QGroupBox(QStringLiteral("Details"), tabFlags);
     auto* grid = new QGridLayout(group);
     edtLanguageName = AddTextRow(grid, QStringLiteral("edtLanguageName"), QStringLiteral("Language Name:"));
+    UseEntryName(compiler_rules::TNameKind::Language, edtLanguageName);
     edtMessagesFile = new TKvLookupCombo(group);
     edtMessagesFile->setObjectName(QStringLiteral("edtMessagesFile"));
     edtMessagesFile->SetAllowInput(true);

@@ -35,6 +35,7 @@ TfrmTaskDetails::TfrmTaskDetails(const TFormContext& context, const TEntryList& 
     auto* details = new QGroupBox(QStringLiteral("Details"), TabSheet3);
     auto* grid = new QGridLayout(details);
     edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    UseEntryName(compiler_rules::TNameKind::Task, edtName);
     edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
     edtGroupDescription =
         AddTextRow(grid, QStringLiteral("edtGroupDescription"), QStringLiteral("Group Description:"));

@@ -22,6 +22,7 @@ TfrmTypeDetails::TfrmTypeDetails(const TFormContext& context, const TEntryList& 
     auto* group = new QGroupBox(QStringLiteral("Details"), TabSheet2);
     auto* grid = new QGridLayout(group);
     edtName = AddTextRow(grid, QStringLiteral("edtName"), QStringLiteral("Name:"));
+    UseEntryName(compiler_rules::TNameKind::Type, edtName);
     edtDescription = AddTextRow(grid, QStringLiteral("edtDescription"), QStringLiteral("Description:"));
     cbIsCustom = new TFlagCheckBox(QStringLiteral("Is Custom"), group);
     cbIsCustom->setObjectName(QStringLiteral("cbIsCustom"));

@@ -35,25 +35,34 @@ void TInnoSectionList::Refresh()
     FStartLine = -1;
     if (!FScript)
         return;
-    // Binding every entry line is one change of the document. An entry continued over several
-    // lines (" \" at the end) is read from the joined text and binds the whole run.
+    // Binding every entry line is one change of the document.
     FScript->beginUpdate();
+    FStartLine = ForEachEntryRun([this](int first, int count, const QString& joined) {
+        TInnoSectionListItem* item = AddItem(first);
+        item->SetAsText(joined);
+        item->SetLineHint(first);
+        FScript->bindRun(first, count, item->Id());
+    });
+    FScript->endUpdate();
+}
+
+int TInnoSectionList::ForEachEntryRun(const std::function<void(int first, int count, const QString& joined)>& visit) const
+{
+    if (!FScript)
+        return -1;
+    // An entry continued over several lines (" \" at the end) is read from the joined text.
     int runFirst = -1;
     int runLast = -1;
     QString joined;
-    const auto finishRun = [this, &runFirst, &runLast, &joined] {
+    const auto finishRun = [this, &runFirst, &runLast, &joined, &visit] {
         if (runFirst < 0)
             return;
-        if (IsEntryLine(joined)) {
-            TInnoSectionListItem* item = AddItem(runFirst);
-            item->SetAsText(joined);
-            item->SetLineHint(runFirst);
-            FScript->bindRun(runFirst, runLast - runFirst + 1, item->Id());
-        }
+        if (IsEntryLine(joined))
+            visit(runFirst, runLast - runFirst + 1, joined);
         runFirst = -1;
         joined.clear();
     };
-    FStartLine = ForEachSectionLine(SectionName(), *FScript, [&](int index, const QString& line) {
+    const int start = ForEachSectionLine(SectionName(), *FScript, [&](int index, const QString& line) {
         if (runFirst >= 0 && index != runLast + 1)
             finishRun(); // the run was cut by a header
         if (runFirst < 0) {
@@ -68,7 +77,7 @@ void TInnoSectionList::Refresh()
             finishRun();
     });
     finishRun();
-    FScript->endUpdate();
+    return start;
 }
 
 TInnoSectionListItem* TInnoSectionList::AddItem(int line)

@@ -4,6 +4,7 @@
 #include "model/SectionListItem.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TScriptLines;
@@ -28,6 +29,10 @@ public:
     virtual bool IsEntryLine(const QString& line) const = 0;
 
     void Refresh();
+    // Calls visit for each entry of the section in the text: its first line, its number of lines
+    // (an entry continued with " \" spans several) and its joined text. Returns the index of the
+    // section's first header, or -1. Nothing for a detached list.
+    int ForEachEntryRun(const std::function<void(int first, int count, const QString& joined)>& visit) const;
     int StartLine() const { return FStartLine; }
     int SectionStrings(const QString& section, TCollectedLines& strings) const;
 

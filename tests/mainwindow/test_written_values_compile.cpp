@@ -26,6 +26,7 @@
 #include "editors/RunActionEdit.h"
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
+#include "mainwindow/PageDescriptions.h"
 #include "mainwindow/Scintilla.h"
 
 #include <QComboBox>
@@ -99,6 +100,29 @@ void Settings(DialogWindow& w, const QList<QPair<QString, QString>>& values)
             settingsfixture::SetControl(d, control, value);
         QVERIFY2(settingsfixture::PressOk(d), "the settings dialog refused its input");
     }));
+}
+
+// Renames the entry of the page named `from` through its dialog, the entries that name it along.
+void Rename(DialogWindow& w, TScriptedMessageBoxes* boxes, TPageId page, const QString& from, const QString& to)
+{
+    w.ShowPage(page);
+    int row = -1;
+    for (int i = 0; i < w.list->Rows()->rowCount(); ++i)
+        if (w.list->Rows()->EntryAt(i)->GetParameter(QStringLiteral("Name")) == from)
+            row = i;
+    QVERIFY2(row >= 0, qPrintable(from));
+    w.Select({row});
+    boxes->answers = {TMessageBoxes::Yes};
+    QVERIFY(OnDialog<TfrmBaseEdit>([&] { (w.Actions().*PageDescription(page).editCommand)->trigger(); }, [&](TfrmBaseEdit& d) {
+        auto* name = d.findChild<QLineEdit*>(page == TPageId::pageLanguages ? QStringLiteral("edtLanguageName")
+                                                                            : QStringLiteral("edtName"));
+        QVERIFY(name);
+        name->setText(to);
+        d.Button2->click();
+        QVERIFY2(!d.isVisible(), "the dialog refused the name");
+    }));
+    QVERIFY(!boxes->questions.isEmpty()); // each of them is named somewhere
+    boxes->questions.clear();
 }
 
 using Drive = std::function<void(DialogWindow&)>;
@@ -335,6 +359,15 @@ private Q_SLOTS:
                                                    d.edtType->setCurrentIndex(1);
                                                });
         });
+        QTest::newRow("language, type, component and task renamed, with the entries that name them")
+            << Drive([boxes = &FBoxes](DialogWindow& w) {
+                   Rename(w, boxes, TPageId::pageLanguages, QStringLiteral("nl"), QStringLiteral("dutch"));
+                   Rename(w, boxes, TPageId::pageTypes, QStringLiteral("full"), QStringLiteral("complete"));
+                   Rename(w, boxes, TPageId::pageComponents, QStringLiteral("main"), QStringLiteral("core"));
+                   Rename(w, boxes, TPageId::pageTasks, QStringLiteral("desktop"), QStringLiteral("shortcut"));
+                   QVERIFY(w.Lines().contains(QStringLiteral("dutch.Greeting_2=Hello %1")));
+                   QVERIFY(!w.LineOf(QStringLiteral("Source: readme.txt; DestDir: {app}\\expr; Components: \"core and not core\\help\"")).isEmpty());
+               });
         QTest::newRow("script editor: Insert GUID into AppId") << Drive([](DialogWindow& w) {
             w.ShowPage(TPageId::pageScript);
             const int line = int(w.Lines().indexOf(QStringLiteral("AppId=")));
