@@ -79,7 +79,12 @@ TfrmBaseEdit::~TfrmBaseEdit() = default;
 
 bool TfrmBaseEdit::Run(TfrmBaseEdit& dialog, std::unique_ptr<TInnoSectionListItem>& created)
 {
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // The window under it takes the keys again: after message boxes over the dialog a window
+    // manager may leave the focus on no window, and Ctrl+S would do nothing.
+    if (QWidget* owner = dialog.parentWidget())
+        owner->window()->activateWindow();
+    if (result != QDialog::Accepted)
         return false;
     created = dialog.TakeCreated();
     return true;
