@@ -1,4 +1,4 @@
-// Typing into the script editor of the whole window, as a user would: each of 1,000 characters
+// Typing into the script editor (or the [Code] editor) of the whole window, as a user would: each of 1,000 characters
 // goes through the key handling, QScintilla, the link to the document, the colouring of the
 // painted lines and the command states; the section and routine lists are rebuilt after every
 // 20 characters (their idle timer fires about once a second, a fast typist's 20 characters).
@@ -10,6 +10,7 @@
 #include "ScriptGenerator.h"
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/PageTable.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
@@ -53,14 +54,18 @@ void Report(benchmark::State& state)
 void BM_TypingIntoTheWindow(benchmark::State& state)
 {
     const bool inCode = state.range(1) != 0;
+    const bool codePage = state.range(2) != 0;
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.resize(1100, 760);
     window.show();
     window.LoadScriptFile(SyntheticScript(int(state.range(0))));
+    if (codePage)
+        window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageCode));
     QCoreApplication::processEvents();
-    QsciScintilla* editor = window.SynEditInno;
+    QsciScintilla* editor = codePage ? window.SynEditPascal : window.SynEditInno;
     editor->setFocus();
-    const int line = TypingLine(editor, inCode);
+    const int line = codePage ? editor->lines() / 2 : TypingLine(editor, inCode);
+    const int documentLine = codePage ? -1 : line;
     for (auto _ : state) {
         state.PauseTiming();
         editor->setCursorPosition(line, 2);
@@ -74,7 +79,9 @@ void BM_TypingIntoTheWindow(benchmark::State& state)
                 state.SkipWithError("the lists' timer cannot be fired");
         }
         state.PauseTiming();
-        if (window.SelectedScript()->Script().at(line).count(QLatin1Char('x')) < kCharacters)
+        const QString typed = documentLine >= 0 ? window.SelectedScript()->Script().at(documentLine) : QString();
+        if (documentLine >= 0 ? typed.count(QLatin1Char('x')) < kCharacters
+                              : !window.SelectedScript()->Text().contains(QString(kCharacters, QLatin1Char('x'))))
             state.SkipWithError("the document did not follow the editor");
         editor->setSelection(line, 2, line, 2 + kCharacters);
         editor->removeSelectedText();
@@ -113,9 +120,11 @@ void BM_TypingIntoBareEditor(benchmark::State& state)
 
 } // namespace
 
-// Arguments: script lines, and whether the typing happens in [Code] (1) or in [Files] (0).
+// Arguments: script lines, whether the typing happens in [Code] (1) or in [Files] (0), and
+// whether into the script editor (0) or the [Code] page's editor (1).
 BENCHMARK(BM_TypingIntoTheWindow)
-    ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
+    ->Args({10000, 0, 0})->Args({100000, 0, 0})->Args({10000, 1, 0})->Args({100000, 1, 0})
+    ->Args({10000, 1, 1})->Args({100000, 1, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_TypingIntoBareEditor)
     ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})

@@ -72,6 +72,24 @@ void BM_SwitchScriptAndFilesPage(benchmark::State& state)
     }
 }
 
+// Switching from the script page to the [Code] page, painted.
+void BM_SwitchToCodePage(benchmark::State& state)
+{
+    const QString path = SyntheticScript(int(state.range(0)));
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.show();
+    window.LoadScriptFile(path);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageCode));
+        paintPage(window);
+        state.PauseTiming();
+        window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageScript));
+        paintPage(window);
+        state.ResumeTiming();
+    }
+}
+
 // Each iteration types an "x" at the position, or takes the last one back. Whether the "x" stands
 // at the end.
 bool TypeAndTakeBack(benchmark::State& state, QsciScintilla& editor, long position)
@@ -147,6 +165,7 @@ void BM_CommandStatesWhileTyping(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(BM_SwitchToCodePage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CommandStatesWhileTyping)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EditorInsertionAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TypedCharacterReachesDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TCodeSectionView code;
     code.Load(script);
-    FUZZ_CHECK(!code.Commit(script, code.Lines()));
+    code.Write(script, 0, code.Count(), code.Lines());
 
     for (TInnoSectionList* list : script.SectionLists())
         for (TInnoSectionListItem* entry : *list)

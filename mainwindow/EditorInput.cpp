@@ -31,10 +31,6 @@ bool TEditorInput::eventFilter(QObject* watched, QEvent* event)
         if (QsciScintilla* editor = qobject_cast<QsciScintilla*>(watched); editor && EditorOf(editor))
             return KeyPressed(editor, event);
         break;
-    case QEvent::FocusOut:
-        if (QsciScintilla* editor = qobject_cast<QsciScintilla*>(watched); editor && EditorOf(editor))
-            FHandlers.focusLost(editor);
-        break;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (!(wheel->modifiers() & Qt::ControlModifier) || !EditorOf(watched))

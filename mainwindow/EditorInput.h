@@ -23,8 +23,6 @@ public:
         std::function<bool(QsciScintilla*)> enterIndents;
         // One step of the wheel with Ctrl over an editor: +1 away from the user, -1 towards.
         std::function<void(int step)> fontStep;
-        // The editor lost the input focus.
-        std::function<void(QsciScintilla*)> focusLost;
     };
     // window: the editors served are those inside it.
     TEditorInput(QWidget* window, THandlers handlers);

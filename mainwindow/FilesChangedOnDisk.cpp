@@ -3,6 +3,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "editors/MessageBoxes.h"
+#include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
@@ -61,9 +62,7 @@ void TfrmMain::ReloadScriptFromDisk()
             TScriptEditorLink::TReloadScope reload(*FScriptLink);
             FScript->LoadFromFile(FScript->Filename());
         }
-        // The [Code] editor takes the new [Code] lines too, so that it never writes its old
-        // text over them.
-        RefreshCodeText();
+        FCodeLink->Reload();
         RefreshPage(FActivePage);
     } catch (...) {
         EndUpdate();

@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "language/ui/EditorHighlighting.h"
+#include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageDescriptions.h"
@@ -114,11 +115,7 @@ void TfrmMain::BuildPages()
 
         TNavEntry* entry = pnlNavBar->AddEntry(info.navName, info.navCaption, info.tag, pageIcon(info.id));
         connect(entry, &TNavEntry::Clicked, this, [this](TNavEntry* clicked) {
-            Guarded([&] {
-                if (FActivePage == TPageId::pageCode)
-                    CommitCodeText();
-                SelectNavigationEntry(clicked);
-            });
+            Guarded([&] { SelectNavigationEntry(clicked); });
         });
     }
     pnlNavBar->Select(pnlNavBar->Entries().first());
@@ -193,15 +190,11 @@ QWidget* TfrmMain::BuildCodeBody()
     splitCode->setStretchFactor(0, 1);
     splitCode->setStretchFactor(1, 0);
     splitCode->setSizes({600, 180});
-    // Typing sets Changed at once, so closing asks to save what is not yet written back.
-    connect(SynEditPascal, &QsciScintilla::textChanged, this, [this] {
-        if (FUpdating > 0)
-            return;
-        FRebuildFunctions = true;
-        FScript->SetChanged(true);
-        UpdateCommandStates();
-    });
-    // Undoing back to the text last written back is no change.
+    // Like the script editor, the [Code] editor passes every edit on as it is made, and takes the
+    // document's changes of the [Code] lines as undo steps.
+    FCodeLink = new TCodeEditorLink(SynEditPascal, this);
+    FCodeLink->Attach(FScript.get());
+    connect(FCodeLink, &TCodeEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
     connect(SynEditPascal, &QsciScintilla::modificationChanged, this, [this](bool modified) {
         if (!modified)
             ScriptSavePointReached();

@@ -4,7 +4,6 @@
 #include "editors/InnoMainWindow.h"
 #include "mainwindow/FileIcons.h"
 #include "mainwindow/PageTable.h"
-#include "model/CodeSectionView.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -22,6 +21,7 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QsciScintilla;
+class TCodeEditorLink;
 class TCommandKeys;
 class TCompilerHostPool;
 class TInnoIncludeFile;
@@ -111,11 +111,6 @@ public:
 
     // Text pages
     QsciScintilla* ActiveSynEdit() const;
-    // The script editor always holds the document's text (see TScriptEditorLink).
-    void RefreshScriptText();
-    // The [Code] page shows the [Code] lines; committing writes back only what was edited.
-    void RefreshCodeText();
-    void CommitCodeText();
     void UpdateUndoRedoStates();
     void UpdateStatusBar();
     // The window caption and the file tabs mark the files that hold unsaved changes.
@@ -217,7 +212,8 @@ private:
     std::unique_ptr<TInnoScript> FScript;
     int FUpdating = 0;
     TScriptEditorLink* FScriptLink = nullptr;
-    TCodeSectionView FCodeView;
+    // Both editors always hold the document's text (the [Code] editor its [Code] lines).
+    TCodeEditorLink* FCodeLink = nullptr;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
     int FSectionsCaretLine = -1; // the caret line the section list last selected for

@@ -2,6 +2,7 @@
 // the routines of the [Code] editor, and the [Code] scans that answer the edit dialogs.
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/CodeLink.h"
 #include "mainwindow/EditorOutline.h"
 #include "mainwindow/RoutineLists.h"
@@ -91,18 +92,6 @@ QStringList NamesOf(const QList<TCodeRoutine>& routines)
     return names;
 }
 
-// The [Code] text as the [Code] page shows it: the editor's own text while that page is active
-// (it may hold edits not yet written back); otherwise the document's [Code] lines, which the
-// editor takes the next time its page is shown.
-QStringList CodePageLines(TfrmMain& window, QsciScintilla* codeEditor)
-{
-    if (window.ActivePage() == TPageId::pageCode)
-        return TScriptLines::splitText(codeEditor->text());
-    TCodeSectionView view;
-    view.Load(*window.SelectedScript());
-    return view.Lines();
-}
-
 } // namespace
 
 void TfrmMain::RebuildSectionList()
@@ -150,12 +139,12 @@ void TfrmMain::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
 
 QStringList TfrmMain::RequestCheckFunctions()
 {
-    return NamesOf(ScanCheckFunctions(CodePageLines(*this, SynEditPascal)));
+    return NamesOf(ScanCheckFunctions(FCodeLink->View().Lines()));
 }
 
 QStringList TfrmMain::RequestCodeProcedures()
 {
-    return NamesOf(ScanInstallProcedures(CodePageLines(*this, SynEditPascal)));
+    return NamesOf(ScanInstallProcedures(FCodeLink->View().Lines()));
 }
 
 void ConnectRoutineLists(TfrmMain& window)

@@ -1,6 +1,7 @@
 #include "mainwindow/ScriptEditorLink.h"
 
 #include "editors/MessageBoxes.h"
+#include "mainwindow/EditorLines.h"
 #include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
@@ -14,77 +15,11 @@
 namespace {
 
 using Sci = QsciScintillaBase;
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
-
-long LineCount(QsciScintilla* editor)
-{
-    return Send(editor, Sci::SCI_GETLINECOUNT);
-}
-
-// The byte position where the line starts; the end of the text for the line after the last.
-long LineStart(QsciScintilla* editor, long line)
-{
-    if (line >= LineCount(editor))
-        return Send(editor, Sci::SCI_GETLENGTH);
-    return Send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-}
-
-// The editor's line with its break. Its final empty line (after a final break, or of an empty
-// text) is no document line: false.
-bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result)
-{
-    const long length = Send(editor, Sci::SCI_LINELENGTH, static_cast<unsigned long>(line));
-    if (length == 0)
-        return false;
-    QByteArray bytes(length, Qt::Uninitialized);
-    editor->SendScintilla(Sci::SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void*>(bytes.data()));
-    TLineBreak brk = TLineBreak::None;
-    if (bytes.endsWith("\r\n")) {
-        brk = TLineBreak::CrLf;
-        bytes.chop(2);
-    } else if (bytes.endsWith('\n')) {
-        brk = TLineBreak::Lf;
-        bytes.chop(1);
-    } else if (bytes.endsWith('\r')) {
-        brk = TLineBreak::Cr;
-        bytes.chop(1);
-    }
-    result = TScriptLine{platform::DecodeEditorUtf8(bytes), brk};
-    return true;
-}
+using namespace editorlines;
 
 bool SameLine(const TScriptLines& lines, int index, const TScriptLine& line)
 {
     return lines.lineBreakAt(index) == line.brk && lines.at(index) == line.text;
-}
-
-// Lets the program change an editor the user may not; afterwards the editor is read-only as
-// locked then says (the change may have brought or taken away the reason).
-class TWritable {
-public:
-    TWritable(QsciScintilla* editor, const bool& locked) : FEditor(editor), FLocked(locked)
-    {
-        Send(FEditor, Sci::SCI_SETREADONLY, 0);
-    }
-    ~TWritable() { Send(FEditor, Sci::SCI_SETREADONLY, FLocked ? 1 : 0); }
-    TWritable(const TWritable&) = delete;
-    TWritable& operator=(const TWritable&) = delete;
-
-private:
-    QsciScintilla* FEditor;
-    const bool& FLocked;
-};
-
-// Puts the caret on the line at the column, or at the line's end when it is shorter.
-void MoveCaret(QsciScintilla* editor, long line, long column)
-{
-    const long lineStart = LineStart(editor, line);
-    const long lineEnd = Send(editor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    Send(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + column, lineEnd)));
 }
 
 } // namespace
@@ -288,10 +223,7 @@ void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
     const QByteArray bytes = platform::EncodeEditorUtf8(text);
     const long start = LineStart(FEditor, first);
     const long end = LineStart(FEditor, first + editorRemoved);
-    Send(FEditor, Sci::SCI_BEGINUNDOACTION);
-    Send(FEditor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    FEditor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    Send(FEditor, Sci::SCI_ENDUNDOACTION);
+    ReplaceRange(FEditor, start, end, bytes);
     CheckLongLines(first, added);
 }
 
@@ -314,22 +246,14 @@ void TScriptEditorLink::CheckLineCount()
 void TScriptEditorLink::AddToBatch(int first, int removed, int added)
 {
     TBatchRange& batch = FBatch;
-    if (batch.first < 0) {
+    if (batch.lines.IsEmpty()) {
         const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
         batch.caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
         batch.caretColumn = caret - LineStart(FEditor, batch.caretLine);
         batch.caretLineReplaced = false;
         batch.top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
-        batch.first = first;
-        batch.end = first + added;
-        batch.delta = added - removed;
-    } else {
-        // Both ends in the document's lines before this change, then the end moved by it.
-        const int end = std::max(batch.end, first + removed);
-        batch.first = std::min(batch.first, first);
-        batch.end = end + added - removed;
-        batch.delta += added - removed;
     }
+    batch.lines.Add(first, removed, added);
     if (batch.caretLine >= first + removed) {
         batch.caretLine += added - removed;
     } else if (batch.caretLine >= first) {
@@ -355,13 +279,11 @@ void TScriptEditorLink::BatchEnds()
         return;
     FInBatch = false;
     const TBatchRange batch = std::exchange(FBatch, TBatchRange{});
-    if (batch.first >= 0) {
-        const int added = batch.end - batch.first;
-        const int editorRemoved = added - batch.delta;
-        ReplaceInEditor(batch.first, editorRemoved, added);
+    if (!batch.lines.IsEmpty()) {
+        ReplaceInEditor(batch.lines.first, batch.lines.Removed(), batch.lines.Added());
         // One replacement put a caret anywhere inside it at its start: back to where the changes
         // one by one would have left it.
-        if (batch.caretLineReplaced || (batch.caretLine >= batch.first && batch.caretLine < batch.end))
+        if (batch.caretLineReplaced || (batch.caretLine >= batch.lines.first && batch.caretLine < batch.lines.end))
             MoveCaret(FEditor, batch.caretLine, batch.caretColumn);
         Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(batch.top));
         CheckLineCount();

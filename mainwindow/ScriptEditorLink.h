@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChangedLines.h"
 #include "model/ScriptLines.h"
 
 #include <QObject>
@@ -91,9 +92,7 @@ private:
 
     // What the document changed in the batch open now, not yet passed to the editor.
     struct TBatchRange {
-        int first = -1; // the first document line changed; -1 when nothing was
-        int end = 0;    // the document line after the last one changed
-        int delta = 0;  // document lines minus editor lines
+        TChangedLines lines; // the document lines changed; [first, end - delta) are the editor's
         // Where the caret and the first line in view go, followed through each change as the
         // editor would have moved them had it taken the changes one by one.
         long caretLine = 0;

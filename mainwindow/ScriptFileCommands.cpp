@@ -4,6 +4,7 @@
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/EncodingOnSave.h"
+#include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
@@ -41,7 +42,7 @@ void TfrmMain::LoadScriptFile(const QString& path)
             TScriptEditorLink::TReloadScope reload(*FScriptLink);
             FScript->LoadFromFile(path);
         }
-        RefreshCodeText();
+        FCodeLink->Reload();
         RefreshPage(FActivePage);
     } catch (...) {
         EndUpdate();
@@ -83,9 +84,8 @@ void TfrmMain::ResetScript(bool askToSave)
     listInnoCodeFunctions->clear();
     JvImageListBox1->clear();
     RebuildFileTabs(-1);
-    RefreshCodeText();
+    FCodeLink->Reload();
     RefreshPage(FActivePage);
-    SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
     MarkScriptSaved();
     EndUpdate();
     FRebuildSections = true;
@@ -130,8 +130,6 @@ bool TfrmMain::QuerySaveChanges()
 
 void TfrmMain::WriteScriptFile(const QString& fileName)
 {
-    // The script editor needs nothing: it passes every edit on as it is made.
-    CommitCodeText();
     AgreeEncodingOnSave(this, *FScript, fileName);
     FScript->SaveToFile(fileName);
     MarkScriptSaved();

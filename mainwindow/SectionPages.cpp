@@ -41,9 +41,6 @@ void TfrmMain::SelectNavigationEntry(TNavEntry* entry)
 
 void TfrmMain::ShowPage(TPageId page)
 {
-    // Writes back only what was edited on the [Code] page, which sets Changed.
-    if (page != TPageId::pageCode)
-        CommitCodeText();
     FActivePage = page;
     PageControl->setCurrentIndex(int(page));
     if (page == TPageId::pageScript)
@@ -59,10 +56,8 @@ void TfrmMain::ShowPage(TPageId page)
 void TfrmMain::RefreshPage(TPageId page)
 {
     UpdateCaption();
-    if (page == TPageId::pageScript)
-        RefreshScriptText();
-    else if (page == TPageId::pageCode)
-        RefreshCodeText();
+    if (page == TPageId::pageScript || page == TPageId::pageCode)
+        UpdateUndoRedoStates(); // the editors follow the document by themselves
     else
         FillListPage(page);
     PostCommandStates();

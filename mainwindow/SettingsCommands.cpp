@@ -14,7 +14,6 @@ void TfrmMain::ConnectSettingsCommands()
     TMainActions& a = *FActions;
     const auto showSettings = [this](const QString& page) {
         Guarded([this, page] {
-            CommitCodeText();
             QStringList setup;
             QStringList corvane;
             FScript->SectionStrings(QStringLiteral("[setup]"), setup);

@@ -214,11 +214,6 @@ void TfrmMain::ConnectEditorCommands()
         }
         ApplyAllEditorPreferences();
     };
-    // The [Code] editor's text goes back into the document when the user leaves the editor.
-    handlers.focusLost = [this](QsciScintilla* editor) {
-        if (editor == SynEditPascal && FScript) // not while the window goes
-            Guarded([this] { CommitCodeText(); });
-    };
     new TEditorInput(this, std::move(handlers));
 }
 

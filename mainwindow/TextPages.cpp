@@ -18,66 +18,6 @@ QsciScintilla* TfrmMain::ActiveSynEdit() const
     return nullptr;
 }
 
-namespace {
-
-// The editor's text read with its length, so that a NUL byte does not end it.
-QString EditorText(QsciScintilla* editor)
-{
-    const auto* bytes = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
-    const auto length = qsizetype(editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    return platform::DecodeEditorUtf8(QByteArrayView(bytes, length));
-}
-
-// Replaces the editor's whole text as one undoable edit.
-void ReplaceEditorText(QsciScintilla* editor, const QByteArray& bytes)
-{
-    editor->SendScintilla(QsciScintilla::SCI_BEGINUNDOACTION);
-    editor->SendScintilla(QsciScintilla::SCI_SETTARGETRANGE, 0UL,
-                          editor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    editor->SendScintilla(QsciScintilla::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
-    editor->SendScintilla(QsciScintilla::SCI_ENDUNDOACTION);
-}
-
-} // namespace
-
-void TfrmMain::RefreshScriptText()
-{
-    UpdateUndoRedoStates();
-}
-
-void TfrmMain::RefreshCodeText()
-{
-    FCodeView.Load(*FScript);
-    const TLineBreak brk = FScript->Script().defaultBreak();
-    SynEditPascal->SendScintilla(QsciScintilla::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(brk)));
-    // Unchanged lines leave the editor alone, with its undo history.
-    if (!FCodeView.Shows(TScriptLines::splitText(EditorText(SynEditPascal)))) {
-        BeginUpdate();
-        ReplaceEditorText(SynEditPascal, platform::EncodeEditorUtf8(FCodeView.Lines().join(LineBreakText(brk))));
-        SynEditPascal->setCursorPosition(0, 0);
-        EndUpdate();
-    }
-    // The editor holds the document's [Code] lines: an undo back to here changes nothing.
-    // (Setting the save point tells of it even when it stands there already.)
-    if (SynEditPascal->isModified())
-        SynEditPascal->setModified(false);
-    UpdateUndoRedoStates();
-}
-
-void TfrmMain::CommitCodeText()
-{
-    if (FActivePage != TPageId::pageCode)
-        return;
-    if (FCodeView.Commit(*FScript, TScriptLines::splitText(EditorText(SynEditPascal)))) {
-        FRebuildSections = true;
-        FRebuildFunctions = true;
-    }
-    // What the editor holds is in the document now; whether that is a change the script
-    // editor's save point tells.
-    if (SynEditPascal->isModified())
-        SynEditPascal->setModified(false);
-}
-
 void TfrmMain::MarkScriptSaved()
 {
     FScript->SetChanged(false);
@@ -87,9 +27,15 @@ void TfrmMain::MarkScriptSaved()
 
 void TfrmMain::ScriptSavePointReached()
 {
-    // Both editors are back at the text last loaded or saved: the document is too, unless the
-    // file is gone.
-    if (SynEditInno->isModified() || SynEditPascal->isModified() || ScriptFileDeleted())
+    // An editor undid back to the text last loaded or saved. Each editor's history holds the
+    // other's edits as edits of its own, so the document itself tells whether it is that text.
+    if (FScript->InEdit()) {
+        // The edit that brought it back is still open (the [Code] editor's action): it would
+        // mark the script changed after this.
+        QMetaObject::invokeMethod(this, [this] { ScriptSavePointReached(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (ScriptFileDeleted() || !FScript->IsSavedText())
         return;
     FScript->SetChanged(false);
     if (FShown) // not while the window is being built

@@ -74,8 +74,6 @@ void TfrmMain::CompileScript(bool andRun)
         TMessageBoxes::Current().Information(this, platform::MissingCompilerAdvice());
         return;
     }
-    if (FActivePage == TPageId::pageCode)
-        CommitCodeText();
     // Compile and Run starts the setup only when this compile made it: an earlier setup would not
     // match the script. A failed run stays open with Find Error.
     const TCompileRequest request{andRun ? TCompileRequest::TCloseWhen::Succeeded : TCompileRequest::TCloseWhen::Never,
@@ -281,7 +279,6 @@ void TToolCommands::UseRelativePaths(bool checked)
 {
     FWindow.SelectedScript()->SetSetupValue(QStringLiteral("[Corvane_Settings]"), QStringLiteral("UseRelativePaths"),
                                             checked ? QStringLiteral("true") : QStringLiteral("false"));
-    FWindow.RefreshScriptText();
     FWindow.UpdateCommandStates();
 }
 

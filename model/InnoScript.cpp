@@ -29,7 +29,10 @@ TInnoScript::TInnoScript(QObject* parent)
     : QObject(parent)
 {
     FScript.setOnChange([this] { ScriptChanged(); });
-    FScript.setOnContentsChange([this](int first, int removed, int added) { Q_EMIT OnContentsChange(first, removed, added); });
+    FScript.setOnContentsChange([this](int first, int removed, int added) {
+        FChanged = true; // at once, while the change notice waits for the edit's end
+        Q_EMIT OnContentsChange(first, removed, added);
+    });
     FScript.setOnBatch([this](bool begins) {
         if (begins)
             Q_EMIT OnEditBegin();
@@ -81,6 +84,18 @@ void TInnoScript::New()
     FLoadProblem.clear();
     FScript.clear();
     FChanged = false;
+    RememberSavedText();
+}
+
+void TInnoScript::RememberSavedText()
+{
+    FSavedRevision = FScript.textRevision();
+    FSavedHash = qHash(FScript.text());
+}
+
+bool TInnoScript::IsSavedText() const
+{
+    return FScript.textRevision() == FSavedRevision || qHash(FScript.text()) == FSavedHash;
 }
 
 void TInnoScript::LoadFromFile(const QString& fileName)
@@ -107,6 +122,7 @@ void TInnoScript::LoadFromFile(const QString& fileName)
              &FInstallRunActions, &FUninstallDeleteActions})
         list->Refresh();
     ScriptChanged();
+    RememberSavedText();
 }
 
 TTextFormat::Encoding TInnoScript::SaveEncoding(const QString& text) const
@@ -153,6 +169,8 @@ void TInnoScript::SaveToFile(const QString& fileName)
         FFileDateTime = fileTime(fileName);
     FLoadProblem.clear();
     FChanged = false;
+    FSavedRevision = FScript.textRevision();
+    FSavedHash = qHash(text);
 }
 
 bool TInnoScript::ModifiedSinceLoad() const

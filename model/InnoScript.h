@@ -34,6 +34,8 @@ public:
 
     bool Changed() const { return FChanged; }
     void SetChanged(bool changed) { FChanged = changed; }
+    // Whether the text is the one last loaded or saved (an undo may bring it back).
+    bool IsSavedText() const;
     QString Filename() const { return FFilename; }
     void SetFilename(const QString& filename) { FFilename = filename; }
     // The folder of Filename with a trailing separator; the separator alone when unnamed.
@@ -56,6 +58,7 @@ public:
     // Changes between BeginEdit and EndEdit are one step for the views (one undo step).
     void BeginEdit() { FScript.beginUpdate(); }
     void EndEdit() { FScript.endUpdate(); }
+    bool InEdit() const { return FScript.inUpdate(); }
     // What was wrong with the bytes of the file last loaded (empty when they decoded cleanly).
     QString LoadProblem() const { return FLoadProblem; }
     // The folder of the script (absolute); the process's current folder for an unnamed script.
@@ -162,6 +165,9 @@ private:
     int EndOfFirstOccurrence(int header) const;
 
     bool FChanged = false;
+    void RememberSavedText();
+    quint64 FSavedRevision = 0;
+    size_t FSavedHash = 0;
     QString FFilename;
     QDateTime FFileDateTime;
     TScriptLines FScript;

@@ -120,6 +120,7 @@ public:
     // endUpdate when anything changed; contents notifications still come one by one.
     void beginUpdate();
     void endUpdate();
+    bool inUpdate() const { return FUpdateDepth > 0; }
 
     // Splits text into lines, each with its own break; a final break makes no empty line.
     static TScriptLineList splitLines(const QString& text);

@@ -232,9 +232,11 @@ void TestMainWindow::scriptTextTravelsBetweenPages()
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
     TSectionListView* files = window->PageList(TPageId::pageFiles);
     QCOMPARE(RowTexts(files, 0).mid(0, 3), (QStringList{"logs", "{app}", "[Folder]"}));
-    // Typed on the [Code] page, back in the document when the page is left.
+    // Typed on the [Code] page, in the document at once.
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
     window->SynEditPascal->append(QStringLiteral("\r\nprocedure Added; begin end;"));
+    QVERIFY(script->Text().contains(QStringLiteral("procedure Added; begin end;")));
+    QCoreApplication::processEvents();
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
     QVERIFY(window->SynEditInno->text().contains(QStringLiteral("procedure Added; begin end;")));
 }

@@ -132,7 +132,7 @@ private Q_SLOTS:
     void missingFontGivesEveryStyleOneFamily();
     void preferencesReachTheEditors();
     void statusBarCountsCharacters();
-    void codeEditorCommitsWhenLeft();
+    void codeEditorEditReachesTheDocumentAtOnce();
     void includeEditorBehavesLikeTheScriptEditor();
     void clipboardCommandsInTheEditor();
 };
@@ -584,7 +584,7 @@ void TestTextEditing::statusBarCountsCharacters()
 }
 
 // Text typed into the [Code] editor reaches the document when the editor loses the focus.
-void TestTextEditing::codeEditorCommitsWhenLeft()
+void TestTextEditing::codeEditorEditReachesTheDocumentAtOnce()
 {
     QTemporaryDir dir;
     auto window = Open(dir, kScript, TPageId::pageCode);
@@ -596,11 +596,10 @@ void TestTextEditing::codeEditorCommitsWhenLeft()
     code->setCursorPosition(1, 5);
     QTest::keyClicks(code, QStringLiteral(" // typed"));
     TInnoScript* script = window->SelectedScript();
-    QCOMPARE(script->Script().at(5), QStringLiteral("begin"));
-    window->JvImageListBox1->setFocus();
-    QTRY_VERIFY(!code->hasFocus());
     QCOMPARE(script->Script().at(5), QStringLiteral("begin // typed"));
     QCOMPARE(script->Script().at(6), QStringLiteral("    Log('x');"));
+    QCoreApplication::processEvents();
+    QCOMPARE(window->SynEditInno->text(5), QStringLiteral("begin // typed\r\n"));
 }
 
 // An include file's editor gets the preferences and the keys of the script editor: Enter in its

@@ -10,10 +10,12 @@
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/Scintilla.h"
+#include "model/CodeSectionView.h"
 #include "model/InnoScript.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QFile>
 #include <QStandardPaths>
@@ -102,6 +104,9 @@ private Q_SLOTS:
     void keptBytesSurviveBothEditors();
     void typedCodeLineIsTheOnlyChange();
     void codeEditorKeepsUndoAcrossVisits();
+    void codeEditUndoneIsNoChange_data();
+    void codeEditUndoneIsNoChange();
+    void editorsAlwaysShowTheDocument();
     void screenshots();
 };
 
@@ -307,7 +312,7 @@ void TestTextPages::documentChangeIsOneUndoStep_data()
     QTest::addColumn<int>("change");
     QTest::newRow("[Setup] value") << 0;
     QTest::newRow("entry parameter") << 1;
-    QTest::newRow("[Code] page edited in two places") << 2;
+    QTest::newRow("[Code] line replaced") << 2;
 }
 
 void TestTextPages::documentChangeIsOneUndoStep()
@@ -334,9 +339,11 @@ void TestTextPages::documentChangeIsOneUndoStep()
         break;
     default: {
         ShowPage(*window, TPageId::pageCode);
+        // One action of the user: a paste over a selected line.
         QsciScintilla* code = window->SynEditPascal;
-        Type(code, LineOf(code, QStringLiteral("Result := True;")), 2, QStringLiteral("// "));
-        Type(code, LineOf(code, QStringLiteral("Log('Installed the full edition');")), 4, QStringLiteral("// "));
+        const int line = LineOf(code, QStringLiteral("Result := True;"));
+        code->setSelection(line, 0, line + 1, 0);
+        code->replaceSelectedText(QStringLiteral("  Result := False;\r\n  Log('x');\r\n"));
         break;
     }
     }
@@ -516,6 +523,110 @@ void TestTextPages::codeEditorKeepsUndoAcrossVisits()
     QVERIFY(code->text().startsWith(QLatin1String("function IsFullEdition")));
     ShowPage(*window, TPageId::pageScript);
     QCOMPARE(window->SelectedScript()->TextUtf8(), ReadFile(path));
+}
+
+void TestTextPages::codeEditUndoneIsNoChange_data()
+{
+    QTest::addColumn<bool>("undoInCodeEditor");
+    QTest::newRow("undone in the [Code] editor") << true;
+    QTest::newRow("undone in the script editor") << false;
+}
+
+// An edit on the [Code] page reaches the document at once; undoing it, in either editor, leaves
+// nothing to save.
+void TestTextPages::codeEditUndoneIsNoChange()
+{
+    QFETCH(bool, undoInCodeEditor);
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    const QByteArray original = ReadFile(path);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    ShowPage(*window, TPageId::pageCode);
+    QsciScintilla* code = window->SynEditPascal;
+    Type(code, LineOf(code, QStringLiteral("Result := True;")), 2, QStringLiteral("x"));
+    QVERIFY(script->TextUtf8().contains("  xResult := True;")); // at once, with no page change
+    QCoreApplication::processEvents();
+    QVERIFY(script->Changed());
+    QCOMPARE(EditorBytes(window->SynEditInno), script->TextUtf8());
+    if (!undoInCodeEditor)
+        ShowPage(*window, TPageId::pageScript);
+    window->Actions()->actScriptUndo->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(script->TextUtf8(), original);
+    QVERIFY(!script->Changed());
+    QVERIFY(!window->Actions()->actSave->isEnabled());
+    QCOMPARE(EditorBytes(window->SynEditInno), original);
+}
+
+// Typing in either editor, dialog edits of entries and undo, in any order: after every step the
+// script editor holds the document's bytes and the [Code] editor its [Code] lines.
+void TestTextPages::editorsAlwaysShowTheDocument()
+{
+    QTemporaryDir dir;
+    const QString path = CopyOf(dir, kTwoSections);
+    auto window = StartWindow({path});
+    TInnoScript* script = window->SelectedScript();
+    QsciScintilla* code = window->SynEditPascal;
+    QsciScintilla* text = window->SynEditInno;
+    QRandomGenerator random(4711);
+    const QStringList typed{QStringLiteral("x"), QStringLiteral("// "), QStringLiteral("\n"), QStringLiteral("\b"),
+                            QStringLiteral("begin"), QStringLiteral("\n\n")};
+    auto typeAnywhere = [&](QsciScintilla* editor) {
+        editor->setFocus();
+        const int line = int(random.bounded(editor->lines()));
+        editor->setCursorPosition(line, int(random.bounded(editor->text(line).size() + 1)));
+        const QString what = typed[random.bounded(typed.size())];
+        if (what == QLatin1String("\b"))
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            for (const QString& part : what.split(QLatin1Char('\n')))
+                part.isEmpty() ? QTest::keyClick(editor, Qt::Key_Return) : QTest::keyClicks(editor, part);
+        return QStringLiteral("typed %1 at %2").arg(what).arg(line);
+    };
+    for (int step = 0; step < 150; ++step) {
+        QString what;
+        switch (random.bounded(5)) {
+        case 0:
+        case 1:
+            ShowPage(*window, TPageId::pageCode);
+            what = QStringLiteral("[Code] editor: ") + typeAnywhere(code);
+            break;
+        case 2:
+            ShowPage(*window, TPageId::pageScript);
+            what = QStringLiteral("script editor: ") + typeAnywhere(text);
+            break;
+        case 3: {
+            ShowPage(*window, TPageId::pageFiles);
+            script->ScriptFiles().Refresh();
+            if (script->ScriptFiles().Count() > 0) {
+                script->BeginEdit();
+                script->ScriptFiles().Items(0)->SetParameter(QStringLiteral("Flags"), QStringLiteral("ignoreversion %1").arg(step));
+                script->EndEdit();
+            }
+            script->SetSetupValue(QStringLiteral("[Setup]"), QStringLiteral("AppVersion"), QString::number(step));
+            what = QStringLiteral("entries edited");
+            break;
+        }
+        default:
+            ShowPage(*window, random.bounded(2) ? TPageId::pageCode : TPageId::pageScript);
+            window->Actions()->actScriptUndo->trigger();
+            what = QStringLiteral("undo");
+            break;
+        }
+        QCoreApplication::processEvents();
+        const QByteArray context = QStringLiteral("step %1, %2").arg(step).arg(what).toUtf8();
+        QVERIFY2(EditorBytes(text) == script->TextUtf8(), context);
+        TCodeSectionView view;
+        view.Load(*script);
+        QStringList shown = TScriptLines::splitText(code->text());
+        while (!shown.isEmpty() && shown.last().trimmed().isEmpty())
+            shown.removeLast();
+        while (!shown.isEmpty() && shown.first().trimmed().isEmpty())
+            shown.removeFirst();
+        QVERIFY2(shown == view.Lines(), context + "\n" + shown.join(QLatin1Char('|')).toUtf8() + "\n"
+                                            + view.Lines().join(QLatin1Char('|')).toUtf8());
+    }
 }
 
 void TestTextPages::screenshots()

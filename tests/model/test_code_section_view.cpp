@@ -1,9 +1,11 @@
-// The [Code] page's view of the [Code] lines: what it shows and what an edit writes back.
+// The [Code] page's view of the [Code] lines: what it shows, how it follows the document's changes,
+// and what an edit of its lines writes into the document.
 #include "model/CodeSectionView.h"
 #include "model/InnoScript.h"
 #include "ScriptLinesText.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <QTest>
 
 namespace {
@@ -15,6 +17,21 @@ QString twoSections()
                   "[Files]", "Source: a; DestDir: {app}", "", "#ifdef B", "[Code]", "procedure B;", "begin", "end;",
                   "#endif", ""});
 }
+
+// A view that follows the script's changes, as the [Code] editor's link makes it.
+struct TFollowedView {
+    explicit TFollowedView(TInnoScript& script)
+    {
+        view.Load(script);
+        QObject::connect(&script, &TInnoScript::OnContentsChange, &script, [this, &script](int first, int removed, int added) {
+            const TCodeSectionView::TChange change = view.FollowChange(script.Script(), first, removed, added);
+            shown = shown.mid(0, change.first) + change.lines + shown.mid(change.first + change.removed);
+        });
+        shown = view.Lines();
+    }
+    TCodeSectionView view;
+    QStringList shown; // what an editor that took every reported change would show
+};
 
 } // namespace
 
@@ -31,7 +48,7 @@ private Q_SLOTS:
                                             "end;", "#endif"}));
     }
 
-    void commitWritesOnlyTheEdit_data()
+    void writeChangesOnlyTheEdit_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("edited");
@@ -41,10 +58,12 @@ private Q_SLOTS:
         QTest::newRow("no change writes nothing")
             << two << QStringList{"procedure A;", "begin", "end;", "#endif", "", "procedure B;", "begin", "end;", "#endif"}
             << two;
-        QTest::newRow("blank lines added at the ends write nothing")
+        QTest::newRow("blank lines added at the ends go beside the code")
             << two << QStringList{"", "procedure A;", "begin", "end;", "#endif", "", "procedure B;", "begin", "end;",
                                   "#endif", "", ""}
-            << two;
+            << lines({"[Setup]", "AppName=x", "", "#ifdef A", "[Code]", "", "", "procedure A;", "begin", "end;", "#endif",
+                      "", "[Files]", "Source: a; DestDir: {app}", "", "#ifdef B", "[Code]", "procedure B;", "begin",
+                      "end;", "#endif", "", "", ""});
         QTest::newRow("an edit in each section stays in its section")
             << two << QStringList{"procedure A;", "begin // a", "end;", "#endif", "", "procedure B;", "begin", "end; // b",
                                   "#endif"}
@@ -108,7 +127,7 @@ private Q_SLOTS:
             << QStringLiteral("[Code]\nprocedure A;\nbegin end;");
     }
 
-    void commitWritesOnlyTheEdit()
+    void writeChangesOnlyTheEdit()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, edited);
@@ -116,52 +135,103 @@ private Q_SLOTS:
         TInnoScript script;
         script.SetText(text);
         script.SetChanged(false);
-        TCodeSectionView view;
-        view.Load(script);
+        TFollowedView followed(script);
         const quint64 revision = script.TextRevision();
-        const bool wrote = view.Commit(script, edited);
+        followed.view.Write(script, 0, followed.view.Count(), edited);
         QCOMPARE(script.Text(), expected);
-        QCOMPARE(wrote, expected != text);
-        QCOMPARE(script.Changed(), wrote);
-        QCOMPARE(script.TextRevision() != revision, wrote);
-        // The view shows what it wrote.
-        QVERIFY(view.Shows(edited));
+        QCOMPARE(script.Changed(), expected != text);
+        QCOMPARE(script.TextRevision() != revision, expected != text);
+        // The view shows what was written, as an editor that follows it does; a view read anew
+        // shows the same lines but the blank ones at both ends.
+        if (!std::all_of(edited.begin(), edited.end(), [](const QString& l) { return l.trimmed().isEmpty(); })) {
+            QCOMPARE(followed.view.Lines(), edited);
+            QCOMPARE(followed.shown, followed.view.Lines());
+        }
+        TCodeSectionView reread;
+        reread.Load(script);
+        QStringList trimmed = edited;
+        while (!trimmed.isEmpty() && trimmed.last().trimmed().isEmpty())
+            trimmed.removeLast();
+        while (!trimmed.isEmpty() && trimmed.first().trimmed().isEmpty())
+            trimmed.removeFirst();
+        QCOMPARE(reread.Lines(), trimmed);
     }
 
-    void commitIsOneEdit()
+    void writeIsOneEdit()
     {
         TInnoScript script;
         script.SetText(twoSections());
-        TCodeSectionView view;
-        view.Load(script);
+        TFollowedView followed(script);
         int begins = 0;
         int ends = 0;
         int changes = 0;
         connect(&script, &TInnoScript::OnEditBegin, this, [&] { ++begins; });
         connect(&script, &TInnoScript::OnEditEnd, this, [&] { ++ends; });
         connect(&script, &TInnoScript::OnContentsChange, this, [&] { QCOMPARE(begins, 1); ++changes; });
-        view.Commit(script, {"procedure A;", "begin // a", "end;", "#endif", "", "procedure B;", "end;", "#endif"});
+        followed.view.Write(script, 0, followed.view.Count(),
+                            {"procedure A;", "begin // a", "end;", "#endif", "", "procedure B;", "end;", "#endif"});
         QCOMPARE(begins, 1);
         QCOMPARE(ends, 1);
         QVERIFY(changes >= 2);
     }
 
-    void changedScriptIsReadAgain()
+    // Changes made elsewhere (the script editor, a dialog) reach the view as the shown lines they
+    // replaced, and an edit of the view after them still lands on its own lines.
+    void followsTheDocument_data()
     {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<QStringList>("shown");
+
+        const QStringList code{"procedure A;", "begin", "end;", "#endif", "", "procedure B;", "begin", "end;", "#endif"};
+        QTest::newRow("a line typed above the sections") << 1 << 1 << QStringList{"AppName=y", "AppVersion=1"} << code;
+        QTest::newRow("a [Files] entry changed") << 12 << 1 << QStringList{"Source: b; DestDir: {app}"} << code;
+        QTest::newRow("a code line changed")
+            << 7 << 1 << QStringList{"begin // a"}
+            << QStringList{"procedure A;", "begin // a", "end;", "#endif", "", "procedure B;", "begin", "end;", "#endif"};
+        QTest::newRow("code lines added and removed")
+            << 16 << 2 << QStringList{"procedure C;"}
+            << QStringList{"procedure A;", "begin", "end;", "#endif", "", "procedure C;", "end;", "#endif"};
+        QTest::newRow("a header typed into the code")
+            << 8 << 1 << QStringList{"[Files]"} << QStringList{"procedure A;", "begin", "procedure B;", "begin", "end;", "#endif"};
+        QTest::newRow("the header between removed")
+            << 11 << 1 << QStringList{"; no header"}
+            << QStringList{"procedure A;", "begin", "end;", "#endif", "", "; no header", "Source: a; DestDir: {app}", "",
+                           "#ifdef B", "procedure B;", "begin", "end;", "#endif"};
+        QTest::newRow("code typed into the blank line after the header")
+            << 5 << 1 << QStringList{"var X: Integer;"}
+            << QStringList{"var X: Integer;", "procedure A;", "begin", "end;", "#endif", "", "procedure B;", "begin", "end;",
+                           "#endif"};
+        QTest::newRow("everything replaced") << 0 << 21 << QStringList{"[Code]", "begin end."} << QStringList{"begin end."};
+    }
+
+    void followsTheDocument()
+    {
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(QStringList, added);
+        QFETCH(QStringList, shown);
         TInnoScript script;
         script.SetText(twoSections());
-        TCodeSectionView view;
-        view.Load(script);
-        QStringList edited = view.Lines();
-        edited[6] = QStringLiteral("begin // b");
-        // Lines above both sections come and go after the page was shown.
-        script.ReplaceLines(1, 1, TScriptLineList{{QStringLiteral("AppName=y"), TLineBreak::CrLf},
-                                                  {QStringLiteral("AppVersion=1"), TLineBreak::CrLf}});
-        QVERIFY(view.Commit(script, edited));
-        QCOMPARE(script.Text(),
-                 lines({"[Setup]", "AppName=y", "AppVersion=1", "", "#ifdef A", "[Code]", "", "procedure A;", "begin",
-                        "end;", "#endif", "", "[Files]", "Source: a; DestDir: {app}", "", "#ifdef B", "[Code]",
-                        "procedure B;", "begin // b", "end;", "#endif", ""}));
+        TFollowedView followed(script);
+        TScriptLineList lines;
+        for (const QString& line : added)
+            lines.append({line, TLineBreak::CrLf});
+        script.ReplaceLines(first, removed, lines);
+        QCOMPARE(followed.view.Lines(), shown);
+        QCOMPARE(followed.shown, shown);
+        // Each shown line is the document line it says it is.
+        for (int i = 0; i < followed.view.Count(); ++i)
+            QCOMPARE(script.Script().at(followed.view.DocumentLine(i)), followed.view.Lines().at(i));
+        // An edit of the last shown line lands on it.
+        if (followed.view.Count() > 0) {
+            const int last = followed.view.Count() - 1;
+            const int line = followed.view.DocumentLine(last);
+            followed.view.Write(script, last, 1, {QStringLiteral("// edited")});
+            QCOMPARE(script.Script().at(line), QStringLiteral("// edited"));
+            QCOMPARE(followed.shown.last(), QStringLiteral("// edited"));
+        }
     }
 
     // Random edits of random code: the view then shows the edited lines, and every line outside
@@ -183,9 +253,8 @@ private Q_SLOTS:
             }
             TInnoScript script;
             script.SetText(text.join(QLatin1String("\r\n")));
-            TCodeSectionView view;
-            view.Load(script);
-            QStringList edited = view.Lines();
+            TFollowedView followed(script);
+            QStringList edited = followed.view.Lines();
             for (int edits = random.bounded(1, 5); edits > 0; --edits) {
                 const int at = int(random.bounded(qsizetype(edited.size() + 1)));
                 switch (random.bounded(3)) {
@@ -194,10 +263,12 @@ private Q_SLOTS:
                 default: if (at < edited.size()) edited[at] = QStringLiteral("changed %1").arg(edits); break;
                 }
             }
-            view.Commit(script, edited);
-            TCodeSectionView reread;
-            reread.Load(script);
-            QVERIFY2(reread.Shows(edited), qPrintable(script.Text()));
+            followed.view.Write(script, 0, followed.view.Count(), edited);
+            if (!followed.view.Lines().isEmpty() || followed.view.Count() > 0)
+                QVERIFY2(followed.view.Lines() == edited || edited.join(QString()).trimmed().isEmpty(), qPrintable(script.Text()));
+            QCOMPARE(followed.shown, followed.view.Lines());
+            for (int i = 0; i < followed.view.Count(); ++i)
+                QCOMPARE(script.Script().at(followed.view.DocumentLine(i)), followed.view.Lines().at(i));
             QStringList kept;
             for (const QString& line : script.Script().toStringList())
                 if (line.startsWith(QLatin1String("[Setup]")) || line.startsWith(QLatin1String("AppName"))

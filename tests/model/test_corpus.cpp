@@ -64,9 +64,10 @@ private Q_SLOTS:
             list->Refresh();
         const quint64 revision = script.TextRevision();
 
+        // The [Code] page's lines written back as they are shown change nothing.
         TCodeSectionView code;
         code.Load(script);
-        QVERIFY(!code.Commit(script, code.Lines()));
+        code.Write(script, 0, code.Count(), code.Lines());
 
         for (TInnoSectionList* list : script.SectionLists())
             for (TInnoSectionListItem* entry : *list)

@@ -1,0 +1,218 @@
+#include "mainwindow/CodeEditorLink.h"
+
+#include "mainwindow/EditorLines.h"
+#include "mainwindow/Scintilla.h"
+#include "mainwindow/ScriptEditorLink.h"
+#include "model/InnoScript.h"
+#include "platform/TextFileCodec.h"
+
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using namespace editorlines;
+
+// The editor's lines [first, end) without their breaks.
+QStringList ReadLines(QsciScintilla* editor, long first, long end)
+{
+    QStringList lines;
+    TScriptLine line;
+    for (long i = first; i < end && ReadLine(editor, i, line); ++i)
+        lines.append(line.text);
+    return lines;
+}
+
+// Lines that end the editor's text: joined by breaks, and ended by one only when the last is empty
+// (an empty last line without one would be no line).
+QString LastLines(const QStringList& lines, const QString& eol)
+{
+    QString text = lines.join(eol);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        text += eol;
+    return text;
+}
+
+} // namespace
+
+TCodeEditorLink::TCodeEditorLink(QsciScintilla* editor, QObject* parent)
+    : QObject(parent)
+    , FEditor(editor)
+{
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeEditorLink::EditorModified);
+}
+
+void TCodeEditorLink::Attach(TInnoScript* script)
+{
+    if (FScript)
+        return;
+    FScript = script;
+    connect(script, &TInnoScript::OnContentsChange, this, &TCodeEditorLink::DocumentChanged);
+    connect(script, &TInnoScript::OnEditBegin, this, [this] { FInBatch = true; });
+    connect(script, &TInnoScript::OnEditEnd, this, &TCodeEditorLink::BatchEnds);
+    Reload();
+}
+
+void TCodeEditorLink::Reload()
+{
+    if (!FScript)
+        return;
+    FView.Load(*FScript);
+    QScopedValueRollback toEditor(FToEditor, true);
+    const QString text = LastLines(FView.Lines(), LineBreakText(FScript->Script().defaultBreak()));
+    const QByteArray bytes = platform::EncodeEditorUtf8(text);
+    Send(FEditor, Sci::SCI_CLEARALL);
+    FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
+    Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
+    Send(FEditor, Sci::SCI_SETSAVEPOINT);
+    Send(FEditor, Sci::SCI_GOTOPOS, 0);
+    SetEolMode();
+    FPendingFirst = -1;
+    FBatchFirst = -1;
+    Q_EMIT Changed();
+}
+
+void TCodeEditorLink::SetEolMode()
+{
+    Send(FEditor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(FScript->Script().defaultBreak())));
+}
+
+void TCodeEditorLink::EditorModified(int position, int type, const char*, int length, int, int, int, int, int, int)
+{
+    if (!FScript || FToEditor)
+        return;
+    if (type & Sci::SC_MOD_BEFOREINSERT)
+        EditorWillChange(position, 0);
+    else if (type & Sci::SC_MOD_BEFOREDELETE)
+        EditorWillChange(position, length);
+    else if (type & Sci::SC_MOD_INSERTTEXT)
+        EditorChanged(position, length);
+    else if (type & Sci::SC_MOD_DELETETEXT)
+        EditorChanged(position, 0);
+}
+
+void TCodeEditorLink::EditorWillChange(int position, int deletedLength)
+{
+    long first = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    // A change at the start of a line may join the previous line's CR with an LF, or part them.
+    if (first > 0 && LineStart(FEditor, first) == position)
+        --first;
+    const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + deletedLength));
+    const long shown = TextLineCount(FEditor);
+    FPendingFirst = int(std::min(first, shown));
+    FPendingRemoved = int(std::max(0L, std::min(last + 1, shown) - FPendingFirst));
+}
+
+void TCodeEditorLink::EditorChanged(int position, int insertedLength)
+{
+    int first = FPendingFirst;
+    int removed = FPendingRemoved;
+    long end = 0;
+    if (first < 0) {
+        // No "before" notice: take every line, the unchanged ends are left out by the view.
+        first = 0;
+        removed = FView.Count();
+        end = TextLineCount(FEditor);
+    } else {
+        const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + insertedLength));
+        end = std::min(last + 1, TextLineCount(FEditor));
+    }
+    FPendingFirst = -1;
+    first = std::min(first, FView.Count());
+    removed = std::min(removed, FView.Count() - first);
+    const QStringList lines = ReadLines(FEditor, first, end);
+    FReloadedMeanwhile = false;
+    // One action of the user (a paste over a selection is a deletion and an insertion) is one
+    // edit of the document, and so one undo step of the script editor.
+    if (!FActionOpen) {
+        FActionOpen = true;
+        FScript->BeginEdit();
+        QMetaObject::invokeMethod(this, [this] {
+            FActionOpen = false;
+            FScript->EndEdit();
+        }, Qt::QueuedConnection);
+    }
+    {
+        QScopedValueRollback toDocument(FToDocument, true);
+        FView.Write(*FScript, first, removed, lines);
+    }
+    // The view read the sections again (a header typed, a section made for the first lines):
+    // the editor shows what [Code] holds now.
+    // (Scintilla takes no change while it tells of one.)
+    if (FReloadedMeanwhile)
+        QMetaObject::invokeMethod(this, [this] { Resync(); }, Qt::QueuedConnection);
+    Q_EMIT Changed();
+}
+
+void TCodeEditorLink::DocumentChanged(int first, int removed, int added)
+{
+    if (!FScript)
+        return;
+    if (FToDocument) {
+        // The editor's own edit: it shows the lines already.
+        FReloadedMeanwhile = FView.FollowChange(FScript->Script(), first, removed, added).reloaded || FReloadedMeanwhile;
+        return;
+    }
+    if (FInBatch) {
+        // Passed on once, when the batch ends: an edit over thousands of entries reads the view once.
+        TChangedLines lines{FBatchFirst, FBatchEnd, FBatchDelta};
+        lines.Add(first, removed, added);
+        FBatchFirst = lines.first;
+        FBatchEnd = lines.end;
+        FBatchDelta = lines.delta;
+        return;
+    }
+    ShowChange(FView.FollowChange(FScript->Script(), first, removed, added));
+}
+
+void TCodeEditorLink::BatchEnds()
+{
+    FInBatch = false;
+    const TChangedLines lines{std::exchange(FBatchFirst, -1), FBatchEnd, FBatchDelta};
+    if (!lines.IsEmpty())
+        ShowChange(FView.FollowChange(FScript->Script(), lines.first, lines.Removed(), lines.Added()));
+}
+
+void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
+{
+    if (change.IsEmpty())
+        return;
+    QScopedValueRollback toEditor(FToEditor, true);
+    const QString eol = LineBreakText(FScript->Script().defaultBreak());
+    const long lineCount = LineCount(FEditor);
+    const long shown = TextLineCount(FEditor);
+    const bool toTheEnd = change.first + change.removed >= shown;
+    QString text;
+    if (toTheEnd) {
+        // After a last line without a break, new lines begin with one.
+        if (change.first == shown && shown == lineCount && !change.lines.isEmpty())
+            text += eol;
+        text += LastLines(change.lines, eol);
+    } else {
+        for (const QString& line : change.lines)
+            text += line + eol;
+    }
+    const long start = LineStart(FEditor, change.first);
+    const long end = toTheEnd ? Send(FEditor, Sci::SCI_GETLENGTH) : LineStart(FEditor, change.first + change.removed);
+    const long caret = Send(FEditor, Sci::SCI_GETCURRENTPOS);
+    const long caretLine = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long caretColumn = caret - LineStart(FEditor, caretLine);
+    const long top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
+    ReplaceRange(FEditor, start, end, platform::EncodeEditorUtf8(text));
+    // The caret stays on its line and column when its line is replaced; the lines in view stay.
+    const int added = int(change.lines.size());
+    if (caretLine >= change.first && caretLine < change.first + change.removed)
+        MoveCaret(FEditor, std::min<long>(caretLine, change.first + std::max(added, 1) - 1), caretColumn);
+    if (change.first + change.removed <= top)
+        Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - change.removed));
+    SetEolMode();
+    Q_EMIT Changed();
+}
+
+void TCodeEditorLink::Resync()
+{
+    ShowChange(TCodeSectionView::Difference(ReadLines(FEditor, 0, TextLineCount(FEditor)), FView.Lines()));
+}

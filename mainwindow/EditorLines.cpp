@@ -1,0 +1,84 @@
+#include "mainwindow/EditorLines.h"
+
+#include "mainwindow/Scintilla.h"
+#include "platform/TextFileCodec.h"
+
+#include <algorithm>
+
+namespace editorlines {
+
+using Sci = QsciScintillaBase;
+
+long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, long lParam)
+{
+    return editor->SendScintilla(message, wParam, lParam);
+}
+
+long LineCount(QsciScintilla* editor)
+{
+    return Send(editor, Sci::SCI_GETLINECOUNT);
+}
+
+long LineStart(QsciScintilla* editor, long line)
+{
+    if (line >= LineCount(editor))
+        return Send(editor, Sci::SCI_GETLENGTH);
+    return Send(editor, Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+}
+
+bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result)
+{
+    const long length = Send(editor, Sci::SCI_LINELENGTH, static_cast<unsigned long>(line));
+    if (length == 0)
+        return false;
+    QByteArray bytes(length, Qt::Uninitialized);
+    editor->SendScintilla(Sci::SCI_GETLINE, static_cast<unsigned long>(line), static_cast<void*>(bytes.data()));
+    TLineBreak brk = TLineBreak::None;
+    if (bytes.endsWith("\r\n")) {
+        brk = TLineBreak::CrLf;
+        bytes.chop(2);
+    } else if (bytes.endsWith('\n')) {
+        brk = TLineBreak::Lf;
+        bytes.chop(1);
+    } else if (bytes.endsWith('\r')) {
+        brk = TLineBreak::Cr;
+        bytes.chop(1);
+    }
+    result = TScriptLine{platform::DecodeEditorUtf8(bytes), brk};
+    return true;
+}
+
+long TextLineCount(QsciScintilla* editor)
+{
+    const long count = LineCount(editor);
+    return Send(editor, Sci::SCI_LINELENGTH, static_cast<unsigned long>(count - 1)) == 0 ? count - 1 : count;
+}
+
+void MoveCaret(QsciScintilla* editor, long line, long column)
+{
+    const long lineStart = LineStart(editor, line);
+    const long lineEnd = Send(editor, Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    Send(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + column, lineEnd)));
+}
+
+void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes)
+{
+    Send(editor, Sci::SCI_BEGINUNDOACTION);
+    Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    editor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    Send(editor, Sci::SCI_ENDUNDOACTION);
+}
+
+TWritable::TWritable(QsciScintilla* editor, const bool& locked)
+    : FEditor(editor)
+    , FLocked(locked)
+{
+    Send(FEditor, Sci::SCI_SETREADONLY, 0);
+}
+
+TWritable::~TWritable()
+{
+    Send(FEditor, Sci::SCI_SETREADONLY, FLocked ? 1 : 0);
+}
+
+} // namespace editorlines

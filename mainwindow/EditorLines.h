@@ -1,0 +1,38 @@
+#pragma once
+
+#include "model/ScriptLines.h"
+
+class QsciScintilla;
+
+// The editor's text as lines, by byte positions: what both editor links read and write.
+namespace editorlines {
+
+long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0);
+long LineCount(QsciScintilla* editor);
+// The byte position where the line starts; the end of the text for the line after the last.
+long LineStart(QsciScintilla* editor, long line);
+// The editor's line with its break. Its final empty line (after a final break, or of an empty
+// text) is no line of the text: false.
+bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result);
+// The lines of the text: every editor line but a final empty one.
+long TextLineCount(QsciScintilla* editor);
+// Puts the caret on the line at the column, or at the line's end when it is shorter.
+void MoveCaret(QsciScintilla* editor, long line, long column);
+// Replaces the bytes [start, end) as one undo step.
+void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes);
+
+// Lets the program change an editor the user may not; afterwards the editor is read-only as
+// locked then says (the change may have brought or taken away the reason).
+class TWritable {
+public:
+    TWritable(QsciScintilla* editor, const bool& locked);
+    ~TWritable();
+    TWritable(const TWritable&) = delete;
+    TWritable& operator=(const TWritable&) = delete;
+
+private:
+    QsciScintilla* FEditor;
+    const bool& FLocked;
+};
+
+} // namespace editorlines
