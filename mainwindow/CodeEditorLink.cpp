@@ -144,7 +144,8 @@ void TCodeEditorLink::EditorChanged(int position, int insertedLength)
     // (Scintilla takes no change while it tells of one.)
     if (FReloadedMeanwhile)
         QMetaObject::invokeMethod(this, [this] { Resync(); }, Qt::QueuedConnection);
-    Q_EMIT Changed();
+    // No Changed here either: the script editor's link tells of the document's change when the
+    // edit ends.
 }
 
 void TCodeEditorLink::DocumentChanged(int first, int removed, int added)
@@ -209,7 +210,8 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     if (change.first + change.removed <= top)
         Send(FEditor, Sci::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top + added - change.removed));
     SetEolMode();
-    Q_EMIT Changed();
+    // No Changed: whoever changed the document tells of it (the script editor's link once per
+    // keystroke; a second word would double the window's work per character).
 }
 
 void TCodeEditorLink::Resync()

@@ -25,7 +25,8 @@ public:
     const TCodeSectionView& View() const { return FView; }
 
 Q_SIGNALS:
-    // After each change passed on, either way, and after Reload.
+    // After Reload. (The document's changes are told by the script editor's link, which takes
+    // every one of them.)
     void Changed();
 
 private:
