@@ -198,7 +198,7 @@ bool TfrmMain::RunCommandLine()
         CompileFromCommandLine(FArguments.first(), FArguments.at(1).toLower() == QLatin1String("/compiletest"));
         return true;
     }
-    if (!FArguments.isEmpty() && QFileInfo(FArguments.first()).isFile()) {
+    if (!FArguments.isEmpty() && QFileInfo::exists(FArguments.first())) {
         LoadScriptFile(FArguments.first());
         PostShowStartupSection();
         return true;

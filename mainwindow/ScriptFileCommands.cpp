@@ -32,7 +32,9 @@ struct TBusyCursor {
 
 void TfrmMain::LoadScriptFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    // A device, a pipe or a folder is read no further than the reason it is refused, which the
+    // user is told; a path that is gone (a stale recent file) opens nothing.
+    if (!QFileInfo::exists(path))
         return;
     TBusyCursor busy;
     BeginUpdate();

@@ -2,20 +2,25 @@
 // change of it would keep the editor busy for seconds), and the editor is editable again once the
 // line is gone; a file too large for an editor is refused with a word.
 #include "../platform/TestFiles.h"
+#include "ScriptedFileDialogs.h"
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
+#include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/Scintilla.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -38,6 +43,8 @@ private Q_SLOTS:
     void overlongLineIsShownReadOnly_data();
     void overlongLineIsShownReadOnly();
     void fileLargerThanAnEditorHoldsIsRefused();
+    void notARegularFileIsRefusedWithAWord_data();
+    void notARegularFileIsRefusedWithAWord();
 
 private:
     std::unique_ptr<TScriptedMessageBoxes> FBoxes;
@@ -104,6 +111,43 @@ void TestLargeInputWindow::fileLargerThanAnEditorHoldsIsRefused()
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(FBoxes->shown.size(), 1);
     QVERIFY2(FBoxes->shown[0].contains(QStringLiteral("text files are read up to 64 MiB")), qPrintable(FBoxes->shown[0]));
+    QCOMPARE(window->SelectedScript()->Filename(), QString());
+}
+
+void TestLargeInputWindow::notARegularFileIsRefusedWithAWord_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a device") << QStringLiteral("/dev/zero") << QStringLiteral("not a regular file");
+    QTest::newRow("a pipe") << QStringLiteral("pipe") << QStringLiteral("not a regular file");
+    QTest::newRow("a folder") << QStringLiteral("folder") << QStringLiteral("is a folder");
+}
+
+// Opened from the command line or through Open, a path that is no file is refused with its
+// reason, quickly, and nothing is loaded.
+void TestLargeInputWindow::notARegularFileIsRefusedWithAWord()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (path == QLatin1String("pipe")) {
+        path = dir.filePath(path);
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (path == QLatin1String("folder")) {
+        path = dir.filePath(path);
+        QVERIFY(QDir().mkpath(path));
+    }
+    auto window = StartWindow({path});
+    QCOMPARE(FBoxes->shown.size(), 1);
+    QVERIFY2(FBoxes->shown[0].contains(reason), qPrintable(FBoxes->shown[0]));
+    QCOMPARE(window->SelectedScript()->Filename(), QString());
+
+    FBoxes->shown.clear();
+    TScriptedFileDialogs dialogs;
+    dialogs.answers = {path};
+    window->Actions()->actOpen->trigger();
+    QCOMPARE(FBoxes->shown.size(), 1);
+    QVERIFY2(FBoxes->shown[0].contains(reason), qPrintable(FBoxes->shown[0]));
     QCOMPARE(window->SelectedScript()->Filename(), QString());
 }
 
