@@ -35,15 +35,13 @@ void TInnoSectionList::Refresh()
     FStartLine = -1;
     if (!FScript)
         return;
-    // Binding every entry line is one change of the document.
-    FScript->beginUpdate();
+    // Binding the entry lines reads the document: no change, no edit for the views to gather.
     FStartLine = ForEachEntryRun([this](int first, int count, const QString& joined) {
         TInnoSectionListItem* item = AddItem(first);
         item->SetAsText(joined);
         item->SetLineHint(first);
         FScript->bindRun(first, count, item->Id());
     });
-    FScript->endUpdate();
 }
 
 int TInnoSectionList::ForEachEntryRun(const std::function<void(int first, int count, const QString& joined)>& visit) const
