@@ -1,8 +1,8 @@
 #include "mainwindow/CodeEditorLink.h"
 
 #include "mainwindow/EditorLines.h"
+#include "model/ChangedLines.h"
 #include "mainwindow/Scintilla.h"
-#include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
 
@@ -77,30 +77,20 @@ void TCodeEditorLink::Reload()
 
 void TCodeEditorLink::SetEolMode()
 {
-    Send(FEditor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(FScript->Script().defaultBreak())));
+    editorlines::SetEolMode(FEditor, FScript->Script().defaultBreak());
 }
 
 void TCodeEditorLink::EditorModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
     if (!FScript || FToEditor)
         return;
-    if (type & Sci::SC_MOD_BEFOREINSERT)
-        EditorWillChange(position, 0);
-    else if (type & Sci::SC_MOD_BEFOREDELETE)
-        EditorWillChange(position, length);
-    else if (type & Sci::SC_MOD_INSERTTEXT)
-        EditorChanged(position, length);
-    else if (type & Sci::SC_MOD_DELETETEXT)
-        EditorChanged(position, 0);
+    DispatchModification(type, position, length, [this](int at, int deleted) { EditorWillChange(at, deleted); },
+                         [this](int at, int inserted) { EditorChanged(at, inserted); });
 }
 
 void TCodeEditorLink::EditorWillChange(int position, int deletedLength)
 {
-    long first = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    // A change at the start of a line may join the previous line's CR with an LF, or part them.
-    if (first > 0 && LineStart(FEditor, first) == position)
-        --first;
-    const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + deletedLength));
+    const auto [first, last] = TouchedLines(FEditor, position, deletedLength);
     const long shown = TextLineCount(FEditor);
     FPendingFirst = int(std::min(first, shown));
     FPendingRemoved = int(std::max(0L, std::min(last + 1, shown) - FPendingFirst));

@@ -61,6 +61,37 @@ void MoveCaret(QsciScintilla* editor, long line, long column)
     Send(editor, Sci::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(std::min(lineStart + column, lineEnd)));
 }
 
+std::pair<long, long> TouchedLines(QsciScintilla* editor, int position, int length)
+{
+    long first = Send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    if (first > 0 && LineStart(editor, first) == position)
+        --first;
+    return {first, Send(editor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + length))};
+}
+
+void DispatchModification(int type, int position, int length, const std::function<void(int, int)>& willChange,
+                          const std::function<void(int, int)>& changed)
+{
+    if (type & Sci::SC_MOD_BEFOREINSERT)
+        willChange(position, 0);
+    else if (type & Sci::SC_MOD_BEFOREDELETE)
+        willChange(position, length);
+    else if (type & Sci::SC_MOD_INSERTTEXT)
+        changed(position, length);
+    else if (type & Sci::SC_MOD_DELETETEXT)
+        changed(position, 0);
+}
+
+void SetEolMode(QsciScintilla* editor, TLineBreak brk)
+{
+    int mode = Sci::SC_EOL_CRLF;
+    if (brk == TLineBreak::Lf)
+        mode = Sci::SC_EOL_LF;
+    else if (brk == TLineBreak::Cr)
+        mode = Sci::SC_EOL_CR;
+    Send(editor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(mode));
+}
+
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes)
 {
     Send(editor, Sci::SCI_BEGINUNDOACTION);

@@ -2,6 +2,9 @@
 
 #include "model/ScriptLines.h"
 
+#include <functional>
+#include <utility>
+
 class QsciScintilla;
 
 // The editor's text as lines, by byte positions: what both editor links read and write.
@@ -18,6 +21,14 @@ bool ReadLine(QsciScintilla* editor, long line, TScriptLine& result);
 long TextLineCount(QsciScintilla* editor);
 // Puts the caret on the line at the column, or at the line's end when it is shorter.
 void MoveCaret(QsciScintilla* editor, long line, long column);
+// The first and the last editor line a change at position of length bytes touches. A change at
+// the start of a line touches the line above too: its CR may join an LF, or part from one.
+std::pair<long, long> TouchedLines(QsciScintilla* editor, int position, int length);
+// Passes Scintilla's notice of a modification on: willChange(position, deletedLength) before a
+// change, changed(position, insertedLength) after it; other notices are dropped.
+void DispatchModification(int type, int position, int length, const std::function<void(int, int)>& willChange,
+                          const std::function<void(int, int)>& changed);
+void SetEolMode(QsciScintilla* editor, TLineBreak brk);
 // Replaces the bytes [start, end) as one undo step.
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes);
 

@@ -24,15 +24,6 @@ bool SameLine(const TScriptLines& lines, int index, const TScriptLine& line)
 
 } // namespace
 
-int EolModeOf(TLineBreak brk)
-{
-    switch (brk) {
-    case TLineBreak::Lf: return Sci::SC_EOL_LF;
-    case TLineBreak::Cr: return Sci::SC_EOL_CR;
-    default: return Sci::SC_EOL_CRLF;
-    }
-}
-
 TScriptEditorLink::TScriptEditorLink(QsciScintilla* editor, QObject* parent)
     : QObject(parent)
     , FEditor(editor)
@@ -121,30 +112,20 @@ TScriptEditorLink::TReloadScope::~TReloadScope()
 
 void TScriptEditorLink::SetEolMode()
 {
-    Send(FEditor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(EolModeOf(FScript->Script().defaultBreak())));
+    editorlines::SetEolMode(FEditor, FScript->Script().defaultBreak());
 }
 
 void TScriptEditorLink::EditorModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
     if (!FScript || FToEditor)
         return;
-    if (type & Sci::SC_MOD_BEFOREINSERT)
-        EditorWillChange(position, 0);
-    else if (type & Sci::SC_MOD_BEFOREDELETE)
-        EditorWillChange(position, length);
-    else if (type & Sci::SC_MOD_INSERTTEXT)
-        EditorChanged(position, length);
-    else if (type & Sci::SC_MOD_DELETETEXT)
-        EditorChanged(position, 0);
+    DispatchModification(type, position, length, [this](int at, int deleted) { EditorWillChange(at, deleted); },
+                         [this](int at, int inserted) { EditorChanged(at, inserted); });
 }
 
 void TScriptEditorLink::EditorWillChange(int position, int deletedLength)
 {
-    long first = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    // A change at the start of a line may join the previous line's CR with an LF, or part them.
-    if (first > 0 && LineStart(FEditor, first) == position)
-        --first;
-    const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + deletedLength));
+    const auto [first, last] = TouchedLines(FEditor, position, deletedLength);
     const int count = FScript->Script().count();
     FPendingFirst = int(std::min<long>(first, count));
     FPendingRemoved = std::max(0, int(std::min<long>(last + 1, count)) - FPendingFirst);

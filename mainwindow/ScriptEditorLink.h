@@ -8,9 +8,6 @@
 class QsciScintilla;
 class TInnoScript;
 
-// Scintilla's end-of-line mode that types the given break.
-int EolModeOf(TLineBreak brk);
-
 // Keeps a script editor and the script document equal byte for byte (line breaks included) by
 // passing line ranges both ways. An edit in the editor replaces only the document lines it
 // touched, so every other line keeps its entry binding; a change of the document replaces only
