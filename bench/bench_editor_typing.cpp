@@ -11,9 +11,9 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PageTable.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "language/ScriptTokenizer.h"
 #include "language/ui/EditorHighlighting.h"
 #include "language/ui/ScriptLexer.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
+#include "widgets/Scintilla.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ScriptEditorLink.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 

@@ -8,9 +8,9 @@
 
 #include "mainwindow/EditorOutline.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/Scintilla.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -2,9 +2,9 @@
 
 #include "editors/FlagCheckBox.h"
 #include "editors/KvLookupCombo.h"
-#include "mainwindow/FileIcons.h"
 #include "model/FileDirEntries.h"
 #include "model/InnoScript.h"
+#include "widgets/FileIcons.h"
 
 #include <QComboBox>
 #include <QGridLayout>

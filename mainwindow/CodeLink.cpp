@@ -1,8 +1,8 @@
 #include "mainwindow/CodeLink.h"
 
 #include "language/OutlineIndex.h"
-#include "mainwindow/Scintilla.h"
 #include "model/ScriptLines.h"
+#include "widgets/Scintilla.h"
 
 #include <QListWidget>
 #include <QMouseEvent>

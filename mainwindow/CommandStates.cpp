@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 void TfrmMain::UpdateCommandStates()
 {

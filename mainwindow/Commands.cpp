@@ -5,7 +5,7 @@
 #include "mainwindow/SectionListView.h"
 
 #include <QMenu>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 void TfrmMain::ConnectCommands()
 {

@@ -1,6 +1,6 @@
 #include "mainwindow/EditorCommands.h"
 
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QPoint>
 

@@ -1,7 +1,7 @@
 #include "mainwindow/EditorInput.h"
 
 #include "mainwindow/EditorCommands.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "mainwindow/EditorOutline.h"
 
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "language/ui/ColorCodes.h"
 #include "language/ui/EditorHighlighting.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 // QScintilla's headers use the Qt keywords, which this project switches off.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS

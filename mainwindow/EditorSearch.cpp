@@ -2,7 +2,7 @@
 
 #include "editors/MessageBoxes.h"
 #include "editors/TextReplaceDialog.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 

@@ -5,7 +5,6 @@
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
 #include "model/CompilerRules.h"
 #include "model/EntryBatch.h"
@@ -15,6 +14,7 @@
 #include "model/RegistryImport.h"
 #include "model/ScriptPaths.h"
 #include "platform/WindowsPaths.h"
+#include "widgets/Scintilla.h"
 
 #include <QAction>
 #include <QDir>

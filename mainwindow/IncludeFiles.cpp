@@ -1,11 +1,11 @@
 #include "mainwindow/IncludeFiles.h"
 
 #include "mainwindow/EncodingOnSave.h"
-#include "mainwindow/Scintilla.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 #include "platform/TextFileCodec.h"
+#include "widgets/Scintilla.h"
 
 #include <QFile>
 #include <QFileInfo>

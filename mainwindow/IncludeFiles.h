@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QObject>
 #include <QPointer>

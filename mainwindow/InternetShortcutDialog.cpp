@@ -1,6 +1,6 @@
 #include "mainwindow/InternetShortcutDialog.h"
 
-#include "mainwindow/WebAddresses.h"
+#include "platform/WebAddresses.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -23,7 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "mainwindow/PageDescriptions.h"
 
 #include <QMenuBar>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 

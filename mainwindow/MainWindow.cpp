@@ -7,7 +7,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/ShellOpen.h"
+#include "widgets/ShellOpen.h"
 #include "mainwindow/WindowLayout.h"
 #include "compile/CompilerHost.h"
 #include "compile/CompilerHostPool.h"
@@ -27,7 +27,7 @@
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QTimer>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 void TfrmMain::Guarded(const std::function<void()>& command)
 {

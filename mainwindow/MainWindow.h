@@ -2,8 +2,8 @@
 
 #include "editors/InnoBaseForm.h"
 #include "editors/InnoMainWindow.h"
-#include "mainwindow/FileIcons.h"
 #include "mainwindow/PageTable.h"
+#include "widgets/FileIcons.h"
 
 #include <QMainWindow>
 #include <QPoint>

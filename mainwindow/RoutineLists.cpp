@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QStyle>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,5 @@
 #pragma once
 
-// QScintilla's headers use the Qt keywords, which this project switches off.
-#define signals Q_SIGNALS
-#define slots Q_SLOTS
-#include <Qsci/qsciscintilla.h>
-#undef signals
-#undef slots
+// The editor widget's header lives in widgets/; the [Code] editor link and the editor line helpers
+// still include it by this name.
+#include "widgets/Scintilla.h"

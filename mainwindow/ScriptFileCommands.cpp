@@ -16,7 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "mainwindow/EditorPreferences.h"
 #include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/Scintilla.h"
 
 #include <QBoxLayout>
 #include <QDir>

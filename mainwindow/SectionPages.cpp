@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QStackedWidget>
 #include <QStyle>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 TNavEntry* TfrmMain::NavigationEntry(TPageId page) const
 {

@@ -17,7 +17,7 @@
 #include <QInputDialog>
 #include <QRegularExpression>
 #include <QUuid>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "platform/TextFileCodec.h"
 
 #include <QLabel>
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 QsciScintilla* TfrmMain::ActiveSynEdit() const
 {

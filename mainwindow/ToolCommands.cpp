@@ -6,17 +6,17 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/ShellOpen.h"
 #include "mainwindow/UpdateCommands.h"
-#include "mainwindow/WebAddresses.h"
 #include "model/ActionEntries.h"
 #include "model/FileDirEntries.h"
 #include "model/IniRegistryEntries.h"
 #include "model/InnoScript.h"
 #include "platform/InnoSetupLocations.h"
+#include "platform/WebAddresses.h"
 #include "platform/WindowsPaths.h"
 #include "platform/WineRegistry.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QApplication>

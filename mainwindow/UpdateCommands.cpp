@@ -5,13 +5,13 @@
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ShellOpen.h"
 #include "platform/AppVersion.h"
 #include "preferences/InnoPreferences.h"
 #include "update/AboutBox.h"
 #include "update/DownloadForm.h"
 #include "update/UpdateAvailableForm.h"
 #include "update/VersionRequest.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "settings/UninstallIconControl.h"
 
-#include "mainwindow/FileIcons.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
+#include "widgets/FileIcons.h"
 
 #include <QComboBox>
 #include <QFormLayout>

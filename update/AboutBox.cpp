@@ -1,7 +1,7 @@
 #include "update/AboutBox.h"
 
-#include "mainwindow/WebAddresses.h"
 #include "platform/AppVersion.h"
+#include "platform/WebAddresses.h"
 #include "update/ComponentVersions.h"
 #include "update/InfoDialogFrame.h"
 

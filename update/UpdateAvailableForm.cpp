@@ -1,7 +1,7 @@
 #include "update/UpdateAvailableForm.h"
 
-#include "mainwindow/WebAddresses.h"
 #include "platform/AppVersion.h"
+#include "platform/WebAddresses.h"
 #include "update/InfoDialogFrame.h"
 
 #include <QDialogButtonBox>

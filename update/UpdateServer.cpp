@@ -1,7 +1,7 @@
 #include "update/UpdateServer.h"
 
-#include "mainwindow/WebAddresses.h"
 #include "platform/IniDocument.h"
+#include "platform/WebAddresses.h"
 #include "preferences/InnoPreferences.h"
 
 #include <QRegularExpression>

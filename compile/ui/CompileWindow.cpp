@@ -6,10 +6,10 @@
 #include "editors/FormPlacement.h"
 #include "editors/InnoMainWindow.h"
 #include "editors/MessageBoxes.h"
-#include "mainwindow/ShellOpen.h"
 #include "model/InnoScript.h"
 #include "platform/InnoSetupLocations.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QFileInfo>

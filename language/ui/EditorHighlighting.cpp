@@ -3,8 +3,8 @@
 #include "language/HighlightSchemes.h"
 #include "language/ui/PascalLexer.h"
 #include "language/ui/ScriptLexer.h"
-#include "mainwindow/Scintilla.h"
 #include "platform/CorvaneError.h"
+#include "widgets/Scintilla.h"
 
 TEditorHighlighting& TEditorHighlighting::Instance()
 {

@@ -1,7 +1,7 @@
 #include "language/ui/LineStateLexer.h"
 
 #include "language/ui/ColorCodes.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 constexpr int kNoLine = std::numeric_limits<int>::max();

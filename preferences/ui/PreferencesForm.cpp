@@ -7,13 +7,13 @@
 #include "language/ui/EditorHighlighting.h"
 #include "language/ui/PascalLexer.h"
 #include "language/ui/ScriptLexer.h"
-#include "mainwindow/Scintilla.h"
 #include "platform/CommaText.h"
 #include "platform/CorvaneError.h"
 #include "platform/IniDocument.h"
 #include "preferences/InnoPreferences.h"
 #include "preferences/ui/ColorCodeButton.h"
 #include "preferences/ui/SignToolDetails.h"
+#include "widgets/Scintilla.h"
 
 #include <QAction>
 #include <QApplication>

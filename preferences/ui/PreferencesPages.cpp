@@ -4,7 +4,7 @@
 #include "editors/FileDialogs.h"
 #include "language/HighlightSchemes.h"
 #include "preferences/ui/ColorCodeButton.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "language/ui/EditorHighlighting.h"
 #include "language/ui/PascalLexer.h"
 #include "language/ui/ScriptLexer.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QStandardPaths>

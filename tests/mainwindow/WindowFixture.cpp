@@ -2,7 +2,7 @@
 
 #include "editors/InnoBaseForm.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/SectionListView.h"
 

@@ -3,7 +3,7 @@
 #include "WindowFixture.h"
 
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ShellOpen.h"
+#include "widgets/ShellOpen.h"
 
 #include <QDir>
 #include <QStandardPaths>

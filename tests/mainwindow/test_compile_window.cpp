@@ -8,8 +8,8 @@
 #include "editors/InnoMainWindow.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ShellOpen.h"
 #include "model/InnoScript.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +26,7 @@
 #include <QTimer>
 #include <optional>
 
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 namespace {
 

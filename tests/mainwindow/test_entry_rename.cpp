@@ -6,7 +6,7 @@
 
 #include "editors/BaseEdit.h"
 #include "mainwindow/PageDescriptions.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QLineEdit>
 #include <QStandardPaths>

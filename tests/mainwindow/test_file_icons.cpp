@@ -1,10 +1,10 @@
 #include "WindowFixture.h"
 
-#include "mainwindow/FileIcons.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 #include "tests/Prerequisite.h"
+#include "widgets/FileIcons.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,8 +7,8 @@
 #include "editors/TextReplaceDialog.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 #include "editors/AddDirectory.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
 #include "platform/WindowsPaths.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QCheckBox>

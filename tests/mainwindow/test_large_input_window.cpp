@@ -8,10 +8,10 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
+#include "widgets/Scintilla.h"
 
 #include <QDir>
 #include <QElapsedTimer>

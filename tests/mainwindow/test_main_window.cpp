@@ -5,7 +5,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
 

@@ -9,10 +9,10 @@
 #include "language/ui/ScriptLexer.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "platform/IniDocument.h"
 #include "preferences/ui/ColorCodeButton.h"
 #include "preferences/ui/PreferencesForm.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -8,9 +8,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "settings/SettingsForm.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,8 +5,8 @@
 
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NavigationBar.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QListWidget>

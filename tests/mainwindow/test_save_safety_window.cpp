@@ -7,7 +7,7 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include "model/InnoScript.h"
 

@@ -8,7 +8,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
 

@@ -5,9 +5,9 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
 #include "model/InnoScript.h"
 #include "settings/SettingsForm.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QLineEdit>

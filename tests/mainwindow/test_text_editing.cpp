@@ -7,7 +7,7 @@
 #include "editors/ExpertMsgBox.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 // QScintilla's headers use the Qt keywords, which this project switches off.
 #define signals Q_SIGNALS
 #define slots Q_SLOTS

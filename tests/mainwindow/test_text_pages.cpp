@@ -9,9 +9,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/Scintilla.h"
 #include "model/CodeSectionView.h"
 #include "model/InnoScript.h"
+#include "widgets/Scintilla.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,11 +8,11 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SectionListView.h"
-#include "mainwindow/ShellOpen.h"
-#include "mainwindow/WebAddresses.h"
 #include "model/InnoScript.h"
 #include "platform/DataFolder.h"
+#include "platform/WebAddresses.h"
 #include "platform/WindowsPaths.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QApplication>

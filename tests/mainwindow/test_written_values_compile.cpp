@@ -27,7 +27,7 @@
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
 #include "mainwindow/PageDescriptions.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 
 #include <QComboBox>
 #include <QKeySequenceEdit>

@@ -4,8 +4,8 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ShellOpen.h"
-#include "mainwindow/WebAddresses.h"
+#include "widgets/ShellOpen.h"
+#include "platform/WebAddresses.h"
 #include "platform/AppVersion.h"
 #include "update/AboutBox.h"
 #include "update/ComponentVersions.h"

@@ -7,14 +7,14 @@
 
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/ShellOpen.h"
-#include "mainwindow/WebAddresses.h"
 #include "model/InnoScript.h"
 #include "platform/AppVersion.h"
+#include "platform/WebAddresses.h"
 #include "preferences/InnoPreferences.h"
 #include "update/DownloadForm.h"
 #include "update/UpdateAvailableForm.h"
 #include "update/VersionRequest.h"
+#include "widgets/ShellOpen.h"
 
 #include <QAction>
 #include <QApplication>

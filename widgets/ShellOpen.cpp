@@ -1,4 +1,4 @@
-#include "mainwindow/ShellOpen.h"
+#include "widgets/ShellOpen.h"
 
 #include "compile/ExecutableKind.h"
 #include "compile/ProgramCommand.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/PeIcons.h"
+#include "platform/PeIcons.h"
 
 #include "platform/PeResources.h"
 

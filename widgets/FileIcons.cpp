@@ -1,6 +1,6 @@
-#include "mainwindow/FileIcons.h"
+#include "widgets/FileIcons.h"
 
-#include "mainwindow/PeIcons.h"
+#include "platform/PeIcons.h"
 #include "model/InnoScript.h"
 #include "platform/WindowsPaths.h"
 
