@@ -31,6 +31,8 @@ public:
     TfrmInnoBase(const TfrmInnoBase&) = delete;
     TfrmInnoBase& operator=(const TfrmInnoBase&) = delete;
 
+    // The window itself, e.g. as the parent of the dialogs it opens.
+    QWidget* Form() const { return FForm; }
     TInnoScript* Script() const { return FContext.script; }
     TInnoPreferences* Preferences() const { return FContext.preferences; }
     IInnoMainWindow* Requests() const { return FContext.requests; }
@@ -57,6 +59,9 @@ public:
     void PopupEditMenuFor(QWidget* field, const QPoint& globalPos);
     // Replaces the target's whole text by the value and selects it.
     static void InsertIntoField(QWidget* target, const QString& value);
+    // Opens a version menu for a button; the choice reaches WindowsVersionSelected or
+    // WindowsNTVersionSelected.
+    void PopupVersionMenu(bool nt, QWidget* button);
 
     QAction* EditUndo1;
     QAction* EditCut1;
@@ -78,8 +83,6 @@ protected:
     // A version item was chosen from the menu opened by button.
     virtual void WindowsVersionSelected(QAction* item, QWidget* button);
     virtual void WindowsNTVersionSelected(QAction* item, QWidget* button);
-    // Opens a version menu for a button; the choice reaches the virtual operation above.
-    void PopupVersionMenu(bool nt, QWidget* button);
 
 private:
     void EnableEditItems();

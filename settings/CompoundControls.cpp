@@ -1,10 +1,10 @@
 #include "settings/CompoundControls.h"
 
+#include "editors/InnoBaseForm.h"
 #include "model/CompilerRules.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
 #include "platform/InnoSetupLocations.h"
-#include "settings/SettingsForm.h"
 #include "settings/SetupDirectives.h"
 
 #include <QComboBox>
@@ -153,7 +153,7 @@ void TCompressionControl::SetLevelEnabled(bool enabled)
 
 // ---------------------------------------------------------------------------------------------
 
-TVersionPairControl::TVersionPairControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent)
+TVersionPairControl::TVersionPairControl(const TSetupDirective& directive, TfrmInnoBase& form, QWidget* parent)
     : TDirectiveControl(directive, parent)
     , FWindows(new QLineEdit(parent))
     , FNt(new QLineEdit(parent))
@@ -169,7 +169,7 @@ TVersionPairControl::TVersionPairControl(const TSetupDirective& directive, TfrmS
         button->setArrowType(Qt::DownArrow);
         button->setToolTip(QStringLiteral("Choose a version"));
         const bool nt = button == FNtButton;
-        QObject::connect(button, &QToolButton::clicked, button, [&form, button, nt] { form.ShowVersionMenu(nt, button); });
+        QObject::connect(button, &QToolButton::clicked, button, [&form, button, nt] { form.PopupVersionMenu(nt, button); });
     }
     // Inno Setup 6 takes no Windows 9x version: its box is offered only to empty a value the
     // script holds.

@@ -36,7 +36,7 @@ private:
 // down the version menu.
 class TVersionPairControl final : public TDirectiveControl {
 public:
-    TVersionPairControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent);
+    TVersionPairControl(const TSetupDirective& directive, TfrmInnoBase& form, QWidget* parent);
     QString Written() const override;
     // A version the compiler refuses, or one Setup never runs with.
     QString Problem() const override;

@@ -1,14 +1,12 @@
 #include "settings/DirectiveControls.h"
 
 #include "editors/FileDialogs.h"
+#include "editors/InnoBaseForm.h"
 #include "model/InnoScript.h"
 #include "model/ScriptPaths.h"
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 #include "settings/ColourValues.h"
-#include "settings/SettingsForm.h"
-#include "settings/CompoundControls.h"
-#include "settings/UninstallIconControl.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -111,7 +109,7 @@ void TDirectiveControl::PaintBlanked(QWidget* widget)
 
 // ---------------------------------------------------------------------------------------------
 
-TTextControl::TTextControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent)
+TTextControl::TTextControl(const TSetupDirective& directive, TfrmInnoBase& form, QWidget* parent)
     : TDirectiveControl(directive, parent)
     , FForm(form)
     , FEdit(new QLineEdit(Row()))
@@ -171,16 +169,16 @@ void TTextControl::Clear()
     PaintBlanked(FEdit);
 }
 
-void TTextControl::Browse(TfrmSettings& form)
+void TTextControl::Browse(TfrmInnoBase& form)
 {
     const QString folder = form.Script() ? form.Script()->ScriptFolder() : QString();
     const QString all = QStringLiteral("All Files (*.*)");
     TFileDialogs& dialogs = TFileDialogs::Current();
     // The log file and the manifest are written, the others read.
     const bool written = Directive().name == QLatin1String("LogFile") || Directive().name == QLatin1String("OutputManifestFile");
-    const QString chosen = Directive().kind == TDirectiveKind::Folder ? dialogs.ExistingDirectory(&form, Directive().label, folder)
-                           : written ? dialogs.SaveFileName(&form, Directive().label, folder, all)
-                                     : dialogs.OpenFileName(&form, Directive().label, folder, all);
+    const QString chosen = Directive().kind == TDirectiveKind::Folder ? dialogs.ExistingDirectory(form.Form(), Directive().label, folder)
+                           : written ? dialogs.SaveFileName(form.Form(), Directive().label, folder, all)
+                                     : dialogs.OpenFileName(form.Form(), Directive().label, folder, all);
     if (chosen.isEmpty())
         return;
     // [Setup] paths are read by the compiler, which takes them from the script's folder or as
@@ -449,35 +447,4 @@ void TLogMethodControl::DoRead(const QString& value)
 void TLogMethodControl::Clear()
 {
     FAppend->setChecked(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-std::unique_ptr<TDirectiveControl> MakeDirectiveControl(const TSetupDirective& directive, TfrmSettings& form,
-                                                        QWidget* parent)
-{
-    switch (directive.kind) {
-    case TDirectiveKind::Text:
-    case TDirectiveKind::File:
-    case TDirectiveKind::Folder:
-        return std::make_unique<TTextControl>(directive, form, parent);
-    case TDirectiveKind::Flag:
-        return std::make_unique<TFlagControl>(directive, parent);
-    case TDirectiveKind::Choice:
-    case TDirectiveKind::Direction:
-        return std::make_unique<TChoiceControl>(directive, parent);
-    case TDirectiveKind::Number:
-        return std::make_unique<TNumberControl>(directive, parent);
-    case TDirectiveKind::Colour:
-        return std::make_unique<TColourControl>(directive, parent);
-    case TDirectiveKind::Compression:
-        return std::make_unique<TCompressionControl>(directive, parent);
-    case TDirectiveKind::VersionPair:
-        return std::make_unique<TVersionPairControl>(directive, form, parent);
-    case TDirectiveKind::UninstallIcon:
-        return std::make_unique<TUninstallIconControl>(directive, form.Script(), parent);
-    case TDirectiveKind::LogMethod:
-        return std::make_unique<TLogMethodControl>(directive, parent);
-    }
-    return nullptr;
 }

@@ -17,7 +17,7 @@ class QLineEdit;
 class QRadioButton;
 class QToolButton;
 class QWidget;
-class TfrmSettings;
+class TfrmInnoBase;
 
 // The control of one directive on its page: reads the directive's value into the control,
 // writes the control's value back, and is blanked for a directive the script repeats.
@@ -79,7 +79,7 @@ private:
 // Text, file and folder edits.
 class TTextControl final : public TDirectiveControl {
 public:
-    TTextControl(const TSetupDirective& directive, TfrmSettings& form, QWidget* parent);
+    TTextControl(const TSetupDirective& directive, TfrmInnoBase& form, QWidget* parent);
     QString Written() const override;
     // SetupIconFile: the compiler reads the icon, so it must be there and be an icon.
     QString Problem() const override;
@@ -90,8 +90,8 @@ protected:
     void Clear() override;
 
 private:
-    void Browse(TfrmSettings& form);
-    TfrmSettings& FForm;
+    void Browse(TfrmInnoBase& form);
+    TfrmInnoBase& FForm;
     QLineEdit* FEdit;
 };
 
@@ -180,10 +180,6 @@ private:
     QRadioButton* FOverwrite;
     QRadioButton* FAppend;
 };
-
-// The control for a directive of the table.
-std::unique_ptr<TDirectiveControl> MakeDirectiveControl(const TSetupDirective& directive, TfrmSettings& form,
-                                                        QWidget* parent);
 
 // Combo box items carry their written value under this role; items that show a value the list
 // does not offer are marked with the second.

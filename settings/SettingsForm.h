@@ -46,9 +46,6 @@ public:
     const QSet<QString>& DisabledDirectives() const { return FDisabledControls; }
     TDirectiveControl* Control(const QString& name) const;
 
-    // For the controls: the version menus of the base form.
-    void ShowVersionMenu(bool nt, QWidget* button) { PopupVersionMenu(nt, button); }
-
     QListWidget* JvImageListBox1;
     QStackedWidget* PageControl1;
     QLabel* lblDisabledSettings;

@@ -6,6 +6,7 @@
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SetupDirectives.h"
 #include "settings/CompoundControls.h"
+#include "settings/UninstallIconControl.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -66,6 +67,36 @@ QLabel* PageHeading(const QString& caption, QWidget* page)
     return heading;
 }
 
+// The control for a directive of the table.
+std::unique_ptr<TDirectiveControl> makeDirectiveControl(const TSetupDirective& directive, TfrmInnoBase& form,
+                                                        QWidget* parent)
+{
+    switch (directive.kind) {
+    case TDirectiveKind::Text:
+    case TDirectiveKind::File:
+    case TDirectiveKind::Folder:
+        return std::make_unique<TTextControl>(directive, form, parent);
+    case TDirectiveKind::Flag:
+        return std::make_unique<TFlagControl>(directive, parent);
+    case TDirectiveKind::Choice:
+    case TDirectiveKind::Direction:
+        return std::make_unique<TChoiceControl>(directive, parent);
+    case TDirectiveKind::Number:
+        return std::make_unique<TNumberControl>(directive, parent);
+    case TDirectiveKind::Colour:
+        return std::make_unique<TColourControl>(directive, parent);
+    case TDirectiveKind::Compression:
+        return std::make_unique<TCompressionControl>(directive, parent);
+    case TDirectiveKind::VersionPair:
+        return std::make_unique<TVersionPairControl>(directive, form, parent);
+    case TDirectiveKind::UninstallIcon:
+        return std::make_unique<TUninstallIconControl>(directive, form.Script(), parent);
+    case TDirectiveKind::LogMethod:
+        return std::make_unique<TLogMethodControl>(directive, parent);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TfrmSettings::BuildWindow()
@@ -94,7 +125,7 @@ void TfrmSettings::BuildWindow()
         pages.insert(captions[i], page);
     }
     for (const TSetupDirective& directive : SetupDirectives()) {
-        FControls.push_back(MakeDirectiveControl(directive, *this, pages.value(directive.page)));
+        FControls.push_back(makeDirectiveControl(directive, *this, pages.value(directive.page)));
         FByName.insert(directive.name.toLower(), FControls.back().get());
     }
     for (const QString& caption : captions)
