@@ -25,9 +25,28 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
 #include "widgets/Scintilla.h"
+
+namespace {
+
+// The panes whose sizes the saved layout keeps.
+TLayoutPanes layoutPanes(const TfrmMain& w)
+{
+    return {.navBarSplitter = w.splitNavBar,
+            .navBar = w.pnlNavBar,
+            .codeSplitter = w.splitCode,
+            .functionList = w.JvImageListBox1,
+            .scriptSplitter = w.splitScript,
+            .sectionsPanel = w.pnlInnoSectionsFunctions,
+            .sectionsSplitter = w.splitSections,
+            .sectionList = w.listInnoSections};
+}
+
+} // namespace
 
 void TfrmMain::Guarded(const std::function<void()>& command)
 {
@@ -70,7 +89,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
         resize(0, 0);
         FLayout->SetActive(false);
     }
-    FLayout->Restore(*this);
+    FLayout->Restore(*this, layoutPanes(*this));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -355,7 +374,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         TMessageBoxes::Current().Error(this, e.message());
     }
     try {
-        FLayout->Save(*this);
+        FLayout->Save(*this, layoutPanes(*this));
     } catch (const ECorvaneError& e) {
         TMessageBoxes::Current().Error(this, e.message());
     }

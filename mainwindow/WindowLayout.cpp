@@ -1,11 +1,8 @@
 #include "mainwindow/WindowLayout.h"
 
 #include "editors/FormPlacement.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/NavigationBar.h"
 
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QScreen>
 #include <QSplitter>
 
@@ -54,7 +51,7 @@ QRect onVisibleScreen(const QRect& window)
 
 } // namespace
 
-void TWindowLayout::Restore(TfrmMain& w) const
+void TWindowLayout::Restore(QWidget& w, const TLayoutPanes& p) const
 {
     if (!FActive)
         return;
@@ -67,10 +64,10 @@ void TWindowLayout::Restore(TfrmMain& w) const
     // move() would put the frame there and the window would creep by the frame at each start.
     if (normal.width() > 0 && normal.height() > 0)
         w.setGeometry(onVisibleScreen(normal));
-    setPaneSize(w.splitNavBar, w.pnlNavBar, number("NavBarWidth"));
-    setPaneSize(w.splitCode, w.JvImageListBox1, number("FunctionListWidth"));
-    setPaneSize(w.splitScript, w.pnlInnoSectionsFunctions, number("SectionsPanelWidth"));
-    setPaneSize(w.splitSections, w.listInnoSections, number("SectionListHeight"));
+    setPaneSize(p.navBarSplitter, p.navBar, number("NavBarWidth"));
+    setPaneSize(p.codeSplitter, p.functionList, number("FunctionListWidth"));
+    setPaneSize(p.scriptSplitter, p.sectionsPanel, number("SectionsPanelWidth"));
+    setPaneSize(p.sectionsSplitter, p.sectionList, number("SectionListHeight"));
     const QString state = ini.Value(kSection, QStringLiteral("State"));
     if (state == QLatin1String("maximized"))
         w.setWindowState(w.windowState() | Qt::WindowMaximized);
@@ -78,7 +75,7 @@ void TWindowLayout::Restore(TfrmMain& w) const
         w.setWindowState(w.windowState() | Qt::WindowMinimized);
 }
 
-void TWindowLayout::Save(const TfrmMain& w) const
+void TWindowLayout::Save(const QWidget& w, const TLayoutPanes& p) const
 {
     if (!FActive)
         return;
@@ -92,10 +89,10 @@ void TWindowLayout::Save(const TfrmMain& w) const
     ini.SetValue(kSection, QStringLiteral("State"), w.isMaximized()   ? QStringLiteral("maximized")
                                                     : w.isMinimized() ? QStringLiteral("minimized")
                                                                       : QStringLiteral("normal"));
-    setNumber("NavBarWidth", paneSize(w.splitNavBar, w.pnlNavBar));
-    setNumber("FunctionListWidth", paneSize(w.splitCode, w.JvImageListBox1));
-    setNumber("SectionsPanelWidth", paneSize(w.splitScript, w.pnlInnoSectionsFunctions));
-    setNumber("SectionListHeight", paneSize(w.splitSections, w.listInnoSections));
+    setNumber("NavBarWidth", paneSize(p.navBarSplitter, p.navBar));
+    setNumber("FunctionListWidth", paneSize(p.codeSplitter, p.functionList));
+    setNumber("SectionsPanelWidth", paneSize(p.scriptSplitter, p.sectionsPanel));
+    setNumber("SectionListHeight", paneSize(p.sectionsSplitter, p.sectionList));
     ini.SaveToFile(FFile);
 }
 
