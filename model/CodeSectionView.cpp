@@ -3,6 +3,7 @@
 #include "model/InnoScript.h"
 #include "model/LineDiff.h"
 #include "model/ScriptText.h"
+#include "model/SectionLines.h"
 #include "platform/TextFileCodec.h"
 
 #include <algorithm>

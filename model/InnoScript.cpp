@@ -3,6 +3,7 @@
 #include "model/EntryBatch.h"
 
 #include "language/IncludePath.h"
+#include "model/SectionLines.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/CorvaneError.h"
 #include "platform/FileWriting.h"

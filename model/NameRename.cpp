@@ -3,6 +3,7 @@
 #include "model/InnoScript.h"
 #include "model/ParameterName.h"
 #include "model/ScriptText.h"
+#include "model/SectionLines.h"
 
 #include <QHash>
 #include <algorithm>

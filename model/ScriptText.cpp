@@ -1,7 +1,5 @@
 #include "model/ScriptText.h"
 
-#include "model/ScriptLines.h"
-
 namespace {
 
 bool isTrimmable(QChar c)
@@ -67,30 +65,10 @@ QStringView TrimView(QStringView s)
     return trimView(s);
 }
 
-int ForEachSectionLine(const QString& section, const TScriptLines& lines,
-                       const std::function<void(int, const QString&)>& visit)
+QStringView TrimLeftView(QStringView s)
 {
-    // The walk of a plain list, jumping from header to header.
-    const std::vector<int>& headers = lines.headerIndexes();
-    int result = -1;
-    for (size_t h = 0; h < headers.size(); ++h) {
-        const int header = headers[h];
-        if (!trimLeftView(lines.at(header)).startsWith(section, Qt::CaseInsensitive))
-            continue;
-        if (result == -1)
-            result = header;
-        const int end = h + 1 < headers.size() ? headers[h + 1] : lines.count();
-        for (int i = header + 1; i < end; ++i)
-            visit(i, lines.at(i));
-    }
-    return result;
+    return trimLeftView(s);
 }
-
-int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target)
-{
-    return ForEachSectionLine(section, lines, [&target](int i, const QString& line) { target.append({line, i + 1}); });
-}
-
 
 void RemoveBlankLines(QStringList& lines, bool leadingOnly)
 {
@@ -102,11 +80,6 @@ void RemoveBlankLines(QStringList& lines, bool leadingOnly)
     } else {
         lines.removeIf([](const QString& l) { return TrimText(l).isEmpty(); });
     }
-}
-
-QStringList TrimmedLines(const QStringList& lines)
-{
-    return TScriptLines::splitText(TrimText(lines.join(QLatin1String("\r\n"))));
 }
 
 int IndexOfName(const QStringList& lines, const QString& name)

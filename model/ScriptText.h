@@ -4,18 +4,15 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <initializer_list>
 
-class TScriptLines;
-
-// Text rules shared by the whole model: trimming, section headers, comments, section collection
-// and name=value lines.
+// Text rules shared by the whole model: trimming, section headers, comments and name=value lines.
 
 // Trimming removes leading and trailing characters whose code is at most that of the space.
 QString TrimText(const QString& s);
 QString TrimRightText(const QString& s);
 QStringView TrimView(QStringView s);
+QStringView TrimLeftView(QStringView s);
 
 // Both work on the trimmed line: a header begins with "[", a comment with ";".
 bool IsSectionHeader(const QString& line);
@@ -23,25 +20,16 @@ bool IsCommentLine(const QString& line);
 // Whether the preprocessor joins the line with the next: it ends in a blank (space or tab) and "\".
 bool IsSpanningLine(QStringView line);
 
-// A body line of a section together with its 1-based line number in the text.
+// A body line of a section together with its 1-based line number in the text (SectionLines.h
+// collects them).
 struct TCollectedLine {
     QString text;
     int lineNumber = 0;
 };
 using TCollectedLines = QList<TCollectedLine>;
 
-// Appends the body lines of every occurrence of the section (header with brackets, matched by
-// prefix without regard to case) to target. Returns the 0-based index of its first header, or -1.
-int CollectSection(const QString& section, const TScriptLines& lines, TCollectedLines& target);
-// The same walk without copying: calls visit(index, line) for each body line, 0-based index.
-int ForEachSectionLine(const QString& section, const TScriptLines& lines,
-                       const std::function<void(int, const QString&)>& visit);
-
 // Removes blank lines: only those at the top when leadingOnly, otherwise all.
 void RemoveBlankLines(QStringList& lines, bool leadingOnly);
-
-// The lines' text (joined with line breaks) trimmed, split into lines again.
-QStringList TrimmedLines(const QStringList& lines);
 
 // Name=value lines: the name is the text before the first "=", compared without regard to case
 // and without trimming.

@@ -1,6 +1,7 @@
 #include "model/SectionList.h"
 
 #include "model/ScriptLines.h"
+#include "model/SectionLines.h"
 
 #include <QSet>
 

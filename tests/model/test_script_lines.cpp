@@ -1,5 +1,6 @@
 #include "model/ScriptLines.h"
 #include "model/ScriptText.h"
+#include "model/SectionLines.h"
 
 #include <QRandomGenerator>
 
