@@ -7,6 +7,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
+#include "model/ClipboardPaste.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
 
@@ -202,7 +203,7 @@ namespace {
 int PastedLines(const QString& pasteKey, const QString& text)
 {
     TInnoScript scratch;
-    scratch.PasteFromClipboard(pasteKey, text);
+    PasteFromClipboard(scratch, pasteKey, text);
     return scratch.Script().count();
 }
 
@@ -242,7 +243,7 @@ void TEntryCommands::Paste()
     const QString text = JoinSpanningLines(QApplication::clipboard()->text());
     TInnoScript& script = *FWindow.SelectedScript();
     const int before = script.Script().count();
-    script.PasteFromClipboard(description.pasteKey, text);
+    PasteFromClipboard(script, description.pasteKey, text);
     const bool added = script.Script().count() != before;
     FWindow.RefreshPage(page);
     if (!added)

@@ -41,7 +41,7 @@ struct TPageDescription {
     QList<TPageSection> sections;   // empty for the text pages
     QList<TListColumn> columns;     // the text columns of the list, after the icon column
     bool multiSelect = false;
-    // The section key Paste reads clipboard lines for (see TInnoScript::PasteFromClipboard).
+    // The section key Paste reads clipboard lines for (see model/ClipboardPaste.h).
     QString pasteKey;
     // Shown when Edit is asked for entries of two sections at once (pages of two sections).
     QString mixtureMessage;

@@ -135,8 +135,6 @@ public:
     // Whether a preprocessor line (#ifdef, #else, #endif, #include ...) stands between the lines
     // of the two entries; false when either is unbound.
     bool PreprocessorLineBetween(const TInnoSectionListItem* item1, const TInnoSectionListItem* item2) const;
-    // Adds the clipboard lines that are entries of the page's section (key such as "[files]").
-    void PasteFromClipboard(const QString& section, const QString& clipboardText);
 
     // Section operations
     void ReplaceSection(const QString& section, QStringList newSection);

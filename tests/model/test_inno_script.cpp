@@ -1,4 +1,5 @@
 // The script document: finding sections, bindings, and the text operations.
+#include "model/ClipboardPaste.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 #include "ScriptLinesText.h"
@@ -322,13 +323,13 @@ private Q_SLOTS:
     {
         TInnoScript script;
         script.SetText(lines({"[Files]", "Source: a; DestDir: x"}));
-        script.PasteFromClipboard(QStringLiteral("[Files]"),
-                                  QStringLiteral("Name: {app}\\data\r\nSource: b; DestDir: y\r\nnot an entry\r\n"));
+        PasteFromClipboard(script, QStringLiteral("[Files]"),
+                           QStringLiteral("Name: {app}\\data\r\nSource: b; DestDir: y\r\nnot an entry\r\n"));
         QCOMPARE(script.Text(), lines({"[Files]", "Source: a; DestDir: x", "Source: b; DestDir: y; ", "", "[Dirs]",
                                        "Name: {app}\\data; "}));
         const QString before = script.Text();
-        script.PasteFromClipboard(QStringLiteral("[unknown]"), QStringLiteral("Source: c"));
-        script.PasteFromClipboard(QStringLiteral("[files]"), QString());
+        PasteFromClipboard(script, QStringLiteral("[unknown]"), QStringLiteral("Source: c"));
+        PasteFromClipboard(script, QStringLiteral("[files]"), QString());
         QCOMPARE(script.Text(), before);
     }
 
