@@ -1,0 +1,3 @@
+// The lines use the text rules...
+#include "model/Lines.h"
+#include "model/Text.h"

@@ -1,0 +1,2 @@
+// Upward: refused.
+#include "mainwindow/High.h"
