@@ -147,9 +147,9 @@ QStringList TfrmInnoBase::GetSignTools()
     return platform::GetSignTools();
 }
 
-void TfrmInnoBase::SetSignTools(const QStringList& tools)
+void TfrmInnoBase::SetSignTools(const QStringList& tools, platform::TRegistryWriteDone done)
 {
-    platform::SetSignTools(tools);
+    platform::SetSignTools(tools, std::move(done));
 }
 
 void TfrmInnoBase::PopulateSetupDirs(QMenu* menu)

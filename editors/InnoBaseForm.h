@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WineRegistry.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -46,7 +48,7 @@ public:
     // Inno Setup's install folder as registered; Inno Setup's list of code-signing tools.
     static QString InnoSetupDirFromRegistry();
     static QStringList GetSignTools();
-    static void SetSignTools(const QStringList& tools);
+    static void SetSignTools(const QStringList& tools, platform::TRegistryWriteDone done = {});
 
     // Clears the menu and adds one item per [Dirs] entry (Name without quotes).
     void PopulateSetupDirs(QMenu* menu);

@@ -97,12 +97,12 @@ QStringList GetSignTools()
     return tools;
 }
 
-void SetSignTools(const QStringList& tools)
+void SetSignTools(const QStringList& tools, TRegistryWriteDone done)
 {
     QList<std::pair<QString, QString>> values;
     for (qsizetype i = 0; i < tools.size(); ++i)
         values.append({QStringLiteral("SignTool%1").arg(i), tools[i]});
-    ReplaceRegistryKey(TRegistryRoot::CurrentUser, kSignToolsKey, values);
+    ReplaceRegistryKey(TRegistryRoot::CurrentUser, kSignToolsKey, values, std::move(done));
 }
 
 bool IsModernCompiler(const QString& dir)

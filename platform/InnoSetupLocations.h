@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WineRegistry.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +39,8 @@ QString MissingCompilerAdvice();
 
 // The stored tools in number order, up to the first missing or empty number.
 QStringList GetSignTools();
-// Replaces the stored tools by the lines of the list, as given. Throws ECorvaneError.
-void SetSignTools(const QStringList& tools);
+// Replaces the stored tools by the lines of the list, as given: read back at once, written by Wine
+// in the background, done told of the outcome (see platform::ReplaceRegistryKey).
+void SetSignTools(const QStringList& tools, TRegistryWriteDone done = {});
 
 } // namespace platform

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QKeyEvent>
@@ -340,12 +341,21 @@ void TfrmPreferences::UpdateSignToolButtons()
 
 void TfrmPreferences::WriteSignTools()
 {
-    // Whatever happened, the list shows what the registry holds.
-    try {
-        SetSignTools(FSignTools);
-    } catch (const ECorvaneError& e) {
-        TMessageBoxes::Current().Error(this, e.message());
-    }
+    // Wine writes the list in the background while it reads back at once. A failure is told
+    // over this window, or over its parent once it is closed, and the list then shows again what
+    // the registry holds.
+    const QPointer<TfrmPreferences> window(this);
+    const QPointer<QWidget> owner(parentWidget());
+    SetSignTools(FSignTools, [window, owner](const QString& error) {
+        if (error.isEmpty())
+            return;
+        TMessageBoxes::Current().Error(window ? window.data() : owner.data(),
+                                       QStringLiteral("The code-signing tools were not saved. %1").arg(error));
+        if (window) {
+            window->FSignTools = GetSignTools();
+            window->ShowSignTools();
+        }
+    });
     FSignTools = GetSignTools();
     ShowSignTools();
 }

@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <optional>
 
 using platform::TRegistryRoot;
 
@@ -29,6 +32,14 @@ QString testPrefix()
 bool copyPrefix(const QString& from, const QString& to)
 {
     return wineprefix::CopyPrefix(from, to);
+}
+
+// Writes the tools and waits until Wine has made the change; the error, empty when it did.
+QString setSignToolsAndWait(const QStringList& tools)
+{
+    std::optional<QString> outcome;
+    platform::SetSignTools(tools, [&](const QString& error) { outcome = error; });
+    return QTest::qWaitFor([&] { return outcome.has_value(); }, 180000) ? *outcome : QStringLiteral("no outcome");
 }
 
 QString regHeader(const char* arch)
@@ -167,15 +178,15 @@ private Q_SLOTS:
         const QStringList tools{QStringLiteral("MySign=signtool sign /a $f"),
                                 QStringLiteral("Quoted=\"C:\\Program Files\\sign.exe\" sign \"$f\" café 中"),
                                 QStringLiteral("Third=x")};
-        platform::SetSignTools(tools);
+        QCOMPARE(setSignToolsAndWait(tools), QString());
         QCOMPARE(platform::GetSignTools(), tools);
 
         // Fewer tools replace all of them: no stale SignTool1 or SignTool2 remains.
-        platform::SetSignTools({QStringLiteral("Only=y")});
+        QCOMPARE(setSignToolsAndWait({QStringLiteral("Only=y")}), QString());
         QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("Only=y")});
         QVERIFY(!platform::ReadRegistryKey(TRegistryRoot::CurrentUser, kSignTools).HasValue(QStringLiteral("SignTool1")));
 
-        platform::SetSignTools({});
+        QCOMPARE(setSignToolsAndWait({}), QString());
         QCOMPARE(platform::GetSignTools(), QStringList());
         QVERIFY(!platform::ReadRegistryKey(TRegistryRoot::CurrentUser, kSignTools).Exists());
 
@@ -184,6 +195,84 @@ private Q_SLOTS:
                                      {{QStringLiteral("SignTool0"), QStringLiteral("A=a")},
                                       {QStringLiteral("SignTool2"), QStringLiteral("C=c")}});
         QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("A=a")});
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::RegistryWritesPending(), 180000);
+        // Once the server has saved its files, they hold the change.
+        QTRY_COMPARE_WITH_TIMEOUT(TWineRegistryKey::FromFile(prefix + QStringLiteral("/user.reg"), kSignTools)
+                                      .StringValue(QStringLiteral("SignTool2")), QStringLiteral("C=c"), 30000);
+        QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("A=a")});
+    }
+
+    // The reg tool runs in the background: a write returns while it still runs (here held back
+    // until the test opens a gate, then running the real Wine or failing), reads see the newest
+    // write at once, writes are made in order, and a failed one is reported and forgotten.
+    void writeReturnsWhileWineWorks_data()
+    {
+        QTest::addColumn<QString>("wrapper"); // what runs after the gate opens; empty: no wine on PATH
+        QTest::addColumn<QString>("error");   // part of each write's error; empty when it succeeds
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        QTest::newRow("Wine makes the change") << QStringLiteral("exec '%1' \"$@\"").arg(wine) << QString();
+        QTest::newRow("the reg tool fails")
+            << QStringLiteral("echo 'reg: Unable to import the registry file'; exit 5")
+            << QStringLiteral("Changing the Wine registry failed: reg: Unable to import the registry file");
+        QTest::newRow("Wine is missing") << QString() << QStringLiteral("Is Wine installed?");
+    }
+    void writeReturnsWhileWineWorks()
+    {
+        QFETCH(QString, wrapper);
+        QFETCH(QString, error);
+        const QString prefix = FDir.filePath(QStringLiteral("background-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(copyPrefix(testPrefix(), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        const QStringList before{QStringLiteral("Before=sign $f")};
+        QCOMPARE(setSignToolsAndWait(before), QString());
+
+        const QString bin = prefix + QStringLiteral("/bin");
+        const QString gate = prefix + QStringLiteral("/gate");
+        QVERIFY(QDir().mkpath(bin));
+        if (!wrapper.isEmpty()) {
+            WriteTestFile(bin + QStringLiteral("/wine"),
+                          QStringLiteral("#!/bin/sh\nwhile [ ! -e '%1' ]; do sleep 0.05; done\n%2\n").arg(gate, wrapper).toUtf8());
+            QVERIFY(QFile::setPermissions(bin + QStringLiteral("/wine"), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", wrapper.isEmpty() ? bin.toUtf8() : (bin + QLatin1Char(':')).toUtf8() + path);
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+
+        QStringList errors;
+        int ended = 0;
+        const auto done = [&](const QString& e) {
+            ++ended;
+            if (!e.isEmpty())
+                errors.append(e);
+        };
+        const QStringList first{QStringLiteral("First=sign $f")};
+        const QStringList second{QStringLiteral("Second=sign $f"), QStringLiteral("More=x")};
+        platform::SetSignTools(first, done);
+        QCOMPARE(platform::GetSignTools(), first);
+        platform::SetSignTools(second, done);
+        QCOMPARE(platform::GetSignTools(), second);
+        QVERIFY(platform::RegistryWritesPending());
+        if (!wrapper.isEmpty()) {
+            // Still running: the tool cannot end before the gate opens.
+            QTest::qWait(300);
+            QCOMPARE(ended, 0);
+            QCOMPARE(platform::GetSignTools(), second);
+        }
+
+        WriteTestFile(gate, QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(ended, 2, 180000);
+        QVERIFY(!platform::RegistryWritesPending());
+        if (error.isEmpty()) {
+            QCOMPARE(errors, QStringList());
+            QCOMPARE(platform::GetSignTools(), second);
+            QTRY_COMPARE_WITH_TIMEOUT(TWineRegistryKey::FromFile(prefix + QStringLiteral("/user.reg"), kSignTools)
+                                          .StringValue(QStringLiteral("SignTool1")), QStringLiteral("More=x"), 30000);
+        } else {
+            QCOMPARE(errors.size(), 2);
+            for (const QString& e : std::as_const(errors))
+                QVERIFY2(e.contains(error), qPrintable(e));
+            QCOMPARE(platform::GetSignTools(), before);
+        }
     }
 
     // Another Wine program (the kept compiler host) keeps the Wine server running, so it saves
@@ -207,14 +296,14 @@ private Q_SLOTS:
 
         QElapsedTimer timer;
         timer.start();
-        platform::SetSignTools(tools);
+        QCOMPARE(setSignToolsAndWait(tools), QString());
         // Before, the write waited 15 s for a server that does not end.
         QVERIFY2(timer.elapsed() < 14000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(platform::GetSignTools(), tools);
         QVERIFY(!TWineRegistryKey::FromFile(prefix + QStringLiteral("/user.reg"), kSignTools).Exists());
-        platform::SetSignTools({});
+        QCOMPARE(setSignToolsAndWait({}), QString());
         QCOMPARE(platform::GetSignTools(), QStringList());
-        platform::SetSignTools(tools);
+        QCOMPARE(setSignToolsAndWait(tools), QString());
 
         QVERIFY(server({QStringLiteral("-k")}));
         QVERIFY(server({QStringLiteral("-w")}));
@@ -235,6 +324,7 @@ private Q_SLOTS:
 
         platform::ReplaceRegistryKey(TRegistryRoot::LocalMachine, kUninstall6,
                                      {{QStringLiteral("InstallLocation"), QStringLiteral("C:\\Program Files\\Inno Setup 6\\")}});
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::RegistryWritesPending(), 180000);
         const QString expected = platform::DriveRoot(QLatin1Char('c')) + QLatin1String("/Program Files/Inno Setup 6/");
         QCOMPARE(platform::InnoSetupDirFromRegistry(), expected);
         QCOMPARE(platform::DefaultCompilerDir(), expected);

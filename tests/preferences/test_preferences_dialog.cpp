@@ -132,6 +132,8 @@ private Q_SLOTS:
         dialog->reject();
         QCOMPARE(platform::GetSignTools(), QStringList{QStringLiteral("a=edited $f")});
         QCOMPARE(ShownTools(*Open()), QStringList{QStringLiteral("a=edited $f")});
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::RegistryWritesPending(), 180000);
+        QCOMPARE(boxes.shown.size(), 1);
 
         qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
     }
