@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -136,6 +137,35 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown.size(), 1);
 
         qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+    }
+
+    // The list shows a new tool at once; when Wine then fails to store it, the window says so and
+    // shows again what the registry holds.
+    void signToolsWineFailedToStoreAreToldAndForgotten()
+    {
+        const QString prefix = FDir.filePath(QStringLiteral("failing-prefix"));
+        QVERIFY(wineprefix::CopyPrefix(wineprefix::TestPrefix(QStringLiteral(CORVANE_SOURCE_DIR)), prefix));
+        qputenv("WINEPREFIX", prefix.toUtf8());
+        const QString wine = prefix + QStringLiteral("/bin/wine");
+        WriteTestFile(wine, "#!/bin/sh\necho 'wine: the prefix cannot be written'\nexit 3\n");
+        QVERIFY(QFile::setPermissions(wine, QFile::ReadOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", (prefix + QStringLiteral("/bin:")).toUtf8() + path);
+        const auto restore = qScopeGuard([&] {
+            qputenv("PATH", path);
+            qputenv("WINEPREFIX", FDir.filePath(QStringLiteral("no-prefix")).toUtf8());
+        });
+        TScriptedMessageBoxes boxes;
+        auto dialog = Open();
+
+        AnswerSignTool(QStringLiteral("a"), QStringLiteral("signtool a $f"));
+        dialog->AddSignTool();
+        QCOMPARE(ShownTools(*dialog), QStringList{QStringLiteral("a=signtool a $f")});
+        QTRY_VERIFY_WITH_TIMEOUT(!platform::RegistryWritesPending(), 60000);
+        QCOMPARE(boxes.shown, QStringList{QStringLiteral("The code-signing tools were not saved. Changing the Wine "
+                                                         "registry failed: wine: the prefix cannot be written")});
+        QCOMPARE(ShownTools(*dialog), QStringList());
+        QCOMPARE(platform::GetSignTools(), QStringList());
     }
 
     void startupChoiceOutlivesCancel()
