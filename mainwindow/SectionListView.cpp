@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 TSectionRowsModel::TSectionRowsModel(QList<TListColumn> columns, IconOf iconOf, QObject* parent)
@@ -67,6 +68,22 @@ int TSectionRowsModel::FirstRowOfKind(TRowKind kind) const
         if (FSources[s].kind == kind && FSources[s].list->Count() > 0)
             return FStarts[s];
     }
+    return -1;
+}
+
+std::pair<TInnoSectionList*, int> TSectionRowsModel::SourceOf(int row) const
+{
+    if (row < 0 || row >= FRowCount)
+        return {nullptr, -1};
+    const auto [source, index] = Locate(row);
+    return {FSources[source].list, index};
+}
+
+int TSectionRowsModel::RowOf(const TInnoSectionList* list, int index) const
+{
+    for (int s = 0; s < FSources.size(); ++s)
+        if (FSources[s].list == list)
+            return index >= 0 && index < list->Count() ? FStarts[s] + index : -1;
     return -1;
 }
 
@@ -186,6 +203,13 @@ void TSectionListView::SetSelectedRows(const QList<int>& rows, int current)
     SetFocusedRow(current < model()->rowCount() ? current : -1);
     if (current >= 0 && current < model()->rowCount())
         scrollTo(model()->index(current, 1));
+}
+
+void TSectionListView::RestoreScroll(int value, int rows)
+{
+    executeDelayedItemsLayout(); // the scroll range of the rows now shown
+    const int step = verticalScrollMode() == ScrollPerItem ? 1 : verticalHeader()->defaultSectionSize();
+    verticalScrollBar()->setValue(value + rows * step);
 }
 
 void TSectionListView::SetFontSize(int points)

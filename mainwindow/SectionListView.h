@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <functional>
 
+class TInnoSectionList;
 class TInnoSectionListItem;
 
 // The rows of a section list page: one per entry of the page's sections, in row order. Row texts
@@ -27,6 +28,10 @@ public:
     int RowOfLine(int line) const;
     // The first row showing an entry of the given kind, or -1.
     int FirstRowOfKind(TRowKind kind) const;
+    // The section list a row shows and the row's index in it ({nullptr, -1} for no row).
+    std::pair<TInnoSectionList*, int> SourceOf(int row) const;
+    // The row showing the list's entry at index, or -1.
+    int RowOf(const TInnoSectionList* list, int index) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -59,6 +64,9 @@ public:
     QList<int> SelectedRows() const;
     // Selects exactly these rows and makes `current` (one of them, or -1) the focused row, in view.
     void SetSelectedRows(const QList<int>& rows, int current);
+    // Scrolls to where the list stood at scroll value `value`, moved down by `rows` rows: a
+    // change above the rows in view keeps them where the user saw them.
+    void RestoreScroll(int value, int rows);
     void SetFontSize(int points);
     void SetColumnWidths(const QList<TListColumn>& columns);
 

@@ -5,10 +5,12 @@
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
 #include "model/InnoScript.h"
+#include "model/SectionList.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include "widgets/Scintilla.h"
@@ -78,24 +80,66 @@ void TfrmMain::RefreshPage(TPageId page)
 void TfrmMain::FillListPage(TPageId page)
 {
     TSectionListView* list = PageList(page);
-    const int focused = list->FocusedRow();
-    const QList<int> selected = list->SelectedRows();
-    const int countBefore = list->Rows()->rowCount();
-    list->Rows()->ClearRows();
+    TSectionRowsModel* rows = list->Rows();
+    // Where a row stood: its section list, that list's reading, and its index there. A row of a
+    // list that was not read again shows the same entry afterwards.
+    struct Place {
+        TInnoSectionList* list = nullptr;
+        int reading = 0;
+        int index = -1;
+        int row = -1;
+    };
+    const auto placeOf = [rows](int row) {
+        const auto [source, index] = rows->SourceOf(row);
+        return Place{source, source ? source->ReadCount() : 0, index, source ? row : -1};
+    };
+    const int countBefore = rows->rowCount();
+    const Place focused = placeOf(list->FocusedRow());
+    QList<Place> selected;
+    for (int row : list->SelectedRows())
+        selected.append(placeOf(row));
+    const Place top = placeOf(list->rowAt(0));
+    const int scroll = list->verticalScrollBar()->value();
+
+    // Only the sections a change touched are read again.
     const QList<TRowSource> sources = RowSources(page, *FScript);
+    bool reading = false;
     for (const TRowSource& source : sources)
-        source.list->Refresh();
-    if (page == TPageId::pageFiles)
-        FIconIndexes.Clear();
-    list->Rows()->SetSources(sources);
-    // The rows shown as selected stay what the commands act on: the same rows when the page
-    // kept its length (an edit, coming back to the page), else the focused row's place.
-    const int count = list->Rows()->rowCount();
-    const int current = count == 0 || focused < 0 ? -1 : std::min(focused, count - 1);
-    if (count == countBefore)
-        list->SetSelectedRows(selected, current);
-    else
-        list->SetSelectedRows(current < 0 ? QList<int>{} : QList<int>{current}, current);
+        reading = reading || source.list->IsTouched();
+    if (reading) {
+        rows->ClearRows(); // the view asks nothing of entries being replaced
+        for (const TRowSource& source : sources)
+            source.list->RefreshIfTouched();
+        if (page == TPageId::pageFiles)
+            FIconIndexes.Clear();
+    }
+    rows->SetSources(sources);
+
+    // The rows shown as selected stay what the commands act on: the same entries where their
+    // list was not read again; in a list read again, the same rows when the page kept its
+    // length (an edit, coming back to the page), else the focused row's place.
+    const int count = rows->rowCount();
+    const bool sameLength = count == countBefore;
+    const auto rowAfter = [rows, sameLength](const Place& place) {
+        if (place.row < 0)
+            return -1;
+        if (place.list->ReadCount() == place.reading)
+            return rows->RowOf(place.list, place.index);
+        return sameLength ? place.row : -1;
+    };
+    int current = rowAfter(focused);
+    if (current < 0 && focused.row >= 0 && count > 0)
+        current = std::min(focused.row, count - 1);
+    QList<int> keep;
+    for (const Place& place : selected)
+        if (const int row = rowAfter(place); row >= 0)
+            keep.append(row);
+    if (!sameLength && current >= 0 && rowAfter(focused) < 0)
+        keep.append(current);
+    list->SetSelectedRows(keep, current);
+    // The rows in view stay in view where they were.
+    if (const int topAfter = rowAfter(top); topAfter >= 0)
+        list->RestoreScroll(scroll, topAfter - top.row);
     UpdateCommandStates();
 }
 

@@ -30,6 +30,9 @@ TInnoScript::TInnoScript(QObject* parent)
     FScript.setOnChange([this] { ScriptChanged(); });
     FScript.setOnContentsChange([this](int first, int removed, int added) {
         FChanged = true; // at once, while the change notice waits for the edit's end
+        // The section lists learn first which of them the change touched, before any view asks.
+        for (TInnoSectionList* list : SectionLists())
+            list->NoteChange(first, removed, added);
         Q_EMIT OnContentsChange(first, removed, added);
     });
     FScript.setOnBatch([this](bool begins) {

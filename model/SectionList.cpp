@@ -21,6 +21,7 @@ void TInnoSectionList::Clear()
         for (TInnoSectionListItem* item : FItems)
             delete item;
     FItems.clear();
+    FTouched = true;
 }
 
 int TInnoSectionList::SectionStrings(const QString& section, TCollectedLines& strings) const
@@ -43,6 +44,62 @@ void TInnoSectionList::Refresh()
         item->SetLineHint(first);
         FScript->bindRun(first, count, item->Id());
     });
+    FSpans.clear();
+    const std::vector<int>& headers = FScript->headerIndexes();
+    for (size_t h = 0; h < headers.size(); ++h)
+        if (TrimText(FScript->at(headers[h])).startsWith(SectionName(), Qt::CaseInsensitive))
+            FSpans.push_back({headers[h], h + 1 < headers.size() ? headers[h + 1] : FScript->count()});
+    FTouched = false;
+    ++FReadCount;
+}
+
+void TInnoSectionList::RefreshIfTouched()
+{
+    if (FTouched)
+        Refresh();
+}
+
+void TInnoSectionList::NoteChange(int first, int removed, int added)
+{
+    if (!FScript || FTouched)
+        return;
+    const int delta = added - removed;
+    if (first == FOwnWrite) {
+        ShiftLines(first + removed, delta);
+        return;
+    }
+    // The line after a section is the next header: removing it or writing before it changes
+    // the section too.
+    for (const Span& span : FSpans)
+        if (first <= span.end && first + removed >= span.header) {
+            FTouched = true;
+            return;
+        }
+    for (int line = first; line < first + added; ++line)
+        if (FScript->isHeaderAt(line) && TrimText(FScript->at(line)).startsWith(SectionName(), Qt::CaseInsensitive)) {
+            FTouched = true;
+            return;
+        }
+    ShiftLines(first + removed, delta);
+}
+
+void TInnoSectionList::ShiftLines(int from, int delta)
+{
+    if (delta == 0)
+        return;
+    for (Span& span : FSpans) {
+        if (span.header >= from)
+            span.header += delta;
+        if (span.end >= from)
+            span.end += delta;
+    }
+    if (FStartLine >= from)
+        FStartLine += delta;
+    for (TInnoSectionListItem* item : FItems)
+        if (item->Line() >= from) {
+            item->SetLine(item->Line() + delta);
+            item->SetLineHint(item->Line());
+        }
 }
 
 int TInnoSectionList::ForEachEntryRun(const std::function<void(int first, int count, const QString& joined)>& visit) const
@@ -101,7 +158,11 @@ void TInnoSectionList::ItemChanged(TInnoSectionListItem* item)
     if (index < 0)
         return;
     item->SetLineHint(index);
-    FScript->rewriteRun(index, FScript->runLength(index), item->AsText());
+    const QString text = item->AsText();
+    // An entry line written by its entry leaves the list as it is; anything else reads it again.
+    FOwnWrite = IsEntryLine(text) && !IsSectionHeader(text) && !IsSpanningLine(text) ? index : -1;
+    FScript->rewriteRun(index, FScript->runLength(index), text);
+    FOwnWrite = -1;
 }
 
 int TInnoSectionList::IndexOf(const TInnoSectionListItem* item) const

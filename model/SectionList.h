@@ -29,6 +29,18 @@ public:
     virtual bool IsEntryLine(const QString& line) const = 0;
 
     void Refresh();
+    // Reads the section again only when a change of the text touched it since the last reading.
+    void RefreshIfTouched();
+    // Whether a change of the text since the last reading may have made the entries differ from
+    // the section: a list never read, or one whose lines were changed by others than its entries.
+    bool IsTouched() const { return FTouched; }
+    // Counts the readings of the section, so that a view can tell whether its entries are new.
+    int ReadCount() const { return FReadCount; }
+    // Follows a ranged change of the text (lines [first, first + removed) became `added` lines):
+    // a change inside the list's sections, or one that writes a header of its kind, touches it;
+    // one outside them only moves its lines. A rewrite of an entry's run by the entry itself keeps
+    // the list as it is.
+    void NoteChange(int first, int removed, int added);
     // Calls visit for each entry of the section in the text: its first line, its number of lines
     // (an entry continued with " \" spans several) and its joined text. Returns the index of the
     // section's first header, or -1. Nothing for a detached list.
@@ -65,8 +77,19 @@ public:
     void PopulateStrings(QStringList& strings, const QString& name, bool unique) const;
 
 private:
+    // Moves every line at or after `from` by delta.
+    void ShiftLines(int from, int delta);
+
+    struct Span {
+        int header; // the header line
+        int end; // the next header, or the end of the text
+    };
     TScriptLines* FScript;
     int FStartLine = -1;
+    std::vector<Span> FSpans; // the sections of this kind, in order
+    bool FTouched = true;
+    int FReadCount = 0;
+    int FOwnWrite = -1; // the first line of the run an entry of this list is rewriting
     bool FOwnsItems;
     std::vector<TInnoSectionListItem*> FItems;
 };
