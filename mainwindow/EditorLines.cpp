@@ -1,6 +1,6 @@
 #include "mainwindow/EditorLines.h"
 
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "platform/TextFileCodec.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "editors/MessageBoxes.h"
 #include "mainwindow/EditorLines.h"
-#include "mainwindow/Scintilla.h"
+#include "widgets/Scintilla.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
 
