@@ -1,10 +1,9 @@
 #include "mainwindow/CodeEditorLink.h"
 
 #include "mainwindow/EditorLines.h"
-#include "model/ChangedLines.h"
-#include "widgets/Scintilla.h"
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
+#include "widgets/Scintilla.h"
 
 #include <QScopedValueRollback>
 
@@ -71,7 +70,7 @@ void TCodeEditorLink::Reload()
     Send(FEditor, Sci::SCI_GOTOPOS, 0);
     SetEolMode();
     FPendingFirst = -1;
-    FBatchFirst = -1;
+    FBatch = {};
     Q_EMIT Changed();
 }
 
@@ -149,11 +148,7 @@ void TCodeEditorLink::DocumentChanged(int first, int removed, int added)
     }
     if (FInBatch) {
         // Passed on once, when the batch ends: an edit over thousands of entries reads the view once.
-        TChangedLines lines{FBatchFirst, FBatchEnd, FBatchDelta};
-        lines.Add(first, removed, added);
-        FBatchFirst = lines.first;
-        FBatchEnd = lines.end;
-        FBatchDelta = lines.delta;
+        FBatch.Add(first, removed, added);
         return;
     }
     ShowChange(FView.FollowChange(FScript->Script(), first, removed, added));
@@ -162,7 +157,7 @@ void TCodeEditorLink::DocumentChanged(int first, int removed, int added)
 void TCodeEditorLink::BatchEnds()
 {
     FInBatch = false;
-    const TChangedLines lines{std::exchange(FBatchFirst, -1), FBatchEnd, FBatchDelta};
+    const TChangedLines lines = std::exchange(FBatch, {});
     if (!lines.IsEmpty())
         ShowChange(FView.FollowChange(FScript->Script(), lines.first, lines.Removed(), lines.Added()));
 }

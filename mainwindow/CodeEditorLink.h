@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ChangedLines.h"
 #include "model/CodeSectionView.h"
 
 #include <QObject>
@@ -52,9 +53,7 @@ private:
     bool FReloadedMeanwhile = false;
     // The document lines a batch changed, not yet passed on: [first, end) now stand where
     // [first, end - delta) stood.
-    int FBatchFirst = -1;
-    int FBatchEnd = 0;
-    int FBatchDelta = 0;
+    TChangedLines FBatch;
     bool FInBatch = false;
     bool FActionOpen = false; // the edit the editor's changes go into until the event loop runs
 };
