@@ -5,7 +5,7 @@
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
 #include "platform/InnoSetupLocations.h"
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 
 #include <QComboBox>
 #include <QFormLayout>

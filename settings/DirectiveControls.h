@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 
 #include <QList>
 #include <QString>

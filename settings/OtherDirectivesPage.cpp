@@ -2,7 +2,7 @@
 
 #include "model/ScriptText.h"
 #include "settings/SettingsLines.h"
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -6,7 +6,7 @@
 #include "platform/InnoSetupLocations.h"
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 #include "settings/CompoundControls.h"
 #include "settings/UninstallIconControl.h"
 

@@ -4,7 +4,7 @@
 #include "editors/MessageBoxes.h"
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 #include "settings/CompoundControls.h"
 #include "settings/UninstallIconControl.h"
 

@@ -14,6 +14,8 @@ set(layers
   platform
   language
   model
+  catalogue
+  checks
   preferences
   compile
   widgets

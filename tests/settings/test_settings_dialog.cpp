@@ -13,7 +13,7 @@
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SettingsWriter.h"
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "settings/SetupDirectives.h"
+#include "catalogue/SetupDirectives.h"
 
 #include "model/ScriptText.h"
 

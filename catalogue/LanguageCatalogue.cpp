@@ -1,0 +1,223 @@
+#include "catalogue/LanguageCatalogue.h"
+
+#include <QDataStream>
+
+namespace {
+
+QString Key(const QString& section, const QString& name)
+{
+    return section.toLower() + QLatin1Char('/') + name.toLower();
+}
+
+template <typename T>
+QHash<QString, int> IndexByName(const QList<T>& list)
+{
+    QHash<QString, int> index;
+    for (int i = 0; i < list.size(); ++i)
+        index.insert(list[i].name.toLower(), i);
+    return index;
+}
+
+template <typename T>
+const T* Find(const QList<T>& list, const QHash<QString, int>& index, const QString& name)
+{
+    const auto it = index.constFind(name.toLower());
+    return it == index.constEnd() ? nullptr : &list[it.value()];
+}
+
+QSet<QString> LowerSet(const QStringList& names)
+{
+    QSet<QString> set;
+    for (const QString& name : names)
+        set.insert(name.toLower());
+    return set;
+}
+
+} // namespace
+
+QDataStream& operator<<(QDataStream& out, const TDirectiveInfo& d)
+{
+    return out << d.name << d.section << quint8(d.kind) << d.values << d.valuesText << d.defaultValue << d.obsolete
+               << d.obsoleteNote << d.description << d.takesConstants;
+}
+
+QDataStream& operator>>(QDataStream& in, TDirectiveInfo& d)
+{
+    quint8 kind = 0;
+    in >> d.name >> d.section >> kind >> d.values >> d.valuesText >> d.defaultValue >> d.obsolete >> d.obsoleteNote
+        >> d.description >> d.takesConstants;
+    d.kind = kind <= quint8(TValueKind::Choice) ? TValueKind(kind) : TValueKind::Text;
+    return in;
+}
+
+QDataStream& operator<<(QDataStream& out, const TParameterInfo& p)
+{
+    return out << p.name << p.required << p.values << p.description;
+}
+
+QDataStream& operator>>(QDataStream& in, TParameterInfo& p)
+{
+    return in >> p.name >> p.required >> p.values >> p.description;
+}
+
+QDataStream& operator<<(QDataStream& out, const TSectionInfo& s)
+{
+    return out << s.name << s.hasParameters << s.parameters << s.description;
+}
+
+QDataStream& operator>>(QDataStream& in, TSectionInfo& s)
+{
+    return in >> s.name >> s.hasParameters >> s.parameters >> s.description;
+}
+
+QDataStream& operator<<(QDataStream& out, const TConstantInfo& c)
+{
+    return out << c.name << c.takesArgument << c.renamedTo << c.description;
+}
+
+QDataStream& operator>>(QDataStream& in, TConstantInfo& c)
+{
+    return in >> c.name >> c.takesArgument >> c.renamedTo >> c.description;
+}
+
+QDataStream& operator<<(QDataStream& out, const TRoutineInfo& r)
+{
+    return out << r.name << r.prototype << r.group << r.description;
+}
+
+QDataStream& operator>>(QDataStream& in, TRoutineInfo& r)
+{
+    return in >> r.name >> r.prototype >> r.group >> r.description;
+}
+
+QDataStream& operator<<(QDataStream& out, const TClassInfo& c)
+{
+    return out << c.name << c.parent << c.members;
+}
+
+QDataStream& operator>>(QDataStream& in, TClassInfo& c)
+{
+    return in >> c.name >> c.parent >> c.members;
+}
+
+QDataStream& operator<<(QDataStream& out, const TVariableInfo& v)
+{
+    return out << v.name << v.description;
+}
+
+QDataStream& operator>>(QDataStream& in, TVariableInfo& v)
+{
+    return in >> v.name >> v.description;
+}
+
+QDataStream& operator<<(QDataStream& out, const TLanguageCatalogue& c)
+{
+    return out << quint8(c.source) << c.helpFile << c.missingReason << c.sections << c.directives << c.constants
+               << c.functions << c.events << c.classes << c.preprocessorDirectives << c.preprocessorFunctions
+               << c.preprocessorVariables << c.messages << c.customMessages;
+}
+
+QDataStream& operator>>(QDataStream& in, TLanguageCatalogue& c)
+{
+    quint8 source = 0;
+    in >> source >> c.helpFile >> c.missingReason >> c.sections >> c.directives >> c.constants >> c.functions
+        >> c.events >> c.classes >> c.preprocessorDirectives >> c.preprocessorFunctions >> c.preprocessorVariables
+        >> c.messages >> c.customMessages;
+    c.source = source == quint8(TLanguageCatalogue::TSource::HelpFile) ? TLanguageCatalogue::TSource::HelpFile
+                                                                        : TLanguageCatalogue::TSource::BuiltIn;
+    c.Index();
+    return in;
+}
+
+bool operator==(const TLanguageCatalogue& a, const TLanguageCatalogue& b)
+{
+    return a.source == b.source && a.helpFile == b.helpFile && a.missingReason == b.missingReason
+        && a.sections == b.sections && a.directives == b.directives && a.constants == b.constants
+        && a.functions == b.functions && a.events == b.events && a.classes == b.classes
+        && a.preprocessorDirectives == b.preprocessorDirectives && a.preprocessorFunctions == b.preprocessorFunctions
+        && a.preprocessorVariables == b.preprocessorVariables && a.messages == b.messages
+        && a.customMessages == b.customMessages;
+}
+
+void TLanguageCatalogue::Index()
+{
+    FSections = IndexByName(sections);
+    FDirectives.clear();
+    for (int i = 0; i < directives.size(); ++i)
+        FDirectives.insert(Key(directives[i].section, directives[i].name), i);
+    FConstants = IndexByName(constants);
+    FFunctions = IndexByName(functions);
+    FEvents = IndexByName(events);
+    FClasses = IndexByName(classes);
+    FParameters.clear();
+    FFlags.clear();
+    for (int s = 0; s < sections.size(); ++s) {
+        for (int p = 0; p < sections[s].parameters.size(); ++p) {
+            const TParameterInfo& parameter = sections[s].parameters[p];
+            FParameters.insert(Key(sections[s].name, parameter.name), {s, p});
+            if (parameter.name.compare(QLatin1String("Flags"), Qt::CaseInsensitive) == 0)
+                for (const QString& flag : parameter.values)
+                    FFlags.insert(Key(sections[s].name, flag));
+        }
+    }
+    FDirectivesOfPreprocessor = LowerSet(preprocessorDirectives);
+    FMessages = LowerSet(messages);
+    FCustomMessages = LowerSet(customMessages);
+}
+
+const TSectionInfo* TLanguageCatalogue::Section(const QString& name) const
+{
+    return Find(sections, FSections, name);
+}
+
+const TDirectiveInfo* TLanguageCatalogue::Directive(const QString& section, const QString& name) const
+{
+    const auto it = FDirectives.constFind(Key(section, name));
+    return it == FDirectives.constEnd() ? nullptr : &directives[it.value()];
+}
+
+const TParameterInfo* TLanguageCatalogue::Parameter(const QString& section, const QString& name) const
+{
+    const auto it = FParameters.constFind(Key(section, name));
+    return it == FParameters.constEnd() ? nullptr : &sections[it->first].parameters[it->second];
+}
+
+bool TLanguageCatalogue::HasFlag(const QString& section, const QString& flag) const
+{
+    return FFlags.contains(Key(section, flag));
+}
+
+const TConstantInfo* TLanguageCatalogue::Constant(const QString& name) const
+{
+    return Find(constants, FConstants, name);
+}
+
+const TRoutineInfo* TLanguageCatalogue::Function(const QString& name) const
+{
+    return Find(functions, FFunctions, name);
+}
+
+const TRoutineInfo* TLanguageCatalogue::Event(const QString& name) const
+{
+    return Find(events, FEvents, name);
+}
+
+const TClassInfo* TLanguageCatalogue::Class(const QString& name) const
+{
+    return Find(classes, FClasses, name);
+}
+
+bool TLanguageCatalogue::HasPreprocessorDirective(const QString& name) const
+{
+    return FDirectivesOfPreprocessor.contains(name.toLower());
+}
+
+bool TLanguageCatalogue::HasMessage(const QString& name) const
+{
+    return FMessages.contains(name.toLower());
+}
+
+bool TLanguageCatalogue::HasCustomMessage(const QString& name) const
+{
+    return FCustomMessages.contains(name.toLower());
+}
