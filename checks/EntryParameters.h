@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The parameters of an entry line ('Source: "a.txt"; DestDir: "{app}"; Flags: ignoreversion'),
+// each with where its name and value stand in the line (0-based offsets), read as the compiler
+// reads them: ";" separates parameters outside double quotes, a quoted value ends at its closing
+// quote ("" is a quote inside), white space around names and values is dropped.
+struct TEntryParameter {
+    QString name;
+    int nameStart = 0;
+    QString value; // unquoted
+    int valueStart = 0; // where the value's text starts (after an opening quote)
+    bool quoted = false;
+};
+
+struct TEntryLine {
+    QList<TEntryParameter> parameters;
+    bool wellFormed = true; // false for a piece without ":" or an unclosed quote
+};
+
+TEntryLine ParseEntryLine(const QString& line);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One problem found in a script: where (file, 1-based line, 1-based columns, end exclusive) and
+// what. Errors are what the compiler refuses; warnings what it takes but reports or ignores.
+struct TProblem {
+    enum class TSeverity { Error, Warning };
+    TSeverity severity = TSeverity::Error;
+    QString file;
+    int line = 0;
+    int column = 0;
+    int endColumn = 0;
+    QString message;
+
+    bool IsError() const { return severity == TSeverity::Error; }
+    friend bool operator==(const TProblem&, const TProblem&) = default;
+};
+
+using TProblemList = QList<TProblem>;

@@ -1,0 +1,247 @@
+// The local checks: small scripts and the problems they must give (or must not), and the corpus
+// of real scripts, which must give no error.
+#include "catalogue/CatalogueCache.h"
+#include "checks/ConstantScan.h"
+#include "checks/ScriptChecker.h"
+#include "model/ScriptLines.h"
+#include "platform/TextFileCodec.h"
+#include "tests/Prerequisite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString CompilerDir()
+{
+    return QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+}
+
+QString CorpusFolder()
+{
+    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
+    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
+}
+
+// A problem as the rows write it: "E 3:12-15 message" (W for a warning; columns 1-based, end
+// exclusive); the message part only has to be contained.
+QString Shown(const TProblem& p)
+{
+    return QStringLiteral("%1 %2:%3-%4 %5")
+        .arg(p.IsError() ? QLatin1Char('E') : QLatin1Char('W'))
+        .arg(p.line)
+        .arg(p.column)
+        .arg(p.endColumn)
+        .arg(p.message);
+}
+
+const QString kHead = QStringLiteral("[Setup]\nAppName=T\nAppVersion=1\nDefaultDirName={autopf}\\T\n");
+
+} // namespace
+
+class TestScriptChecker : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FCache;
+    TLanguageCatalogue FCatalogue;
+
+    bool Ready() const { return FCatalogue.IsComplete(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        FCatalogue = TCatalogueCache(FCache.path()).Load(CompilerDir());
+    }
+
+    void constants_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("uses"); // name@start+length[=argument]
+        QTest::newRow("plain") << "{app}\\x" << QStringList{"app@0+5"};
+        QTest::newRow("escaped brace") << "{{GUID}" << QStringList{};
+        QTest::newRow("preprocessor") << "{#AppName} {app}" << QStringList{"app@11+5"};
+        QTest::newRow("message with arguments") << "{cm:Launch,My App}" << QStringList{"cm@0+18=Launch,My App"};
+        QTest::newRow("nested default") << "{reg:HKLM\\X,Path|{autopf}\\Y}"
+                                        << QStringList{"reg@0+28=HKLM\\X,Path|{autopf}\\Y", "autopf@17+8"};
+        QTest::newRow("environment") << "{%PATH|x}" << QStringList{"%@0+9=PATH|x"};
+        QTest::newRow("unclosed ends the scan") << "{app}{sd" << QStringList{"app@0+5"};
+        QTest::newRow("backslash") << "a{\\}b" << QStringList{"\\@1+3"};
+    }
+
+    void constants()
+    {
+        QFETCH(QString, value);
+        QFETCH(QStringList, uses);
+        QStringList found;
+        for (const TConstantUse& use : ScanConstants(value))
+            found.append(QStringLiteral("%1@%2+%3%4")
+                             .arg(use.name)
+                             .arg(use.start)
+                             .arg(use.length)
+                             .arg(use.argument.isEmpty() ? QString() : QLatin1Char('=') + use.argument));
+        QCOMPARE(found, uses);
+    }
+
+    void problems_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("expected");
+        // Each row's script follows a [Setup] head of 4 lines, so its own lines start at 5.
+        QTest::newRow("clean") << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Flags: ignoreversion\n" << QStringList{};
+        QTest::newRow("unknown section") << "[Foo]\nx=1\n"
+                                         << QStringList{"W 5:2-5 Unknown section [Foo]"};
+        QTest::newRow("unknown directive") << "Fooo=1\n"
+                                           << QStringList{"E 5:1-5 Unrecognized [Setup] section directive \"Fooo\""};
+        QTest::newRow("directive set twice") << "appname=U\n"
+                                             << QStringList{"E 5:1-8 [Setup] section directive \"appname\" already specified (line 2)"};
+        QTest::newRow("obsolete directive") << "BackColor=clBlue\n"
+                                            << QStringList{"W 5:1-10 The [Setup] section directive \"BackColor\" is obsolete and ignored (Feature removed in 6.4.)"};
+        QTest::newRow("constant in a directive that takes them") << "AppPublisher={foo}\n"
+                                                                 << QStringList{"E 5:14-19 Unknown constant \"foo\""};
+        QTest::newRow("no constants in OutputBaseFilename") << "OutputBaseFilename={foo}\n" << QStringList{};
+        QTest::newRow("unknown parameter") << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Foo: 1\n"
+                                           << QStringList{"E 6:36-39 Unrecognized parameter name \"Foo\""};
+        QTest::newRow("unknown flag") << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Flags: ignoreversion foo\n"
+                                      << QStringList{"E 6:57-60 Parameter \"Flags\" includes an unknown flag \"foo\""};
+        QTest::newRow("unknown constant") << "[Files]\nSource: \"a.txt\"; DestDir: \"{foo}\\x\"\n"
+                                          << QStringList{"E 6:28-33 Unknown constant \"foo\""};
+        QTest::newRow("renamed constant") << "[Files]\nSource: \"a.txt\"; DestDir: \"{pf}\\x\"\n"
+                                          << QStringList{"W 6:28-32 Constant \"pf\" has been renamed; use \"commonpf\""};
+        QTest::newRow("constants with arguments") << "[Icons]\nName: \"{group}\\{cm:UninstallProgram,{code:Get|{app}}}\"; "
+                                                     "Filename: \"{uninstallexe}\"; WorkingDir: \"{reg:HKLM\\A,B|{sd}}{%TEMP|x}{drive:{src}}{ini:{win}\\a.ini,S,K|}{param:P|}\"\n"
+                                                     "[Code]\nfunction Get(P: String): String; begin Result := P; end;\n"
+                                                  << QStringList{};
+        QTest::newRow("unknown task") << "[Tasks]\nName: desk; Description: d\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: desk or not nope\n"
+                                      << QStringList{"E 8:55-59 Parameter \"Tasks\" includes an unknown task \"nope\""};
+        QTest::newRow("unknown component in a path") << "[Components]\nName: a; Description: A\nName: a\\b; Description: B\n"
+                                                        "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Components: a\\b !a\\c\n"
+                                                     << QStringList{"E 9:53-56 Parameter \"Components\" includes an unknown component \"a\\c\""};
+        QTest::newRow("unknown type") << "[Types]\nName: full; Description: Full\n[Components]\nName: a; Description: A; Types: full compact\n"
+                                      << QStringList{"E 8:38-45 Parameter \"Types\" includes an unknown type \"compact\""};
+        QTest::newRow("unknown language") << "[Languages]\nName: en; MessagesFile: \"compiler:Default.isl\"\n"
+                                             "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Languages: en de\n"
+                                          << QStringList{"E 8:50-52 Parameter \"Languages\" includes an unknown language \"de\""};
+        QTest::newRow("undefined custom message") << "[Icons]\nName: \"{group}\\{cm:NoSuchMsg}\"; Filename: \"{app}\\a.txt\"\n"
+                                                  << QStringList{"E 6:20-29 A custom message named \"NoSuchMsg\" has not been defined"};
+        QTest::newRow("custom messages of the script and of Default.isl")
+            << "[CustomMessages]\nen.Mine=x\n[Icons]\nName: \"{group}\\{cm:Mine} {cm:LaunchProgram,T}\"; Filename: \"{app}\\a.txt\"\n"
+            << QStringList{};
+        QTest::newRow("undefined check function") << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: not IsAdmin and NoSuch('a(b') or Mine\n"
+                                                     "[Code]\nfunction Mine: Boolean;\nbegin\n  Result := True;\nend;\n"
+                                                  << QStringList{"W 6:59-65 Function or procedure 'NoSuch' is neither defined in [Code] nor a support function"};
+        QTest::newRow("undefined scripted constant") << "[Files]\nSource: \"a.txt\"; DestDir: \"{code:Dir}\"\n"
+                                                     << QStringList{"W 6:34-37 Function or procedure 'Dir' is neither"};
+        QTest::newRow("missing source") << "[Files]\nSource: \"sub\\nothere.txt\"; DestDir: \"{app}\"\n"
+                                        << QStringList{"E 6:10-25 Source file \"sub\\nothere.txt\" does not exist"};
+        QTest::newRow("sources: letter case, wildcards, skip flag, external")
+            << "[Files]\nSource: \"A.TXT\"; DestDir: \"{app}\"\nSource: \"*.none\"; DestDir: \"{app}\"\n"
+               "Source: \"gone.txt\"; DestDir: \"{app}\"; Flags: skipifsourcedoesntexist\n"
+               "Source: \"{src}\\gone.txt\"; DestDir: \"{app}\"; Flags: external\n"
+            << QStringList{};
+        QTest::newRow("a continued line") << "[Files]\nSource: \"a.txt\"; \\\n  DestDir: \"{app}\"; Flags: foo\n"
+                                          << QStringList{"E 7:28-31 Parameter \"Flags\" includes an unknown flag \"foo\""};
+        QTest::newRow("default types without [Types]") << "[Components]\nName: a; Description: A; Types: full compact\n" << QStringList{};
+        QTest::newRow("[Registry] constants of its own") << "[Registry]\nRoot: HKA; Subkey: \"S\"; ValueType: expandsz; ValueName: \"Path\"; ValueData: \"{olddata};{app}\"\n"
+                                                         << QStringList{};
+        QTest::newRow("// comments") << "//Fooo=1\n" << QStringList{};
+        QTest::newRow("unknown message name") << "[Messages]\nNoSuchMessage=x\nen.SetupAppTitle=S\n"
+                                              << QStringList{"W 6:1-14 Message name \"NoSuchMessage\" is not recognized"};
+        // What the preprocessor decides is not judged.
+        QTest::newRow("inside #if") << "#if 0\nFooo=1\n[Files]\nSource: \"gone\"; DestDir: \"{foo}\"\n#endif\n" << QStringList{};
+        QTest::newRow("a section opened inside #if") << "#ifdef X\n[Foo]\n#endif\nx=1\n[Files]\nSource: \"a.txt\"; DestDir: \"{x}\"\n"
+                                                     << QStringList{"E 10:28-31 Unknown constant \"x\""};
+        QTest::newRow("inline preprocessor code") << "[Files]\nSource: \"{#Src}\"; DestDir: \"{foo}\"; Flags: {#F}\n" << QStringList{};
+        QTest::newRow("a #sub body") << "#sub Emit\n[Files]\nSource: \"gone\"; DestDir: \"{foo}\"\n#endsub\n" << QStringList{};
+        QTest::newRow("an #include that cannot be read") << "#include \"nothere.iss\"\nFooo=1\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: t\n"
+                                                         << QStringList{};
+        QTest::newRow("an #include that is read") << "#include \"inc.iss\"\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: fromInclude; Flags: foo\n"
+                                                  << QStringList{"E 7:63-66 Parameter \"Flags\" includes an unknown flag \"foo\"",
+                                                                 "E 2:20-23 inc.iss Unrecognized parameter name \"Bad\""};
+        QTest::newRow("#emit may define anything") << "#emit \"[Tasks]\"\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: made\n"
+                                                   << QStringList{};
+    }
+
+    void problems()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        QFETCH(QString, script);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        {
+            QFile a(dir.filePath(QStringLiteral("a.txt")));
+            QVERIFY(a.open(QIODevice::WriteOnly));
+            QFile inc(dir.filePath(QStringLiteral("inc.iss")));
+            QVERIFY(inc.open(QIODevice::WriteOnly));
+            inc.write("[Tasks]\nName: fromInclude; Bad: 1; Description: x\n");
+        }
+        const QString file = dir.filePath(QStringLiteral("setup.iss"));
+        const TProblemList problems =
+            TScriptChecker(FCatalogue, CompilerDir()).Check(TScriptLines::splitText(kHead + script), file);
+        QStringList shown;
+        for (const TProblem& p : problems) {
+            QString text = Shown(p);
+            if (p.file != file)
+                text.insert(text.indexOf(QLatin1Char(' '), 2) + 1, QFileInfo(p.file).fileName() + QLatin1Char(' '));
+            shown.append(text);
+        }
+        QCOMPARE(shown.size(), expected.size());
+        for (const QString& want : expected) {
+            const bool found = std::any_of(shown.cbegin(), shown.cend(), [&](const QString& s) { return s.startsWith(want); });
+            QVERIFY2(found, qPrintable(QStringLiteral("missing: %1\ngot: %2").arg(want, shown.join(QLatin1String("\n")))));
+        }
+    }
+
+    // Without a help file only what the core knows is judged: no unknown directive, parameter or
+    // constant is claimed.
+    void builtinCoreClaimsLittle()
+    {
+        TLanguageCatalogue core = TCatalogueCache(FCache.path()).Load(QStringLiteral("/nonexistent"));
+        QVERIFY(!core.IsComplete());
+        const TProblemList problems = TScriptChecker(core).Check(
+            TScriptLines::splitText(kHead + "EncryptionKeyDerivation=pbkdf2\nAppName=again\n[Files]\nSource: x; DestDir: \"{foo}\"; Bar: 1\n[Foo]\n"),
+            QString());
+        QStringList shown;
+        for (const TProblem& p : problems)
+            shown.append(Shown(p));
+        QCOMPARE(shown, (QStringList{"E 6:1-8 [Setup] section directive \"AppName\" already specified (line 2)",
+                                     "W 9:2-5 Unknown section [Foo]: the compiler ignores its lines"}));
+    }
+
+    // The real scripts: none may give an error, except a [Files] source that is not beside the
+    // copy of the script (the corpus holds the scripts only).
+    void corpusHasNoErrors()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        const QDir dir(CorpusFolder());
+        if (!dir.exists())
+            CORVANE_MISSING_PREREQUISITE("the corpus folder is missing (CORVANE_CORPUS)");
+        const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.iss")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() > 10);
+        const TScriptChecker checker(FCatalogue, CompilerDir());
+        QStringList errors;
+        int warnings = 0;
+        for (const QFileInfo& info : files) {
+            const TProblemList problems = checker.CheckFile(info.absoluteFilePath());
+            for (const TProblem& p : problems) {
+                if (!p.IsError()) {
+                    ++warnings;
+                    continue;
+                }
+                if (p.message.startsWith(QLatin1String("Source file")))
+                    continue;
+                errors.append(QStringLiteral("%1:%2:%3: %4").arg(info.fileName()).arg(p.line).arg(p.column).arg(p.message));
+            }
+        }
+        qInfo("%d warnings over %d scripts", warnings, int(files.size()));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScriptChecker)
+#include "test_script_checker.moc"
