@@ -1,4 +1,5 @@
 // corvane-cli: Corvane's headless command line.
+#include "app/cli/CommandLineCheck.h"
 #include "app/cli/CommandLineCompile.h"
 #include "app/cli/CompilerSetup.h"
 #include "compile/CompileAbort.h"
@@ -53,12 +54,23 @@ int main(int argc, char* argv[])
         "  compile SCRIPT   Compiles an Inno Setup script with the Inno Setup compiler, running the\n"
         "                   script's pre- and post-compile actions, prints the log and writes the\n"
         "                   script's log file.\n"
+        "  check SCRIPT     Checks a script without compiling it: unknown sections, directives,\n"
+        "                   parameters, flags and constants, a directive set twice, obsolete\n"
+        "                   directives, references to components, tasks, types, languages, custom\n"
+        "                   messages and [Code] functions that are not defined, and [Files] sources\n"
+        "                   that do not exist, as the Inno Setup version of the compiler folder\n"
+        "                   describes its language in its help file. Lines the preprocessor decides\n"
+        "                   (#if blocks, {#...}, what an unreadable #include adds) are not judged.\n"
+        "                   --format text (default), gcc (\"file:line:column: error: message\") or\n"
+        "                   json. Only these local checks run: the compiler's own check is not part\n"
+        "                   of it yet, so --no-compiler (accepted) is what it always does.\n"
         "  setup-compiler   Fetches Inno Setup (the npm package innosetup, checked against its known\n"
         "                   digest) with npm into Corvane's data folder, where compiles find it.\n\n"
         "The Inno Setup folder: --compiler-dir, else the one in Corvane's preferences, else Inno\n"
         "Setup installed in the Wine prefix (WINEPREFIX), else CORVANE_INNOSETUP_DIR, else the copy\n"
         "setup-compiler made, else share/corvane/innosetup of the installation.\n\n"
-        "Exit codes: 0 compiled (or set up), 1 compile error, 2 cancelled or a compile action aborted\n"
+        "Exit codes: 0 compiled (or set up, or checked without errors; warnings do not count), 1\n"
+        "compile error (or errors found by check), 2 cancelled or a compile action aborted\n"
         "the run, 3 the compiler could not be started (or set up), 4 the script could not be read or\n"
         "the command line is wrong."));
     parser.addHelpOption();
@@ -68,9 +80,16 @@ int main(int argc, char* argv[])
                                                         "one in Corvane's preferences, else the first one found, as described above)."),
                                          QStringLiteral("DIR"));
     parser.addOption(compilerDir);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile or setup-compiler."),
-                                 QStringLiteral("compile|setup-compiler"));
-    parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile."), QStringLiteral("[SCRIPT]"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("check: how problems are printed: text, gcc or json."),
+                                    QStringLiteral("FORMAT"), QStringLiteral("text"));
+    parser.addOption(format);
+    const QCommandLineOption noCompiler(QStringLiteral("no-compiler"),
+                                        QStringLiteral("check: only the local checks (what check does now in any case)."));
+    parser.addOption(noCompiler);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile, check or setup-compiler."),
+                                 QStringLiteral("compile|check|setup-compiler"));
+    parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile or check."), QStringLiteral("[SCRIPT]"));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
         return TCompileResult::BadInput;
@@ -91,8 +110,18 @@ int main(int argc, char* argv[])
             return TCompileResult::CompilerUnavailable;
         }
     }
+    if (args.size() == 2 && args[0] == QLatin1String("check")) {
+        TCommandLineCheck check;
+        if (!TCommandLineCheck::ParseFormat(parser.value(format), check.format)) {
+            std::fprintf(stderr, "Unknown format \"%s\": use text, gcc or json.\n", qPrintable(parser.value(format)));
+            return TCompileResult::BadInput;
+        }
+        check.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : UserPreferences()->CompilerDir();
+        return check.Run(args[1]);
+    }
     if (args.size() != 2 || args[0] != QLatin1String("compile")) {
         std::fprintf(stderr, "Usage: corvane-cli compile SCRIPT [--compiler-dir DIR]\n"
+                             "       corvane-cli check SCRIPT [--format text|gcc|json] [--no-compiler] [--compiler-dir DIR]\n"
                              "       corvane-cli setup-compiler\n"
                              "Try 'corvane-cli --help' for more.\n");
         return TCompileResult::BadInput;
