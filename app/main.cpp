@@ -1,5 +1,6 @@
 #include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/CompileCommands.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -12,7 +13,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments().mid(1);
     // A compile from the command line runs unattended: its messages go to standard error.
     TStandardErrorMessageBoxes unattended;
-    if (TfrmMain::CompileModeRequested(arguments))
+    if (TCompileCommands::CompileModeRequested(arguments))
         TMessageBoxes::Install(&unattended);
     TfrmMain window(arguments, std::make_unique<TInnoPreferences>());
     window.show();

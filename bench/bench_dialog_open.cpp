@@ -18,7 +18,13 @@
 #include "editors/RunActionEdit.h"
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "model/InnoScript.h"
 #include "model/MessageEntries.h"
 #include "preferences/InnoPreferences.h"
@@ -95,7 +101,7 @@ TfrmMain& Window()
         w->show();
         // The language and message dialogs read the test copy of Inno Setup's language files.
         w->SelectedPreferences()->SetCompilerDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR));
-        w->LoadScriptFile(SyntheticScript(kScriptLines));
+        w->Files().Load(SyntheticScript(kScriptLines));
         QCoreApplication::processEvents();
         return w;
     }();

@@ -9,7 +9,13 @@
 #include "BenchMain.h"
 #include "ScriptGenerator.h"
 
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/PageTable.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
@@ -58,7 +64,7 @@ void BM_TypingIntoTheWindow(benchmark::State& state)
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.resize(1100, 760);
     window.show();
-    window.LoadScriptFile(SyntheticScript(int(state.range(0))));
+    window.Files().Load(SyntheticScript(int(state.range(0))));
     if (codePage)
         window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageCode));
     QCoreApplication::processEvents();

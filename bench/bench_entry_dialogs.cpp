@@ -9,7 +9,13 @@
 #include "editors/FlagCheckBox.h"
 #include "mainwindow/EditorOutline.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/SectionListView.h"
 #include "preferences/InnoPreferences.h"
 #include "model/EntryBatch.h"
@@ -84,7 +90,7 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
     const int count = int(state.range(0));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
-    window.LoadScriptFile(SyntheticScript(kScriptLines));
+    window.Files().Load(SyntheticScript(kScriptLines));
     // The user saw the script page first, so the lists beside its editor follow its text.
     TEditorOutline::Of(window.ActiveSynEdit(), TOutlineIndex::TMode::Script)->Sections();
     window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageFiles));

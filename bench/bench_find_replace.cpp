@@ -6,7 +6,13 @@
 
 #include "editors/TextReplaceDialog.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "preferences/InnoPreferences.h"
 #include "widgets/Scintilla.h"
 
@@ -23,7 +29,7 @@ std::unique_ptr<TfrmMain> OpenWindow(int lines)
     auto window = std::make_unique<TfrmMain>(QStringList{}, std::make_unique<TInnoPreferences>());
     window->show();
     QCoreApplication::processEvents();
-    window->LoadScriptFile(SyntheticScript(lines));
+    window->Files().Load(SyntheticScript(lines));
     QCoreApplication::processEvents();
     window->Timer1->stop();
     return window;

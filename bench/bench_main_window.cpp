@@ -4,7 +4,13 @@
 #include "ScriptGenerator.h"
 
 #include "preferences/InnoPreferences.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "widgets/Scintilla.h"
 #include "mainwindow/SectionListView.h"
@@ -44,7 +50,7 @@ void BM_OpenToFilesPagePainted(benchmark::State& state)
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.LoadScriptFile(path);
+        window.Files().Load(path);
         window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageFiles));
         paintPage(window);
         state.PauseTiming();
@@ -61,7 +67,7 @@ void BM_SwitchScriptAndFilesPage(benchmark::State& state)
     const QString path = SyntheticScript(int(state.range(0)));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
-    window.LoadScriptFile(path);
+    window.Files().Load(path);
     QCoreApplication::processEvents();
     // One iteration is one switch, alternating between the two pages.
     bool toFiles = true;
@@ -78,7 +84,7 @@ void BM_SwitchToCodePage(benchmark::State& state)
     const QString path = SyntheticScript(int(state.range(0)));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
-    window.LoadScriptFile(path);
+    window.Files().Load(path);
     QCoreApplication::processEvents();
     for (auto _ : state) {
         window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageCode));
@@ -145,7 +151,7 @@ void BM_CommandStatesWhileTyping(benchmark::State& state)
 {
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
-    window.LoadScriptFile(SyntheticScript(int(state.range(0))));
+    window.Files().Load(SyntheticScript(int(state.range(0))));
     QCoreApplication::processEvents();
     QsciScintilla* editor = window.SynEditInno;
     const long position = editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE,

@@ -7,7 +7,13 @@
 #include "ScriptGenerator.h"
 
 #include "mainwindow/EditorOutline.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
 #include "widgets/Scintilla.h"
@@ -27,7 +33,7 @@ std::unique_ptr<TfrmMain> OpenWindow(int lines, TPageId page)
     window->show();
     QCoreApplication::processEvents();
     window->Timer1->stop();
-    window->LoadScriptFile(SyntheticScript(lines));
+    window->Files().Load(SyntheticScript(lines));
     window->SelectNavigationEntry(window->NavigationEntry(page));
     QCoreApplication::processEvents();
     window->Timer1->stop();
@@ -47,8 +53,8 @@ void Keystroke(QsciScintilla* editor, int line, bool& typed)
 
 void Rebuild(TfrmMain& window, QsciScintilla* editor, QListWidget* routines)
 {
-    window.RebuildSectionList();
-    window.RebuildRoutineList(editor, routines);
+    window.SideLists().RebuildSectionList();
+    window.SideLists().RebuildRoutineList(editor, routines);
 }
 
 void Counters(benchmark::State& state, TfrmMain& window, QListWidget* routines)
@@ -99,12 +105,12 @@ void BM_CodePageListAfterKeystroke(benchmark::State& state)
     QsciScintilla* editor = window->SynEditPascal;
     const int line = editor->lines() / 2;
     bool typed = false;
-    window->RebuildRoutineList(editor, window->JvImageListBox1);
+    window->SideLists().RebuildRoutineList(editor, window->JvImageListBox1);
     for (auto _ : state) {
         state.PauseTiming();
         Keystroke(editor, line, typed);
         state.ResumeTiming();
-        window->RebuildRoutineList(editor, window->JvImageListBox1);
+        window->SideLists().RebuildRoutineList(editor, window->JvImageListBox1);
     }
     state.counters["routines"] = window->JvImageListBox1->count();
     state.counters["code lines"] = editor->lines();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/EditorLines.h"
 #include "model/InnoScript.h"
+#include "model/ScriptSession.h"
 #include "platform/TextFileCodec.h"
 #include "widgets/Scintilla.h"
 
@@ -44,24 +45,32 @@ TCodeEditorLink::TCodeEditorLink(QsciScintilla* editor, QObject* parent)
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, &TCodeEditorLink::EditorModified);
 }
 
-void TCodeEditorLink::Attach(TInnoScript* script)
+void TCodeEditorLink::Attach(TScriptSession* session)
 {
-    if (FScript)
+    if (FSession)
         return;
-    FScript = script;
-    connect(script, &TInnoScript::OnContentsChange, this, &TCodeEditorLink::DocumentChanged);
-    connect(script, &TInnoScript::OnEditBegin, this, [this] { FInBatch = true; });
-    connect(script, &TInnoScript::OnEditEnd, this, &TCodeEditorLink::BatchEnds);
+    FSession = session;
+    connect(session, &TScriptSession::CodeViewChanged, this, [this](const TCodeSectionView::TChange& change) {
+        // The editor's own edit shows the lines already.
+        if (!FToDocument)
+            ShowChange(change);
+    });
+    connect(session, &TScriptSession::CodeViewReloaded, this, &TCodeEditorLink::Reload);
+    connect(&session->Document(), &TInnoScript::OnSaved, this, [this] { Send(FEditor, Sci::SCI_SETSAVEPOINT); });
     Reload();
+}
+
+const TCodeSectionView& TCodeEditorLink::View() const
+{
+    return FSession->CodeView();
 }
 
 void TCodeEditorLink::Reload()
 {
-    if (!FScript)
+    if (!FSession)
         return;
-    FView.Load(*FScript);
     QScopedValueRollback toEditor(FToEditor, true);
-    const QString text = LastLines(FView.Lines(), LineBreakText(FScript->Script().defaultBreak()));
+    const QString text = LastLines(View().Lines(), LineBreakText(FSession->Document().Script().defaultBreak()));
     const QByteArray bytes = platform::EncodeEditorUtf8(text);
     Send(FEditor, Sci::SCI_CLEARALL);
     FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
@@ -70,18 +79,17 @@ void TCodeEditorLink::Reload()
     Send(FEditor, Sci::SCI_GOTOPOS, 0);
     SetEolMode();
     FPendingFirst = -1;
-    FBatch = {};
     Q_EMIT Changed();
 }
 
 void TCodeEditorLink::SetEolMode()
 {
-    editorlines::SetEolMode(FEditor, FScript->Script().defaultBreak());
+    editorlines::SetEolMode(FEditor, FSession->Document().Script().defaultBreak());
 }
 
 void TCodeEditorLink::EditorModified(int position, int type, const char*, int length, int, int, int, int, int, int)
 {
-    if (!FScript || FToEditor)
+    if (!FSession || FToEditor)
         return;
     DispatchModification(type, position, length, [this](int at, int deleted) { EditorWillChange(at, deleted); },
                          [this](int at, int inserted) { EditorChanged(at, inserted); });
@@ -103,63 +111,39 @@ void TCodeEditorLink::EditorChanged(int position, int insertedLength)
     if (first < 0) {
         // No "before" notice: take every line, the unchanged ends are left out by the view.
         first = 0;
-        removed = FView.Count();
+        removed = View().Count();
         end = TextLineCount(FEditor);
     } else {
         const long last = Send(FEditor, Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position + insertedLength));
         end = std::min(last + 1, TextLineCount(FEditor));
     }
     FPendingFirst = -1;
-    first = std::min(first, FView.Count());
-    removed = std::min(removed, FView.Count() - first);
+    first = std::min(first, View().Count());
+    removed = std::min(removed, View().Count() - first);
     const QStringList lines = ReadLines(FEditor, first, end);
-    FReloadedMeanwhile = false;
+    TInnoScript& document = FSession->Document();
     // One action of the user (a paste over a selection is a deletion and an insertion) is one
     // edit of the document, and so one undo step of the script editor.
     if (!FActionOpen) {
         FActionOpen = true;
-        FScript->BeginEdit();
+        document.BeginEdit();
         QMetaObject::invokeMethod(this, [this] {
             FActionOpen = false;
-            FScript->EndEdit();
+            FSession->Document().EndEdit();
         }, Qt::QueuedConnection);
     }
+    bool reloaded = false;
     {
         QScopedValueRollback toDocument(FToDocument, true);
-        FView.Write(*FScript, first, removed, lines);
+        reloaded = FSession->WriteCode(first, removed, lines);
     }
     // The view read the sections again (a header typed, a section made for the first lines):
     // the editor shows what [Code] holds now.
     // (Scintilla takes no change while it tells of one.)
-    if (FReloadedMeanwhile)
+    if (reloaded)
         QMetaObject::invokeMethod(this, [this] { Resync(); }, Qt::QueuedConnection);
     // No Changed here either: the script editor's link tells of the document's change when the
     // edit ends.
-}
-
-void TCodeEditorLink::DocumentChanged(int first, int removed, int added)
-{
-    if (!FScript)
-        return;
-    if (FToDocument) {
-        // The editor's own edit: it shows the lines already.
-        FReloadedMeanwhile = FView.FollowChange(FScript->Script(), first, removed, added).reloaded || FReloadedMeanwhile;
-        return;
-    }
-    if (FInBatch) {
-        // Passed on once, when the batch ends: an edit over thousands of entries reads the view once.
-        FBatch.Add(first, removed, added);
-        return;
-    }
-    ShowChange(FView.FollowChange(FScript->Script(), first, removed, added));
-}
-
-void TCodeEditorLink::BatchEnds()
-{
-    FInBatch = false;
-    const TChangedLines lines = std::exchange(FBatch, {});
-    if (!lines.IsEmpty())
-        ShowChange(FView.FollowChange(FScript->Script(), lines.first, lines.Removed(), lines.Added()));
 }
 
 void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
@@ -167,7 +151,7 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     if (change.IsEmpty())
         return;
     QScopedValueRollback toEditor(FToEditor, true);
-    const QString eol = LineBreakText(FScript->Script().defaultBreak());
+    const QString eol = LineBreakText(FSession->Document().Script().defaultBreak());
     const long lineCount = LineCount(FEditor);
     const long shown = TextLineCount(FEditor);
     const bool toTheEnd = change.first + change.removed >= shown;
@@ -201,5 +185,5 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
 
 void TCodeEditorLink::Resync()
 {
-    ShowChange(TCodeSectionView::Difference(ReadLines(FEditor, 0, TextLineCount(FEditor)), FView.Lines()));
+    ShowChange(TCodeSectionView::Difference(ReadLines(FEditor, 0, TextLineCount(FEditor)), View().Lines()));
 }

@@ -4,7 +4,9 @@
 #include "editors/InnoBaseForm.h"
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/CommandWindow.h"
+#include "editors/InnoMainWindow.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/SectionListView.h"
 #include "model/ClipboardPaste.h"
@@ -16,14 +18,15 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <algorithm>
 
 namespace {
 
-TFormContext contextOf(TfrmMain& window)
+TFormContext contextOf(ICommandWindow& window)
 {
-    return {.script = window.SelectedScript(), .preferences = window.SelectedPreferences(), .requests = &window};
+    return {.script = &window.Session().Document(), .preferences = window.SelectedPreferences(), .requests = window.Requests()};
 }
 
 // Enter in a list edits the selected entries, as a double click does.
@@ -73,10 +76,51 @@ QString JoinSpanningLines(const QString& text)
     return joined.join(QLatin1String("\r\n"));
 }
 
-TEntryCommands::TEntryCommands(TfrmMain& window)
-    : QObject(&window)
+TEntryCommands::TEntryCommands(ICommandWindow& window)
+    : QObject(window.Widget())
     , FWindow(window)
 {
+    TMainActions& a = *window.Actions();
+    QWidget* parent = window.Widget();
+    const auto on = [this, parent](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
+    };
+    for (const TPageDescription& page : PageDescriptions()) {
+        if (!page.IsListPage())
+            continue;
+        const TPageId id = page.id;
+        bool everySection = true;
+        for (const TPageSection& section : page.sections) {
+            everySection = everySection && section.dialog;
+            if (!section.newCommand || !section.dialog)
+                continue;
+            on(a.*section.newCommand, [this, id, &section] { NewEntry(id, section); });
+            a.Landed.insert(a.*section.newCommand);
+            (a.*section.newCommand)->setEnabled(true); // no rule: enabled once it exists
+        }
+        on(a.*page.editCommand, [this, id] { EditEntries(id); });
+        if (everySection)
+            a.Landed.insert(a.*page.editCommand);
+        if (TSectionListView* list = window.PageList(id))
+            list->installEventFilter(new TEnterEdits(list, a.*page.editCommand));
+    }
+    // The clipboard commands act on the editor when there is one (see the window's commands).
+    on(a.actDeleteItem, [this] { DeleteSelected(true); });
+    on(a.actCut, [this] {
+        if (!FWindow.ActiveSynEdit())
+            CutSelected();
+    });
+    on(a.actCopy, [this] {
+        if (!FWindow.ActiveSynEdit())
+            CopySelected();
+    });
+    on(a.actPaste, [this] {
+        if (!FWindow.ActiveSynEdit())
+            Paste();
+    });
+    on(a.actMoveUp, [this] { MoveUp(); });
+    on(a.actMoveDown, [this] { MoveDown(); });
+    a.Landed << a.actDeleteItem << a.actMoveUp << a.actMoveDown;
 }
 
 TEntryList TEntryCommands::SelectedEntries(TSectionListView* list)
@@ -101,9 +145,9 @@ void TEntryCommands::NewEntry(TPageId page, const TPageSection& section)
 {
     if (!section.dialog)
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     std::unique_ptr<TInnoSectionListItem> created;
-    if (!section.dialog(contextOf(FWindow), {}, created, &FWindow) || !created)
+    if (!section.dialog(contextOf(FWindow), {}, created, FWindow.Widget()) || !created)
         return;
     // A source is written as typed: the dialog's browse button already gives the script's form.
     const int line = script.AddItem(created.get());
@@ -133,7 +177,7 @@ void TEntryCommands::EditEntries(TPageId page)
     for (int row : list->SelectedRows()) {
         const TPageSection* of = SectionOfRow(page, list, row);
         if (section && of != section) {
-            TMessageBoxes::Current().Information(&FWindow, description.mixtureMessage);
+            TMessageBoxes::Current().Information(FWindow.Widget(), description.mixtureMessage);
             return;
         }
         section = of;
@@ -143,7 +187,7 @@ void TEntryCommands::EditEntries(TPageId page)
     // A message is edited one at a time.
     const bool single = page == TPageId::pageMessages || page == TPageId::pageCustomMessages;
     std::unique_ptr<TInnoSectionListItem> created;
-    if (!section->dialog(contextOf(FWindow), single ? entries.mid(0, 1) : entries, created, &FWindow))
+    if (!section->dialog(contextOf(FWindow), single ? entries.mid(0, 1) : entries, created, FWindow.Widget()))
         return;
     // The page is read again; the edited rows, still in their places, stay selected.
     FWindow.RefreshPage(page);
@@ -159,11 +203,11 @@ void TEntryCommands::DeleteSelected(bool confirm)
     if (entries.isEmpty())
         return;
     if (confirm
-        && TMessageBoxes::Current().Question(&FWindow, QStringLiteral("Delete the selected list items...\n\nAre you sure?"),
+        && TMessageBoxes::Current().Question(FWindow.Widget(), QStringLiteral("Delete the selected list items...\n\nAre you sure?"),
                                              TMessageBoxes::YesNo)
             != TMessageBoxes::Yes)
         return;
-    FWindow.SelectedScript()->DeleteItems(entries);
+    FWindow.Session().Document().DeleteItems(entries);
     FWindow.RefreshPage(FWindow.ActivePage());
 }
 
@@ -172,7 +216,7 @@ void TEntryCommands::CopySelected()
     TSectionListView* list = FWindow.ActivePageList();
     if (!list)
         return;
-    const TInnoScript& script = *FWindow.SelectedScript();
+    const TInnoScript& script = FWindow.Session().Document();
     const TScriptLines& lines = script.Script();
     QString text;
     for (const TInnoSectionListItem* entry : SelectedEntries(list)) {
@@ -241,13 +285,13 @@ void TEntryCommands::Paste()
     const TPageId page = FWindow.ActivePage();
     const TPageDescription& description = PageDescription(page);
     const QString text = JoinSpanningLines(QApplication::clipboard()->text());
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     const int before = script.Script().count();
     PasteFromClipboard(script, description.pasteKey, text);
     const bool added = script.Script().count() != before;
     FWindow.RefreshPage(page);
     if (!added)
-        TMessageBoxes::Current().Information(&FWindow, NothingPastedReason(page, text));
+        TMessageBoxes::Current().Information(FWindow.Widget(), NothingPastedReason(page, text));
 }
 
 void TEntryCommands::Move(int step)
@@ -272,7 +316,7 @@ void TEntryCommands::Move(int step)
     // order, and stays selected. An entry at the edge of its section (a [Dirs] entry next to a
     // [Files] entry) or of its #ifdef ... #endif block stays where it is, and so does a selected
     // entry behind it: a selected block moves as one or not at all.
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     bool blockEdge = false;
     script.BeginEdit();
     const auto exchange = [&](int row) {
@@ -315,63 +359,9 @@ void TEntryCommands::Move(int step)
     }
     list->SetSelectedRows(shown, focusedAfter);
     if (blockEdge)
-        FWindow.statusBar()->showMessage(QStringLiteral("Not moved across a preprocessor line: an entry stays inside its "
+        if (auto* window = qobject_cast<QMainWindow*>(FWindow.Widget()))
+            window->statusBar()->showMessage(QStringLiteral("Not moved across a preprocessor line: an entry stays inside its "
                                                         "#if ... #endif block, so that the installer keeps its conditions."),
                                          8000);
     FWindow.UpdateCommandStates();
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void TfrmMain::ConnectEntryCommands()
-{
-    auto* commands = new TEntryCommands(*this);
-    TMainActions& a = *FActions;
-    const auto on = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
-    };
-    for (const TPageDescription& page : PageDescriptions()) {
-        if (!page.IsListPage())
-            continue;
-        const TPageId id = page.id;
-        bool everySection = true;
-        for (const TPageSection& section : page.sections) {
-            everySection = everySection && section.dialog;
-            if (!section.newCommand || !section.dialog)
-                continue;
-            on(a.*section.newCommand, [commands, id, &section] { commands->NewEntry(id, section); });
-            a.Landed.insert(a.*section.newCommand);
-            (a.*section.newCommand)->setEnabled(true); // no rule: enabled once it exists
-        }
-        on(a.*page.editCommand, [commands, id] { commands->EditEntries(id); });
-        if (everySection)
-            a.Landed.insert(a.*page.editCommand);
-        if (TSectionListView* list = PageList(id))
-            list->installEventFilter(new TEnterEdits(list, a.*page.editCommand));
-    }
-    // The clipboard commands act on the editor when there is one (see ConnectCommands).
-    on(a.actDeleteItem, [commands] { commands->DeleteSelected(true); });
-    on(a.actCut, [this, commands] {
-        if (!ActiveSynEdit())
-            commands->CutSelected();
-    });
-    on(a.actCopy, [this, commands] {
-        if (!ActiveSynEdit())
-            commands->CopySelected();
-    });
-    on(a.actPaste, [this, commands] {
-        if (!ActiveSynEdit())
-            commands->Paste();
-    });
-    on(a.actMoveUp, [commands] { commands->MoveUp(); });
-    on(a.actMoveDown, [commands] { commands->MoveDown(); });
-    a.Landed << a.actDeleteItem << a.actMoveUp << a.actMoveDown;
-
-    auto* imports = new TImportCommands(*this);
-    on(a.actImportIniFromFile, [imports] { imports->ImportIniFile(); });
-    on(a.actAddMultipleFiles, [imports] { imports->InsertFiles(); });
-    for (QAction* action : {a.actImportIniFromFile, a.actAddMultipleFiles}) {
-        a.Landed.insert(action);
-        action->setEnabled(true);
-    }
 }

@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-class TfrmMain;
+class ICommandWindow;
 class TSectionListView;
 struct TPageSection;
 
@@ -15,7 +15,7 @@ struct TPageSection;
 class TEntryCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit TEntryCommands(TfrmMain& window);
+    explicit TEntryCommands(ICommandWindow& window);
 
     // The entries of the rows shown as selected, in row order.
     TEntryList SelectedEntries(TSectionListView* list);
@@ -33,7 +33,7 @@ private:
     // The page section that shows rows of the given list row.
     const TPageSection* SectionOfRow(TPageId page, TSectionListView* list, int row) const;
 
-    TfrmMain& FWindow;
+    ICommandWindow& FWindow;
 };
 
 // Clipboard text with every entry continued over several lines (" \" at the end) joined into one

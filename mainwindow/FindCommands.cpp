@@ -1,29 +1,34 @@
-// Find, Find Next, Find Previous and Replace in the active editor, and the lists beside the
-// editors.
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowCommands.h"
+
+#include "editors/InnoMainWindow.h"
+#include "editors/MessageBoxes.h"
+#include "mainwindow/CommandWindow.h"
+#include "model/ScriptSession.h"
+#include "widgets/Scintilla.h"
 
 #include "mainwindow/EditorSearch.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/RoutineLists.h"
 
 #include <QAction>
 
-void TfrmMain::ConnectFindAndListCommands()
+void ConnectFindCommands(ICommandWindow& window)
 {
-    FSearch = new TEditorSearch(this, {.script = FScript.get(), .preferences = FPreferences.get(), .requests = this});
-    TMainActions& a = *FActions;
-    const auto on = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] {
-            if (QsciScintilla* editor = ActiveSynEdit())
-                Guarded([&] { command(editor); });
+    QWidget* const parent = window.Widget();
+    ICommandWindow* const self = &window;
+    auto* search = new TEditorSearch(
+        parent, {.script = &window.Session().Document(), .preferences = window.SelectedPreferences(), .requests = window.Requests()});
+    TMainActions& a = *window.Actions();
+    const auto on = [self, parent](QAction* action, auto command) {
+        QObject::connect(action, &QAction::triggered, parent, [self, parent, command] {
+            if (QsciScintilla* editor = self->ActiveSynEdit())
+                RunGuarded(parent, [&] { command(editor); });
         });
     };
-    on(a.actScriptFind, [this](QsciScintilla* editor) { FSearch->ShowSearchDialog(editor, false); });
-    on(a.actScriptReplace, [this](QsciScintilla* editor) { FSearch->ShowSearchDialog(editor, true); });
+    on(a.actScriptFind, [search](QsciScintilla* editor) { search->ShowSearchDialog(editor, false); });
+    on(a.actScriptReplace, [search](QsciScintilla* editor) { search->ShowSearchDialog(editor, true); });
     // Find Next goes forwards whatever direction the dialog chose; Find Previous backwards.
-    on(a.actScriptFindNext, [this](QsciScintilla* editor) { FSearch->SearchAgain(editor, false, false); });
-    on(a.actScriptFindPrevious, [this](QsciScintilla* editor) { FSearch->SearchAgain(editor, false, true); });
+    on(a.actScriptFindNext, [search](QsciScintilla* editor) { search->SearchAgain(editor, false, false); });
+    on(a.actScriptFindPrevious, [search](QsciScintilla* editor) { search->SearchAgain(editor, false, true); });
     for (QAction* action : {a.actScriptFind, a.actScriptReplace, a.actScriptFindNext, a.actScriptFindPrevious})
         a.Landed.insert(action);
-    ConnectRoutineLists(*this);
 }

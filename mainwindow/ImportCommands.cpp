@@ -4,7 +4,9 @@
 #include "editors/FileDialogs.h"
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/CommandWindow.h"
+#include "editors/InnoMainWindow.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/SectionListView.h"
 #include "model/CompilerRules.h"
 #include "model/EntryBatch.h"
@@ -19,6 +21,8 @@
 #include <QAction>
 #include <QDir>
 #include <QDropEvent>
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
@@ -46,20 +50,29 @@ constexpr int kShownProblems = 10;
 
 } // namespace
 
-TImportCommands::TImportCommands(TfrmMain& window)
-    : QObject(&window)
+TImportCommands::TImportCommands(ICommandWindow& window, QWidget* scriptEditor)
+    : QObject(window.Widget())
     , FWindow(window)
 {
+    TMainActions& a = *window.Actions();
+    QWidget* parent = window.Widget();
+    connect(a.actImportIniFromFile, &QAction::triggered, this, [this, parent] { RunGuarded(parent, [this] { ImportIniFile(); }); });
+    connect(a.actAddMultipleFiles, &QAction::triggered, this, [this, parent] { RunGuarded(parent, [this] { InsertFiles(); }); });
+    for (QAction* action : {a.actImportIniFromFile, a.actAddMultipleFiles}) {
+        a.Landed.insert(action);
+        action->setEnabled(true);
+    }
+
     TSectionListView* files = window.PageList(TPageId::pageFiles);
     TSectionListView* registry = window.PageList(TPageId::pageRegistry);
     FFilesTarget = files->viewport();
     FRegistryTarget = registry->viewport();
-    FEditorTarget = window.SynEditInno->viewport();
+    FEditorTarget = static_cast<QAbstractScrollArea*>(scriptEditor)->viewport();
     for (QWidget* target : {files->viewport(), registry->viewport()}) {
         target->setAcceptDrops(true);
         target->installEventFilter(this);
     }
-    window.SynEditInno->viewport()->installEventFilter(this);
+    static_cast<QAbstractScrollArea*>(scriptEditor)->viewport()->installEventFilter(this);
 }
 
 bool TImportCommands::eventFilter(QObject* watched, QEvent* event)
@@ -77,7 +90,7 @@ bool TImportCommands::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Drop) {
         // The drop returns to the file manager first; dialogs and messages come after.
         QMetaObject::invokeMethod(this, [this, watched, paths] {
-            RunGuarded(&FWindow, [&] {
+            RunGuarded(FWindow.Widget(), [&] {
                 if (watched == FFilesTarget)
                     DropFiles(paths);
                 else
@@ -90,7 +103,7 @@ bool TImportCommands::eventFilter(QObject* watched, QEvent* event)
 
 QString TImportCommands::SourceOf(const QString& hostPath) const
 {
-    return PathForScript(*FWindow.SelectedScript(), hostPath);
+    return PathForScript(FWindow.Session().Document(), hostPath);
 }
 
 void TImportCommands::Finish(const QStringList& problems)
@@ -101,14 +114,14 @@ void TImportCommands::Finish(const QStringList& problems)
     QStringList shown = problems.mid(0, kShownProblems);
     if (problems.size() > kShownProblems)
         shown.append(QStringLiteral("... and %1 more.").arg(problems.size() - kShownProblems));
-    TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Some of it could not be added:\n\n") + shown.join(QLatin1Char('\n')));
+    TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("Some of it could not be added:\n\n") + shown.join(QLatin1Char('\n')));
 }
 
 void TImportCommands::DropFiles(const QStringList& paths)
 {
     QStringList problems;
     {
-        TEntryBatch batch(*FWindow.SelectedScript());
+        TEntryBatch batch(FWindow.Session().Document());
         for (const QString& path : paths) {
             if (LeftOut(path, problems))
                 continue;
@@ -129,7 +142,8 @@ void TImportCommands::DropFiles(const QStringList& paths)
 void TImportCommands::AddDirectory(const QString& folder, TEntryBatch& batch, QStringList& problems)
 {
     TAddDirectoryOptions options;
-    if (!ExecuteAddDirectory({FWindow.SelectedScript(), FWindow.SelectedPreferences(), &FWindow}, options, &FWindow))
+    if (!ExecuteAddDirectory({&FWindow.Session().Document(), FWindow.SelectedPreferences(), FWindow.Requests()}, options,
+                             FWindow.Widget()))
         return;
     const TFolderImport import = ImportFolder(folder, options, [this](const QString& path) { return SourceOf(path); });
     for (const auto& entry : import.entries)
@@ -141,7 +155,7 @@ void TImportCommands::DropRegistryFiles(const QStringList& paths)
 {
     QStringList problems;
     bool any = false;
-    TEntryBatch batch(*FWindow.SelectedScript());
+    TEntryBatch batch(FWindow.Session().Document());
     for (const QString& path : paths) {
         if (!isRegFile(path))
             continue;
@@ -161,7 +175,7 @@ void TImportCommands::DropRegistryFiles(const QStringList& paths)
 
 void TImportCommands::ImportIniFile()
 {
-    const QString file = TFileDialogs::Current().OpenFileName(&FWindow, QStringLiteral("Import Configuration File"), QString(),
+    const QString file = TFileDialogs::Current().OpenFileName(FWindow.Widget(), QStringLiteral("Import Configuration File"), QString(),
                                                               QStringLiteral("Configuration Files (*.ini);;All Files (*)"));
     if (file.isEmpty())
         return;
@@ -174,14 +188,14 @@ void TImportCommands::ImportIniFile()
         return;
     }
     if (owned.empty()) {
-        TMessageBoxes::Current().Information(&FWindow, QStringLiteral("%1 holds no keys in sections: nothing was added.")
+        TMessageBoxes::Current().Information(FWindow.Widget(), QStringLiteral("%1 holds no keys in sections: nothing was added.")
                                                            .arg(QDir::toNativeSeparators(file)));
         return;
     }
     // The file the entries write on the user's machine, under the installation folder; the
     // entries can then be edited together in the INI dialog.
     const QString filename = QStringLiteral("{app}\\") + compiler_rules::LiteralInConstants(QFileInfo(file).fileName());
-    TEntryBatch batch(*FWindow.SelectedScript());
+    TEntryBatch batch(FWindow.Session().Document());
     for (const auto& entry : owned) {
         entry->SetFilename(filename);
         batch.Add(*entry);
@@ -193,11 +207,11 @@ void TImportCommands::ImportIniFile()
 void TImportCommands::InsertFiles()
 {
     const QStringList files = TFileDialogs::Current().OpenFileNames(
-        &FWindow, QStringLiteral("Insert Files"), FWindow.SelectedScript()->ScriptFolder(), QStringLiteral("All Files (*)"));
+        FWindow.Widget(), QStringLiteral("Insert Files"), FWindow.Session().Document().ScriptFolder(), QStringLiteral("All Files (*)"));
     if (files.isEmpty())
         return;
     QStringList problems;
-    TEntryBatch batch(*FWindow.SelectedScript());
+    TEntryBatch batch(FWindow.Session().Document());
     for (const QString& path : files) {
         if (LeftOut(path, problems))
             continue;

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
-class TfrmMain;
+class ICommandWindow;
+class QWidget;
 class TEntryBatch;
 
 // Material brought into the script in bulk: files and folders dropped on the files page, registry
@@ -13,7 +14,8 @@ class TEntryBatch;
 class TImportCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit TImportCommands(TfrmMain& window);
+    // scriptEditor: takes registry files dropped on it.
+    TImportCommands(ICommandWindow& window, QWidget* scriptEditor);
 
     void DropFiles(const QStringList& paths);
     void DropRegistryFiles(const QStringList& paths);
@@ -32,7 +34,7 @@ private:
     // A path whose name holds a line break is left out of a drop or an insert, named in problems.
     static bool LeftOut(const QString& path, QStringList& problems);
 
-    TfrmMain& FWindow;
+    ICommandWindow& FWindow;
     QObject* FFilesTarget;
     QObject* FRegistryTarget;
     QObject* FEditorTarget;

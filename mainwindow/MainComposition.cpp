@@ -1,16 +1,33 @@
+// How the main window is made: its pages, bars and menus, the command modules, and the links
+// that keep its editors and lists showing the session.
 #include "mainwindow/MainWindow.h"
 
+#include "editors/MessageBoxes.h"
 #include "language/ui/EditorHighlighting.h"
 #include "mainwindow/CodeEditorLink.h"
+#include "mainwindow/CommandKeys.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/EntryCommands.h"
+#include "mainwindow/FileTabs.h"
+#include "mainwindow/ImportCommands.h"
+#include "mainwindow/ListPages.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/PageHeader.h"
 #include "mainwindow/ScriptEditorLink.h"
+#include "mainwindow/ScriptFileCommands.h"
 #include "mainwindow/SectionListView.h"
+#include "mainwindow/SideLists.h"
+#include "mainwindow/TextEditing.h"
+#include "mainwindow/ToolCommands.h"
+#include "mainwindow/WindowCommands.h"
 #include "model/InnoScript.h"
+#include "model/ScriptSession.h"
+#include "preferences/InnoPreferences.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -55,74 +72,46 @@ QsciScintilla* newEditor(const QString& name, QWidget* parent)
     return editor;
 }
 
-} // namespace
+// The Section menu: caption and page, in menu order; an empty caption is a separator.
+struct TSectionItem {
+    QString caption;
+    TPageId page;
+};
 
-void TfrmMain::BuildPages()
+const QList<TSectionItem>& sectionItems()
 {
-    auto* work = new QWidget(this);
-    auto* workLayout = new QVBoxLayout(work);
-    workLayout->setContentsMargins(8, 4, 8, 8);
-
-    splitNavBar = new QSplitter(Qt::Horizontal, work);
-    splitNavBar->setObjectName(QStringLiteral("splitNavBar"));
-    splitNavBar->setHandleWidth(7);
-    splitNavBar->setChildrenCollapsible(false);
-    pnlNavBar = new TNavigationBar(splitNavBar);
-    PageControl = new QStackedWidget(splitNavBar);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    splitNavBar->addWidget(pnlNavBar);
-    splitNavBar->addWidget(PageControl);
-    splitNavBar->setStretchFactor(0, 0);
-    splitNavBar->setStretchFactor(1, 1);
-    splitNavBar->setSizes({186, 700});
-    // Moving the splitter redraws the navigation entries.
-    connect(splitNavBar, &QSplitter::splitterMoved, pnlNavBar, [this] { pnlNavBar->update(); });
-    workLayout->addWidget(splitNavBar);
-    setCentralWidget(work);
-
-    popupGrid = new QMenu(this);
-    popupGrid->setObjectName(QStringLiteral("popupGrid"));
-
-    for (const TPageInfo& info : PageTable()) {
-        auto* page = new QWidget(PageControl);
-        page->setObjectName(info.pageName);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* header = new TPageHeader(info.pageTitle, pageIcon(info.id), page);
-        connect(header, &TPageHeader::PictureClicked, this, [this] { Actions()->actFacebook->trigger(); });
-        connect(header, &TPageHeader::WebClicked, this, [this] { Actions()->actVisitWebsite->trigger(); });
-        layout->addWidget(header);
-        auto* toolbar = new QToolBar(page);
-        toolbar->setObjectName(QStringLiteral("toolbar_") + info.pageName);
-        toolbar->setIconSize(QSize(16, 16));
-        toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        layout->addWidget(toolbar);
-        BuildPageToolbar(info.id, toolbar);
-
-        TSectionListView* list = nullptr;
-        if (info.id == TPageId::pageScript)
-            layout->addWidget(BuildScriptBody(), 1);
-        else if (info.id == TPageId::pageCode)
-            layout->addWidget(BuildCodeBody(), 1);
-        else {
-            QWidget* body = BuildListBody(info.id);
-            list = static_cast<TSectionListView*>(body);
-            layout->addWidget(body, 1);
-        }
-        FLists.append(list);
-        PageControl->addWidget(page);
-
-        TNavEntry* entry = pnlNavBar->AddEntry(info.navName, info.navCaption, info.tag, pageIcon(info.id));
-        connect(entry, &TNavEntry::Clicked, this, [this](TNavEntry* clicked) {
-            Guarded([&] { SelectNavigationEntry(clicked); });
-        });
-    }
-    pnlNavBar->Select(pnlNavBar->Entries().first());
+    using P = TPageId;
+    static const QList<TSectionItem> items = {
+        {"Inno Script", P::pageScript}, {"Files && Directories", P::pageFiles}, {"Icons", P::pageIconsGroups},
+        {"Ini Files", P::pageIniFiles}, {"Registry", P::pageRegistry}, {"Messages", P::pageMessages},
+        {"Custom Messages", P::pageCustomMessages}, {"Types", P::pageTypes}, {"Components", P::pageComponents},
+        {"Tasks", P::pageTasks}, {"Languages", P::pageLanguages}, {"Install Actions", P::pageInstallActions},
+        {"Uninstall Actions", P::pageUninstallActions}, {"Pascal Scripting", P::pageCode}, {"", P::pageScript},
+        {"Pre-Compile Actions", P::pagePreCompile}, {"Post-Compile Actions", P::pagePostCompile},
+    };
+    return items;
 }
 
-QWidget* TfrmMain::BuildScriptBody()
+// Adds actions in order; nullptr stands for a separator.
+void addItems(QMenu* menu, const QList<QAction*>& items)
 {
+    for (QAction* item : items) {
+        if (item)
+            menu->addAction(item);
+        else
+            menu->addSeparator();
+    }
+}
+
+QWidget* scriptBody(TfrmMain& w)
+{
+    QSplitter*& splitScript = w.splitScript;
+    QsciScintilla*& SynEditInno = w.SynEditInno;
+    QTabBar*& tabsMain = w.tabsMain;
+    QWidget*& pnlInnoSectionsFunctions = w.pnlInnoSectionsFunctions;
+    QSplitter*& splitSections = w.splitSections;
+    QListWidget*& listInnoSections = w.listInnoSections;
+    QListWidget*& listInnoCodeFunctions = w.listInnoCodeFunctions;
     splitScript = new QSplitter(Qt::Horizontal);
     splitScript->setObjectName(QStringLiteral("splitScript"));
     auto* editorArea = new QWidget(splitScript);
@@ -162,22 +151,14 @@ QWidget* TfrmMain::BuildScriptBody()
     splitScript->setSizes({600, 180});
     splitSections->setSizes({250, 300});
 
-    // The link passes every edit to the document as the lines it touched, and back; the command
-    // states follow once the document has it.
-    FScriptLink = new TScriptEditorLink(SynEditInno, this);
-    FScriptLink->Attach(FScript.get());
-    connect(FScriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
-    // Every change of the document reaches the script editor as an undo step, so its save point
-    // tells whether the text is the one last loaded or saved.
-    connect(SynEditInno, &QsciScintilla::modificationChanged, this, [this](bool modified) {
-        if (!modified)
-            ScriptSavePointReached();
-    });
     return splitScript;
 }
 
-QWidget* TfrmMain::BuildCodeBody()
+QWidget* codeBody(TfrmMain& w)
 {
+    QSplitter*& splitCode = w.splitCode;
+    QsciScintilla*& SynEditPascal = w.SynEditPascal;
+    QListWidget*& JvImageListBox1 = w.JvImageListBox1;
     splitCode = new QSplitter(Qt::Horizontal);
     splitCode->setObjectName(QStringLiteral("splitCode"));
     SynEditPascal = newEditor(QStringLiteral("SynEditPascal"), splitCode);
@@ -190,58 +171,12 @@ QWidget* TfrmMain::BuildCodeBody()
     splitCode->setStretchFactor(0, 1);
     splitCode->setStretchFactor(1, 0);
     splitCode->setSizes({600, 180});
-    // Like the script editor, the [Code] editor passes every edit on as it is made, and takes the
-    // document's changes of the [Code] lines as undo steps.
-    FCodeLink = new TCodeEditorLink(SynEditPascal, this);
-    FCodeLink->Attach(FScript.get());
-    connect(FCodeLink, &TCodeEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
-    connect(SynEditPascal, &QsciScintilla::modificationChanged, this, [this](bool modified) {
-        if (!modified)
-            ScriptSavePointReached();
-    });
     return splitCode;
 }
 
-QWidget* TfrmMain::BuildListBody(TPageId page)
+void fillPageToolbar(TfrmMain& w, TPageId page, QToolBar* toolbar)
 {
-    const TPageInfo& info = PageInfo(page);
-    const TPageDescription& description = PageDescription(page);
-    const QList<TListColumn>& columns = description.columns;
-    auto* rows = new TSectionRowsModel(columns, [this](TRowKind kind, const TInnoSectionListItem& entry) {
-        return RowIcon(int(kind), entry);
-    }, this);
-    auto* list = new TSectionListView(info.listName, description.multiSelect, rows, nullptr);
-    list->SetColumnWidths(columns);
-    if (page != TPageId::pageCustomMessages) {
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
-            UpdateCommandStates();
-            popupGrid->popup(list->viewport()->mapToGlobal(pos));
-        });
-    } else {
-        list->setContextMenuPolicy(Qt::NoContextMenu);
-    }
-    connect(list, &TSectionListView::Clicked, this, [this, list] { Guarded([&] { ListClicked(list); }); });
-    // A double click runs the page's Edit command.
-    connect(list, &QAbstractItemView::doubleClicked, this, [this, page] {
-        if (QAction* edit = PageNewEdit(page).second)
-            edit->trigger();
-    });
-    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { UpdateCommandStates(); });
-    // Whatever changes the selection (mouse, keys, Select All, a refresh, a move), the commands
-    // and their states read the selection the view shows.
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this, list](const QItemSelection& selected, const QItemSelection& deselected) {
-                SyncSelectedFlags(list, selected, deselected);
-                UpdateCommandStates();
-            });
-    return list;
-}
-
-void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
-{
-    auto* toolbar = static_cast<QToolBar*>(bar);
-    TMainActions& a = *FActions;
+    TMainActions& a = *w.Actions();
     const TPageDescription& description = PageDescription(page);
     auto addAll = [toolbar, &a](const QList<TCommand>& commands) {
         for (TCommand command : commands)
@@ -290,23 +225,15 @@ void TfrmMain::BuildPageToolbar(TPageId page, QWidget* bar)
     }
 }
 
-std::pair<QAction*, QAction*> TfrmMain::PageNewEdit(TPageId page) const
+void mainToolbar(TfrmMain& w)
 {
-    const TPageDescription& description = PageDescription(page);
-    if (!description.IsListPage())
-        return {nullptr, nullptr};
-    return {(*FActions).*description.newCommands.first(), (*FActions).*description.editCommand};
-}
-
-void TfrmMain::BuildToolbar()
-{
-    auto* toolbar = addToolBar(QStringLiteral("Main"));
+    auto* toolbar = w.addToolBar(QStringLiteral("Main"));
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
     toolbar->setMovable(false);
     toolbar->setFixedHeight(48);
     toolbar->setIconSize(QSize(24, 24));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    TMainActions& a = *FActions;
+    TMainActions& a = *w.Actions();
     struct Button {
         QString caption;
         QAction* action;
@@ -327,8 +254,8 @@ void TfrmMain::BuildToolbar()
         QAction* command = buttons[i].action;
         auto* proxy = new QAction(stockIcon(buttons[i].picture), buttons[i].caption, toolbar);
         proxy->setEnabled(command->isEnabled());
-        connect(command, &QAction::changed, proxy, [proxy, command] { proxy->setEnabled(command->isEnabled()); });
-        connect(proxy, &QAction::triggered, command, &QAction::trigger);
+        QObject::connect(command, &QAction::changed, proxy, [proxy, command] { proxy->setEnabled(command->isEnabled()); });
+        QObject::connect(proxy, &QAction::triggered, command, &QAction::trigger);
         auto* button = new QToolButton(toolbar);
         button->setObjectName(QStringLiteral("tb_") + command->objectName());
         button->setDefaultAction(proxy);
@@ -344,9 +271,10 @@ void TfrmMain::BuildToolbar()
     }
 }
 
-void TfrmMain::BuildStatusBar()
+QList<QLabel*> statusPanels(TfrmMain& w)
 {
-    auto* bar = statusBar();
+    QList<QLabel*> panels;
+    auto* bar = w.statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(bar);
@@ -354,6 +282,285 @@ void TfrmMain::BuildStatusBar()
         panel->setMinimumWidth(i < 2 ? 80 : 50);
         panel->setAlignment(i < 2 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         bar->addWidget(panel);
-        FStatusPanels.append(panel);
+        panels.append(panel);
     }
+    return panels;
+}
+
+void mainMenus(TfrmMain& w)
+{
+    TMainActions& a = *w.Actions();
+    QMenuBar* bar = w.menuBar();
+    QMenu*& menuRecent = w.menuRecent;
+    QMenu*& menuSection = w.menuSection;
+    QMenu*& menuDynamic = w.menuDynamic;
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    addItems(file, {a.actNewProject, nullptr, a.actOpen});
+    menuRecent = file->addMenu(QStringLiteral("&Recent Projects..."));
+    menuRecent->setObjectName(QStringLiteral("menuRecent"));
+    addItems(file, {nullptr, a.actSave, a.actSaveAs, nullptr, a.actCloseCurrent, nullptr, a.actExit});
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
+                    a.actScriptFind, a.actScriptFindNext, a.actScriptFindPrevious, a.actScriptReplace, nullptr,
+                    a.actGotoLine, nullptr, a.actPreferences});
+
+    menuSection = bar->addMenu(QStringLiteral("&Section"));
+    menuSection->setObjectName(QStringLiteral("menuSection"));
+    for (const TSectionItem& item : sectionItems()) {
+        if (item.caption.isEmpty()) {
+            menuSection->addSeparator();
+            continue;
+        }
+        const TPageId page = item.page;
+        QObject::connect(menuSection->addAction(item.caption), &QAction::triggered, &w, [&w, page] {
+            RunGuarded(&w, [&] { w.SelectPage(page); });
+        });
+    }
+
+    QMenu* project = bar->addMenu(QStringLiteral("Project"));
+    QMenu* options = project->addMenu(QStringLiteral("Setup Options..."));
+    options->addActions(a.setupOptions);
+    addItems(project, {a.actUseRelativePaths, nullptr, a.actAddMultipleFiles, a.actCreateUninstallIcon,
+                       a.actCreateInternetShortcut, nullptr, a.actCompile, a.actCompileAndRun, a.actRunSetup, nullptr,
+                       a.actOpenInInnoSetup, nullptr, a.actLogFile, a.actVerifyFiles});
+
+    menuDynamic = bar->addMenu(PageInfo(TPageId::pageScript).pageCaption);
+    menuDynamic->setObjectName(QStringLiteral("menuDynamic"));
+
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
+    addItems(tools, {a.actOpenInnoSetup, nullptr, a.actConfigureCodeSigningTools});
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    addItems(help, {a.actInnoSetupHelp, a.actISPPHelp, a.actInnoToolsHelp, nullptr, a.actInnoSetupExtensionsKB, nullptr,
+                    a.actCheckForUpdate, nullptr, a.actFacebook, a.actVisitWebsite, nullptr, a.actAbout});
+}
+
+} // namespace
+
+void TfrmMain::Compose()
+{
+    ComposePages();
+    ComposeBars();
+    FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid);
+    FFiles = new TScriptFileCommands(*this, menuRecent);
+    FSideLists = new TSideLists(*this, SynEditPascal, {listInnoSections, listInnoCodeFunctions, JvImageListBox1});
+    FCompile = new TCompileCommands(*this);
+    ConnectSession();
+    ConnectCommands();
+}
+
+void TfrmMain::ComposePages()
+{
+    auto* work = new QWidget(this);
+    auto* workLayout = new QVBoxLayout(work);
+    workLayout->setContentsMargins(8, 4, 8, 8);
+
+    splitNavBar = new QSplitter(Qt::Horizontal, work);
+    splitNavBar->setObjectName(QStringLiteral("splitNavBar"));
+    splitNavBar->setHandleWidth(7);
+    splitNavBar->setChildrenCollapsible(false);
+    pnlNavBar = new TNavigationBar(splitNavBar);
+    PageControl = new QStackedWidget(splitNavBar);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    splitNavBar->addWidget(pnlNavBar);
+    splitNavBar->addWidget(PageControl);
+    splitNavBar->setStretchFactor(0, 0);
+    splitNavBar->setStretchFactor(1, 1);
+    splitNavBar->setSizes({186, 700});
+    // Moving the splitter redraws the navigation entries.
+    connect(splitNavBar, &QSplitter::splitterMoved, pnlNavBar, [this] { pnlNavBar->update(); });
+    workLayout->addWidget(splitNavBar);
+    setCentralWidget(work);
+
+    popupGrid = new QMenu(this);
+    popupGrid->setObjectName(QStringLiteral("popupGrid"));
+    FListPages = new TListPages(*this, popupGrid, [this] { FTabs->ShowDocumentTab(); });
+
+    for (const TPageInfo& info : PageTable()) {
+        auto* page = new QWidget(PageControl);
+        page->setObjectName(info.pageName);
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* header = new TPageHeader(info.pageTitle, pageIcon(info.id), page);
+        connect(header, &TPageHeader::PictureClicked, this, [this] { Actions()->actFacebook->trigger(); });
+        connect(header, &TPageHeader::WebClicked, this, [this] { Actions()->actVisitWebsite->trigger(); });
+        layout->addWidget(header);
+        auto* toolbar = new QToolBar(page);
+        toolbar->setObjectName(QStringLiteral("toolbar_") + info.pageName);
+        toolbar->setIconSize(QSize(16, 16));
+        toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        layout->addWidget(toolbar);
+        fillPageToolbar(*this, info.id, toolbar);
+
+        if (info.id == TPageId::pageScript)
+            layout->addWidget(scriptBody(*this), 1);
+        else if (info.id == TPageId::pageCode)
+            layout->addWidget(codeBody(*this), 1);
+        else
+            layout->addWidget(FListPages->MakeList(info.id), 1);
+        PageControl->addWidget(page);
+
+        TNavEntry* entry = pnlNavBar->AddEntry(info.navName, info.navCaption, info.tag, pageIcon(info.id));
+        connect(entry, &TNavEntry::Clicked, this, [this](TNavEntry* clicked) {
+            Guarded([&] { SelectNavigationEntry(clicked); });
+        });
+    }
+    pnlNavBar->Select(pnlNavBar->Entries().first());
+    FListPages->SetScriptEditor(SynEditInno);
+}
+
+void TfrmMain::ComposeBars()
+{
+    mainToolbar(*this);
+    mainMenus(*this);
+    FStatusPanels = statusPanels(*this);
+}
+
+void TfrmMain::ConnectSession()
+{
+    TScriptSession& session = *FSession;
+    // Both editors pass every edit to the document as the lines it touched, and show the
+    // document's changes as undo steps, so their save points tell whether the text is the one
+    // last loaded or saved; the command states follow once the document has an edit.
+    auto* scriptLink = new TScriptEditorLink(SynEditInno, this);
+    scriptLink->Attach(&session.Document());
+    connect(scriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    auto* codeLink = new TCodeEditorLink(SynEditPascal, this);
+    codeLink->Attach(&session);
+    connect(codeLink, &TCodeEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    for (QsciScintilla* editor : {SynEditInno, SynEditPascal})
+        connect(editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
+            if (!modified)
+                FSession->SavePointReached();
+        });
+
+    connect(&session, &TScriptSession::Opened, this, [this] {
+        listInnoSections->clear();
+        listInnoCodeFunctions->clear();
+        JvImageListBox1->clear();
+        FTabs->Rebuild(-1);
+        RefreshPage(FActivePage);
+        FSideLists->Invalidate();
+    });
+    connect(&session, &TScriptSession::Reloaded, this, [this] {
+        RefreshPage(FActivePage);
+        FSideLists->Invalidate();
+    });
+    connect(&session, &TScriptSession::StateChanged, this, [this] {
+        if (FShown) // not while the window is being built
+            UpdateCommandStates();
+    });
+    connect(FTabs, &TFileTabs::IncludeEdited, this, [this] { ScriptEditorChanged(); });
+    connect(FTabs, &TFileTabs::CaretMoved, this, [this] { UpdateStatusBar(); });
+    // Each time Corvane becomes the active application it looks whether another program wrote
+    // the script or an open include file, and offers to reload it.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && !FCompileMode && FShown)
+            QMetaObject::invokeMethod(this, [this] { Guarded([this] { FSession->CheckFilesChangedOnDisk(); }); },
+                                      Qt::QueuedConnection);
+    });
+}
+
+
+void TfrmMain::ConnectCommands()
+{
+    TMainActions& a = *FActions;
+    const auto on = [this](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+    };
+    on(a.actExit, [this] { close(); }); // closing asks the save question
+    on(a.actFindInScript, [this] { FListPages->FindInScript(FActivePage); });
+    on(a.actScriptUndo, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit())
+            editor->undo();
+        UpdateCommandStates();
+    });
+    on(a.actScriptRedo, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit())
+            editor->redo();
+        UpdateCommandStates();
+    });
+    on(a.actCut, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit())
+            editor->cut();
+    });
+    on(a.actCopy, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit())
+            editor->copy();
+    });
+    on(a.actPaste, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit())
+            editor->paste();
+    });
+    on(a.actSelectAll, [this] {
+        if (QsciScintilla* editor = ActiveSynEdit()) {
+            editor->selectAll();
+        } else if (TSectionListView* list = ActivePageList()) {
+            list->selectAll();
+        }
+        UpdateCommandStates();
+    });
+
+    auto* keys = new TCommandKeys(this, a);
+    keys->Watch(SynEditInno, TCommandContext::ScriptEditor);
+    keys->Watch(SynEditPascal, TCommandContext::CodeEditor);
+    for (TSectionListView* list : FListPages->Lists())
+        if (list)
+            keys->Watch(list, TCommandContext::ListPage);
+    for (QsciScintilla* editor : {SynEditInno, SynEditPascal}) {
+        connect(editor, &QWidget::customContextMenuRequested, this, [this, editor](const QPoint& pos) {
+            UpdateCommandStates();
+            popupGrid->popup(editor->mapToGlobal(pos));
+        });
+        connect(editor, &QsciScintilla::selectionChanged, this, [this] { UpdateCommandStates(); });
+        connect(editor, &QsciScintilla::cursorPositionChanged, this, [this] { UpdateStatusBar(); });
+    }
+    ConnectTextEditing(*this, SynEditInno, SynEditPascal);
+    ConnectFindCommands(*this);
+    ConnectSettingsCommands(*this);
+    new TEntryCommands(*this);
+    new TImportCommands(*this, SynEditInno);
+    new TToolCommands(*this);
+    ConnectPreferencesCommands(*this, [this](bool everything) {
+        ApplyAllEditorPreferences(this, SynEditPascal, *FPreferences);
+        if (everything) {
+            FTabs->ApplyTabPosition(FPreferences->TabPosition());
+            FListPages->ApplyFontSize(FPreferences->ListViewFontSize() > 0 ? FPreferences->ListViewFontSize() : 8);
+        }
+    });
+}
+
+void TfrmMain::RebuildPageMenus()
+{
+    TMainActions& a = *FActions;
+    const TPageDescription& description = PageDescription(FActivePage);
+    const auto addPageItems = [&a](QMenu* menu, const QList<TPageMenuItem>& items) {
+        for (const TPageMenuItem& item : items) {
+            if (item.submenu) {
+                QMenu* sub = menu->addMenu(QString::fromLatin1(item.submenu));
+                for (TCommand command : item.submenuItems)
+                    sub->addAction(a.*command);
+            } else if (item.command) {
+                menu->addAction(a.*item.command);
+            } else {
+                menu->addSeparator();
+            }
+        }
+    };
+    for (QMenu* menu : {popupGrid, menuDynamic}) {
+        menu->clear();
+        // clear() leaves the sub-menus of the last rebuild behind as children of the menu.
+        qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+        addItems(menu, {a.actCut, a.actCopy, a.actPaste, nullptr, a.actSelectAll, nullptr});
+        addPageItems(menu, description.menuHead);
+        if (!description.IsListPage())
+            continue;
+        for (TCommand command : kCommonListMenu)
+            addItems(menu, {command ? a.*command : nullptr});
+        addPageItems(menu, description.menuTail);
+    }
+    menuDynamic->setTitle(PageInfo(FActivePage).pageCaption);
 }

@@ -1,6 +1,11 @@
 // The commands that open the preferences window on one of its pages, and what the window takes
 // over from it after OK.
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowCommands.h"
+
+#include "editors/MessageBoxes.h"
+#include "mainwindow/CommandWindow.h"
+#include "mainwindow/TextEditing.h"
+#include "model/ScriptSession.h"
 
 #include "language/ui/EditorHighlighting.h"
 #include "mainwindow/MainActions.h"
@@ -9,35 +14,35 @@
 
 #include <QAction>
 
-void TfrmMain::ConnectPreferencesCommands()
+void ConnectPreferencesCommands(ICommandWindow& window, std::function<void(bool everything)> applyToWindow)
 {
-    TMainActions& a = *FActions;
+    TMainActions& a = *window.Actions();
+    QWidget* const parent = window.Widget();
+    ICommandWindow* const self = &window;
     enum After { Everything, Editors, Highlighting, Nothing };
-    const auto open = [this](QAction* command, const QString& tab, After after) {
-        connect(command, &QAction::triggered, this, [this, tab, after] {
-            Guarded([&] {
-                const TInnoPreferences before = *FPreferences;
+    const auto open = [self, parent, applyToWindow](QAction* command, const QString& tab, After after) {
+        QObject::connect(command, &QAction::triggered, parent, [self, parent, applyToWindow, tab, after] {
+            RunGuarded(parent, [&] {
+                TInnoPreferences* const store = self->SelectedPreferences();
+                const TInnoPreferences before = *store;
                 bool highlighting = false;
-                if (ExecutePreferences({FScript.get(), FPreferences.get(), this}, tab, this, &highlighting)
+                if (ExecutePreferences({&self->Session().Document(), store, self->Requests()}, tab, parent,
+                                       &highlighting)
                         != QDialog::Accepted
                     || after == Nothing)
                     return;
                 // OK without a change changes nothing: no file written, no editor restyled.
-                const bool preferences = !(*FPreferences == before);
+                const bool preferences = !(*store == before);
                 if (!preferences && !highlighting)
                     return;
                 if (preferences && after != Highlighting)
-                    FPreferences->SavePreferences(PreferencesFile());
+                    store->SavePreferences(PreferencesFileName());
                 if (highlighting)
                     TEditorHighlighting::Instance().LoadHighlighterFiles();
-                ApplyAllEditorPreferences();
-                if (after == Everything) {
-                    ApplyTabPosition();
-                    ApplyListFontSize();
-                }
+                applyToWindow(after == Everything);
             });
         });
-        FActions->Landed.insert(command);
+        self->Actions()->Landed.insert(command);
         command->setEnabled(true);
     };
     open(a.actPreferences, QString(), Everything);

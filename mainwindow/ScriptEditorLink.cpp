@@ -58,6 +58,18 @@ void TScriptEditorLink::Attach(TInnoScript* script)
     connect(script, &TInnoScript::OnContentsChange, this, &TScriptEditorLink::DocumentChanged);
     connect(script, &TInnoScript::OnEditBegin, this, &TScriptEditorLink::BatchBegins);
     connect(script, &TInnoScript::OnEditEnd, this, &TScriptEditorLink::BatchEnds);
+    // A loaded or new text is taken whole, without an undo step, and is the editor's save point;
+    // so is a saved one.
+    connect(script, &TInnoScript::OnReloadBegin, this, [this] {
+        if (FPaused++ == 0)
+            FReloadRevision = FScript->TextRevision();
+    });
+    connect(script, &TInnoScript::OnReloadEnd, this, [this] {
+        if (--FPaused == 0 && FScript->TextRevision() != FReloadRevision)
+            Reload();
+        Send(FEditor, Sci::SCI_SETSAVEPOINT);
+    });
+    connect(script, &TInnoScript::OnSaved, this, [this] { Send(FEditor, Sci::SCI_SETSAVEPOINT); });
     Reload();
 }
 
@@ -95,19 +107,6 @@ void TScriptEditorLink::CheckLongLines(int first, int count)
     FLongLineLocked = found >= 0;
     Send(FEditor, Sci::SCI_SETREADONLY, FLongLineLocked ? 1 : 0);
     Q_EMIT LongLineLocked(found, found >= 0 ? int(lines.at(found).size()) : 0);
-}
-
-TScriptEditorLink::TReloadScope::TReloadScope(TScriptEditorLink& link)
-    : FLink(link)
-    , FRevision(link.FScript ? link.FScript->TextRevision() : 0)
-{
-    ++FLink.FPaused;
-}
-
-TScriptEditorLink::TReloadScope::~TReloadScope()
-{
-    if (--FLink.FPaused == 0 && FLink.FScript && FLink.FScript->TextRevision() != FRevision)
-        FLink.Reload();
 }
 
 void TScriptEditorLink::SetEolMode()

@@ -35,20 +35,6 @@ public:
     // default line break (a loaded file, a new script).
     void Reload();
 
-    // While one lives the document's changes do not reach the editor; when it ends the editor
-    // takes the whole text through Reload, if the text changed in between. For loading a file,
-    // which replaces everything and has no undo step.
-    class TReloadScope {
-    public:
-        explicit TReloadScope(TScriptEditorLink& link);
-        ~TReloadScope();
-        TReloadScope(const TReloadScope&) = delete;
-        TReloadScope& operator=(const TReloadScope&) = delete;
-
-    private:
-        TScriptEditorLink& FLink;
-        quint64 FRevision;
-    };
 
 Q_SIGNALS:
     // After each change passed on, either way, and after Reload: editor and document agree again.
@@ -83,7 +69,8 @@ private:
     int FPendingRemoved = 0;
     bool FToEditor = false;   // the editor is taking a document change
     bool FToDocument = false; // the document is taking an editor change
-    int FPaused = 0;
+    int FPaused = 0; // a reload of the document is under way
+    quint64 FReloadRevision = 0;
     bool FInBatch = false; // the document's changes wait for the batch's end
     bool FLongLineLocked = false;
 

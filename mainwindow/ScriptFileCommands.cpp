@@ -1,26 +1,18 @@
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
 
 #include "editors/FileDialogs.h"
 #include "editors/MessageBoxes.h"
-#include "preferences/InnoPreferences.h"
-#include "mainwindow/EncodingOnSave.h"
-#include "mainwindow/CodeEditorLink.h"
-#include "mainwindow/IncludeFiles.h"
+#include "mainwindow/CommandWindow.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/ScriptEditorLink.h"
-#include "model/InnoScript.h"
-#include "model/LegacySettings.h"
+#include "model/ScriptSession.h"
+#include "preferences/InnoPreferences.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
-#include <QListWidget>
 #include <QMenu>
-#include <QTabBar>
-#include "widgets/Scintilla.h"
 
 namespace {
-
-const QString kScriptFilter = QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*.*)");
 
 // Restores the normal cursor however the load ends.
 struct TBusyCursor {
@@ -30,182 +22,78 @@ struct TBusyCursor {
 
 } // namespace
 
-void TfrmMain::LoadScriptFile(const QString& path)
+TScriptFileCommands::TScriptFileCommands(ICommandWindow& window, QMenu* recentMenu)
+    : QObject(window.Widget())
+    , FWindow(window)
+    , FRecentMenu(recentMenu)
 {
-    // A device, a pipe or a folder is read no further than the reason it is refused, which the
-    // user is told; a path that is gone (a stale recent file) opens nothing.
-    if (!QFileInfo::exists(path))
-        return;
+    TMainActions& a = *window.Actions();
+    QWidget* parent = window.Widget();
+    const auto on = [this, parent](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
+    };
+    on(a.actNewProject, [this] { New(); });
+    on(a.actCloseCurrent, [this] { New(); });
+    on(a.actOpen, [this] { Open(); });
+    on(a.actSave, [this] { Save(); });
+    on(a.actSaveAs, [this] { SaveAs(); });
+    connect(&window.Session(), &TScriptSession::FileUsed, this, [this](const QString& file) {
+        FWindow.SelectedPreferences()->AddRecentFile(file);
+        RebuildRecentMenu();
+    });
+}
+
+void TScriptFileCommands::Load(const QString& path)
+{
     TBusyCursor busy;
-    BeginUpdate();
-    try {
-        {
-            // The script editor takes the loaded text whole, without an undo step.
-            TScriptEditorLink::TReloadScope reload(*FScriptLink);
-            FScript->LoadFromFile(path);
-        }
-        FCodeLink->Reload();
-        RefreshPage(FActivePage);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-    SynEditPascal->SendScintilla(QsciScintilla::SCI_EMPTYUNDOBUFFER);
-    MarkScriptSaved();
-    // The include files of the previous script are not this one's (its callers asked to save them).
-    CloseAllIncludes();
-    FPreferences->AddRecentFile(path);
-    RebuildFileTabs(-1);
-    RebuildRecentMenu();
-    // Bytes that did not decode cleanly were kept as far as their encoding allows; say so before
-    // the user edits, since saving may repair them.
-    if (!FScript->LoadProblem().isEmpty())
-        TMessageBoxes::Current().Information(this, FScript->LoadProblem());
-    if (ImportLegacySettings(*FScript)) {
-        RefreshPage(FActivePage);
-        TMessageBoxes::Current().Information(
-            this, QStringLiteral("Imported [_Corvane] settings into the [Corvane_Settings] script section"));
-    }
-    FRebuildSections = true;
-    FRebuildFunctions = true;
-    UpdateCommandStates();
+    FWindow.Session().Open(path);
 }
 
-void TfrmMain::ResetScript(bool askToSave)
+void TScriptFileCommands::New(bool askToSave)
 {
-    if (askToSave && !QuerySaveChanges())
+    if (askToSave && !FWindow.Session().QuerySaveChanges())
         return;
-    BeginUpdate();
-    {
-        TScriptEditorLink::TReloadScope reload(*FScriptLink);
-        FScript->New();
-    }
-    CloseAllIncludes();
-    listInnoSections->clear();
-    listInnoCodeFunctions->clear();
-    JvImageListBox1->clear();
-    RebuildFileTabs(-1);
-    FCodeLink->Reload();
-    RefreshPage(FActivePage);
-    MarkScriptSaved();
-    EndUpdate();
-    FRebuildSections = true;
-    FRebuildFunctions = true;
-    UpdateCommandStates();
+    FWindow.Session().New();
 }
 
-bool TfrmMain::QuerySaveChanges()
+void TScriptFileCommands::Open()
 {
-    QStringList names;
-    if (FScript->Changed())
-        names.append(QFileInfo(FScript->Filename()).fileName());
-    for (int i = 0; i < FIncludes->Count(); ++i)
-        if (FIncludes->At(i)->Changed())
-            names.append(QFileInfo(FIncludes->At(i)->Filename()).fileName());
-    if (names.isEmpty())
-        return true;
-    const QString text = QStringLiteral("The current script files have changed...\r\n\r\n")
-        + names.join(QStringLiteral("\r\n")).trimmed() + QStringLiteral("\r\r")
-        + QStringLiteral("Would you like to save this script first?\r\n");
-    switch (TMessageBoxes::Current().Question(this, text, TMessageBoxes::YesNoCancel)) {
-    case TMessageBoxes::No:
-        return true;
-    case TMessageBoxes::Yes:
-        break;
-    default:
-        return false;
-    }
-    if (!FScript->Filename().isEmpty()) {
-        WriteScriptFile(FScript->Filename());
-    } else if (FScript->Changed()) {
-        const QString chosen = TFileDialogs::Current().SaveFileName(this, QStringLiteral("Save Inno Setup Script File..."),
-                                                                    QString(), kScriptFilter);
-        if (chosen.isEmpty())
-            return false;
-        WriteScriptFile(WithIssExtension(chosen));
-    }
-    // Every changed include too, also beside a script that had no name yet: none is lost.
-    FIncludes->SaveAll();
-    return true;
-}
-
-void TfrmMain::WriteScriptFile(const QString& fileName)
-{
-    AgreeEncodingOnSave(this, *FScript, fileName);
-    FScript->SaveToFile(fileName);
-    MarkScriptSaved();
-    CheckScriptFile();
-}
-
-QString TfrmMain::WithIssExtension(const QString& fileName)
-{
-    return QFileInfo(fileName).suffix().isEmpty() ? fileName + QStringLiteral(".iss") : fileName;
-}
-
-void TfrmMain::Save()
-{
-    // A script deleted by another program is written back to its name; a name that something
-    // else took (a folder) needs another one.
-    if (FScript->Filename().isEmpty() || (QFileInfo::exists(FScript->Filename()) && !QFileInfo(FScript->Filename()).isFile())) {
-        SaveAs();
+    if (!FWindow.Session().QuerySaveChanges())
         return;
-    }
-    WriteScriptFile(FScript->Filename());
-    FIncludes->SaveAll();
-    FPreferences->AddRecentFile(FScript->Filename());
-    UpdateStatusBar();
-    UpdateCommandStates();
+    const QString chosen = TFileDialogs::Current().OpenFileName(FWindow.Widget(), QStringLiteral("Open Inno Setup Script File..."),
+                                                                QString(), QStringLiteral("Inno Setup Scripts (*.iss);;All Files (*.*)"));
+    if (!chosen.isEmpty())
+        Load(chosen);
 }
 
-bool TfrmMain::SaveAs()
+bool TScriptFileCommands::Save()
 {
-    const QString folder = FScript->Filename().isEmpty() ? QString() : QFileInfo(FScript->Filename()).absolutePath();
-    QString chosen = TFileDialogs::Current().SaveFileName(this, QStringLiteral("Save Inno Setup Script File..."),
-                                                          folder, kScriptFilter);
-    if (chosen.isEmpty())
-        return false;
-    chosen = WithIssExtension(chosen);
-    if (QFileInfo::exists(chosen)
-        && TMessageBoxes::Current().Question(this, QStringLiteral("The selected filename already exists...\r\n\r\n"
-                                                                  "Would you like to overwrite this file?"),
-                                             TMessageBoxes::YesNo) != TMessageBoxes::Yes)
-        return false;
-    WriteScriptFile(chosen);
-    FPreferences->AddRecentFile(chosen);
-    RebuildFileTabs(-1);
-    UpdateStatusBar();
-    UpdateCommandStates();
-    return true;
+    return FWindow.Session().Save();
 }
 
-void TfrmMain::RebuildRecentMenu()
+bool TScriptFileCommands::SaveAs()
 {
-    menuRecent->clear();
-    for (const QString& file : FPreferences->RecentFiles()) {
+    return FWindow.Session().SaveAs();
+}
+
+void TScriptFileCommands::RebuildRecentMenu()
+{
+    FRecentMenu->clear();
+    QWidget* parent = FWindow.Widget();
+    for (const QString& file : FWindow.SelectedPreferences()->RecentFiles()) {
         QString caption = file;
-        QAction* item = menuRecent->addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
+        QAction* item = FRecentMenu->addAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")));
         item->setToolTip(file);
-        connect(item, &QAction::triggered, this, [this, file] {
-            Guarded([&] {
-                if (!QuerySaveChanges())
+        connect(item, &QAction::triggered, this, [this, parent, file] {
+            RunGuarded(parent, [&] {
+                if (!FWindow.Session().QuerySaveChanges())
                     return;
                 if (QFileInfo(file).isFile())
-                    LoadScriptFile(file);
+                    Load(file);
                 else
-                    TMessageBoxes::Current().Error(this, QStringLiteral("Unable to load project...\r\n\r\n") + file
-                                                             + QStringLiteral("\r\n\r\nFile not found."));
+                    TMessageBoxes::Current().Error(parent, QStringLiteral("Unable to load project...\r\n\r\n") + file
+                                                               + QStringLiteral("\r\n\r\nFile not found."));
             });
         });
     }
-}
-
-void TfrmMain::OpenScript()
-{
-    if (!QuerySaveChanges())
-        return;
-    const QString chosen = TFileDialogs::Current().OpenFileName(this, QStringLiteral("Open Inno Setup Script File..."),
-                                                                QString(), kScriptFilter);
-    if (!chosen.isEmpty())
-        LoadScriptFile(chosen);
 }

@@ -1,6 +1,10 @@
 // The Settings command, the "Setup Options..." items and the Project menu's Log File item: the
 // [Setup] settings dialog on one of its pages, its result written as one change.
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/WindowCommands.h"
+
+#include "editors/MessageBoxes.h"
+#include "mainwindow/CommandWindow.h"
+#include "model/ScriptSession.h"
 
 #include "mainwindow/MainActions.h"
 #include "model/InnoScript.h"
@@ -9,25 +13,30 @@
 
 #include <QAction>
 
-void TfrmMain::ConnectSettingsCommands()
+void ConnectSettingsCommands(ICommandWindow& window)
 {
-    TMainActions& a = *FActions;
-    const auto showSettings = [this](const QString& page) {
-        Guarded([this, page] {
+    TMainActions& a = *window.Actions();
+    QWidget* const parent = window.Widget();
+    ICommandWindow* const self = &window;
+    const auto showSettings = [self, parent](const QString& page) {
+        RunGuarded(parent, [self, parent, page] {
+            TInnoScript& script = self->Session().Document();
             QStringList setup;
             QStringList corvane;
-            FScript->SectionStrings(QStringLiteral("[setup]"), setup);
-            FScript->SectionStrings(QStringLiteral("[corvane_settings]"), corvane);
-            if (ExecuteSettings({FScript.get(), FPreferences.get(), this}, setup, corvane, page, this) != QDialog::Accepted)
+            script.SectionStrings(QStringLiteral("[setup]"), setup);
+            script.SectionStrings(QStringLiteral("[corvane_settings]"), corvane);
+            if (ExecuteSettings({&script, self->SelectedPreferences(), self->Requests()}, setup, corvane, page, parent)
+                != QDialog::Accepted)
                 return;
-            WriteSettingsSections(*FScript, setup, corvane);
-            RefreshPage(FActivePage);
+            WriteSettingsSections(script, setup, corvane);
+            self->RefreshPage(self->ActivePage());
         });
     };
-    connect(a.actSettings, &QAction::triggered, this, [showSettings] { showSettings(QString()); });
-    connect(a.actLogFile, &QAction::triggered, this, [showSettings] { showSettings(QStringLiteral("Log File")); });
+    QObject::connect(a.actSettings, &QAction::triggered, parent, [showSettings] { showSettings(QString()); });
+    QObject::connect(a.actLogFile, &QAction::triggered, parent, [showSettings] { showSettings(QStringLiteral("Log File")); });
     for (QAction* item : a.setupOptions)
-        connect(item, &QAction::triggered, this, [showSettings, item] { showSettings(item->text().remove(QLatin1Char('&'))); });
+        QObject::connect(item, &QAction::triggered, parent,
+                         [showSettings, item] { showSettings(item->text().remove(QLatin1Char('&'))); });
 
     QList<QAction*> commands = a.setupOptions;
     commands << a.actSettings << a.actLogFile;

@@ -1,7 +1,12 @@
 // The editors' commands and behaviour: comment/uncomment, block indent and un-indent, go to
 // line, Insert GUID, the message box generator, the keys and the mouse wheel, and the editor
 // preferences.
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/TextEditing.h"
+
+#include "editors/InnoBaseForm.h"
+#include "editors/InnoMainWindow.h"
+#include "mainwindow/CommandWindow.h"
+#include "model/ScriptSession.h"
 
 #include "editors/ExpertMsgBox.h"
 #include "editors/MessageBoxes.h"
@@ -112,43 +117,57 @@ void AskAndGotoLine(QsciScintilla* editor, QWidget* parent)
 
 } // namespace
 
-void TfrmMain::ConnectEditorCommands()
+QString PreferencesFileName()
 {
-    TMainActions& a = *FActions;
-    const auto on = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+    return TfrmInnoBase::CommonAppData() + QStringLiteral("settings.ini");
+}
+
+void ApplyAllEditorPreferences(QWidget* window, QsciScintilla* codeEditor, const TInnoPreferences& preferences)
+{
+    for (QsciScintilla* editor : window->findChildren<QsciScintilla*>())
+        ApplyEditorPreferences(editor, preferences, editor == codeEditor ? TEditorKind::Code : TEditorKind::Script);
+}
+
+void ConnectTextEditing(ICommandWindow& window, QsciScintilla* SynEditInno, QsciScintilla* SynEditPascal)
+{
+    TMainActions& a = *window.Actions();
+    QWidget* const parent = window.Widget();
+    ICommandWindow* const self = &window;
+    TInnoScript* const FScript = &window.Session().Document();
+    const auto on = [parent](QAction* action, auto command) {
+        QObject::connect(action, &QAction::triggered, parent, [parent, command] { RunGuarded(parent, command); });
     };
     // The marker of each line: ";" in the script outside [Code], "//" in Pascal code and in
     // include files.
-    const auto commentUncomment = [this](QsciScintilla* editor) {
+    const auto commentUncomment = [SynEditInno, FScript](QsciScintilla* editor) {
         if (editor == SynEditInno) {
-            CommentUncomment(editor, [this](int first, int last) {
+            CommentUncomment(editor, [FScript](int first, int last) {
                 return ScriptCommentMarkers(FScript->Script(), first, last);
             });
         } else {
             CommentUncomment(editor, [](int first, int last) { return QList<QByteArray>(last - first + 1, "//"); });
         }
     };
-    on(a.actCommentUnComment, [this, commentUncomment] {
-        if (QsciScintilla* editor = ActiveSynEdit())
+    on(a.actCommentUnComment, [self, commentUncomment] {
+        if (QsciScintilla* editor = self->ActiveSynEdit())
             commentUncomment(editor);
     });
-    on(a.actBlockIndent, [this] {
-        if (QsciScintilla* editor = ActiveSynEdit())
+    on(a.actBlockIndent, [self] {
+        if (QsciScintilla* editor = self->ActiveSynEdit())
             BlockIndent(editor);
     });
-    on(a.actBlockUnindent, [this] {
-        if (QsciScintilla* editor = ActiveSynEdit())
+    on(a.actBlockUnindent, [self] {
+        if (QsciScintilla* editor = self->ActiveSynEdit())
             BlockUnindent(editor);
     });
-    on(a.actGotoLine, [this] {
-        if (QsciScintilla* editor = ActiveSynEdit()) {
-            AskAndGotoLine(editor, this);
-            PostFocusEditor(editor);
+    on(a.actGotoLine, [self, parent] {
+        if (QsciScintilla* editor = self->ActiveSynEdit()) {
+            AskAndGotoLine(editor, parent);
+            self->Requests()->PostFocusEditor(editor);
         }
     });
-    on(a.actInsertGuid, [this] {
-        QsciScintilla* editor = ActiveSynEdit();
+    on(a.actInsertGuid, [self, SynEditPascal] {
+        QsciScintilla* editor = self->ActiveSynEdit();
         if (!editor)
             return;
         QString guid = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
@@ -164,13 +183,13 @@ void TfrmMain::ConnectEditorCommands()
             guid.prepend(QLatin1Char('{'));
         editor->replaceSelectedText(guid);
     });
-    on(a.actExpertMessageBox, [this] {
-        if (FActivePage != TPageId::pageCode)
+    on(a.actExpertMessageBox, [self, parent, FScript, SynEditPascal] {
+        if (self->ActivePage() != TPageId::pageCode)
             return;
         QsciScintilla* editor = SynEditPascal;
         TMsgBoxCode code;
-        TfrmExpertMsgBox::ExecuteExpertMsgBox({FScript.get(), FPreferences.get(), this}, CaretPlace(editor).column + 1,
-                                              code, this);
+        TfrmExpertMsgBox::ExecuteExpertMsgBox({FScript, self->SelectedPreferences(), self->Requests()},
+                                              CaretPlace(editor).column + 1, code, parent);
         QCoreApplication::processEvents();
         if (code.text.isEmpty())
             return;
@@ -190,14 +209,14 @@ void TfrmMain::ConnectEditorCommands()
              << a.actExpertMessageBox;
 
     TEditorInput::THandlers handlers;
-    handlers.commentUncomment = [this, commentUncomment](QsciScintilla* editor) {
-        Guarded([&] { commentUncomment(editor); });
+    handlers.commentUncomment = [parent, commentUncomment](QsciScintilla* editor) {
+        RunGuarded(parent, [&] { commentUncomment(editor); });
     };
-    handlers.openInclude = [this](QsciScintilla*) {
-        if (FActions->actOpenIncludeFile->isEnabled())
-            FActions->actOpenIncludeFile->trigger();
+    handlers.openInclude = [self](QsciScintilla*) {
+        if (self->Actions()->actOpenIncludeFile->isEnabled())
+            self->Actions()->actOpenIncludeFile->trigger();
     };
-    handlers.enterIndents = [this](QsciScintilla* editor) {
+    handlers.enterIndents = [SynEditInno, SynEditPascal, FScript](QsciScintilla* editor) {
         const int line = CaretPlace(editor).line;
         if (editor == SynEditPascal)
             return true;
@@ -205,21 +224,15 @@ void TfrmMain::ConnectEditorCommands()
             return InCodeSection(FScript->Script(), line);
         return InCodeSection(editor, line);
     };
-    handlers.fontStep = [this](int step) {
-        FPreferences->SetFontSize(std::clamp(FPreferences->FontSize() + step, kMinEditorFontSize, kMaxEditorFontSize));
+    handlers.fontStep = [self, parent, SynEditPascal](int step) {
+        TInnoPreferences& preferences = *self->SelectedPreferences();
+        preferences.SetFontSize(std::clamp(preferences.FontSize() + step, kMinEditorFontSize, kMaxEditorFontSize));
         try {
-            FPreferences->SavePreferences(PreferencesFile());
+            preferences.SavePreferences(PreferencesFileName());
         } catch (const ECorvaneError& e) {
-            TMessageBoxes::Current().Error(this, e.message());
+            TMessageBoxes::Current().Error(parent, e.message());
         }
-        ApplyAllEditorPreferences();
+        ApplyAllEditorPreferences(parent, SynEditPascal, preferences);
     };
-    new TEditorInput(this, std::move(handlers));
-}
-
-void TfrmMain::ApplyAllEditorPreferences()
-{
-    // The script editor, the [Code] editor and every include file's editor.
-    for (QsciScintilla* editor : findChildren<QsciScintilla*>())
-        ApplyEditorPreferences(editor, *FPreferences, editor == SynEditPascal ? TEditorKind::Code : TEditorKind::Script);
+    new TEditorInput(parent, std::move(handlers));
 }

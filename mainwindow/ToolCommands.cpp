@@ -4,7 +4,10 @@
 #include "editors/MessageBoxes.h"
 #include "mainwindow/InternetShortcutDialog.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/MainWindow.h"
+#include "editors/InnoBaseForm.h"
+#include "mainwindow/CommandWindow.h"
+#include "editors/InnoMainWindow.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/UpdateCommands.h"
 #include "model/ActionEntries.h"
@@ -24,37 +27,34 @@
 #include <QFile>
 #include <QFileInfo>
 
-void TfrmMain::ConnectToolCommands()
+TToolCommands::TToolCommands(ICommandWindow& window)
+    : QObject(window.Widget())
+    , FWindow(window)
 {
-    TMainActions& a = *FActions;
-    auto* tools = new TToolCommands(*this);
-    const auto on = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+    TMainActions& a = *window.Actions();
+    QWidget* parent = window.Widget();
+    const auto on = [this, parent](QAction* action, auto command) {
+        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
     };
-    on(a.actCompile, [this] { CompileScript(false); });
-    on(a.actCompileAndRun, [this] { CompileScript(true); });
-    on(a.actRunSetup, [this] { RunSetup(); });
-    on(a.actWizard, [tools] { tools->Wizard(); });
-    on(a.actOpenInInnoSetup, [tools] { tools->OpenInInnoSetup(); });
-    on(a.actOpenInnoSetup, [tools] { tools->OpenInnoSetup(); });
-    on(a.actCreateInternetShortcut, [tools] { tools->CreateInternetShortcut(); });
-    on(a.actCreateUninstallIcon, [tools] { tools->CreateUninstallIcon(); });
-    on(a.actConvertToRelative, [tools] { tools->ConvertSelectedPaths(false); });
-    on(a.actConvertToAbsolute, [tools] { tools->ConvertSelectedPaths(true); });
+    on(a.actWizard, [this] { Wizard(); });
+    on(a.actOpenInInnoSetup, [this] { OpenInInnoSetup(); });
+    on(a.actOpenInnoSetup, [this] { OpenInnoSetup(); });
+    on(a.actCreateInternetShortcut, [this] { CreateInternetShortcut(); });
+    on(a.actCreateUninstallIcon, [this] { CreateUninstallIcon(); });
+    on(a.actConvertToRelative, [this] { ConvertSelectedPaths(false); });
+    on(a.actConvertToAbsolute, [this] { ConvertSelectedPaths(true); });
     connect(a.actUseRelativePaths, &QAction::triggered, this,
-            [this, tools](bool checked) { Guarded([tools, checked] { tools->UseRelativePaths(checked); }); });
-    on(a.actVerifyFiles, [tools] { tools->VerifyFiles(); });
-    on(a.actOpenFileSourceFiler, [tools] { tools->OpenSourceFolder(); });
-    on(a.actInnoSetupHelp, [this, tools] { tools->OpenHelpFile(FPreferences->CompilerDir() + QStringLiteral("ISetup.chm")); });
-    on(a.actISPPHelp, [this, tools] { tools->OpenHelpFile(FPreferences->CompilerDir() + QStringLiteral("ISPP.chm")); });
-    on(a.actInnoToolsHelp,
-       [tools] { tools->OpenHelpFile(TToolCommands::InnoToolsDownloaderDir() + QStringLiteral("ITDHelp.chm")); });
-    on(a.actInnoSetupExtensionsKB, [tools] { tools->OpenWebPage(webaddress::KnowledgeBase()); });
-    on(a.actVisitWebsite, [tools] { tools->OpenWebPage(webaddress::HomePage()); });
-    on(a.actFacebook, [tools] { tools->OpenWebPage(webaddress::FacebookPage()); });
+            [this, parent](bool checked) { RunGuarded(parent, [this, checked] { UseRelativePaths(checked); }); });
+    on(a.actVerifyFiles, [this] { VerifyFiles(); });
+    on(a.actOpenFileSourceFiler, [this] { OpenSourceFolder(); });
+    on(a.actInnoSetupHelp, [this] { OpenHelpFile(FWindow.SelectedPreferences()->CompilerDir() + QStringLiteral("ISetup.chm")); });
+    on(a.actISPPHelp, [this] { OpenHelpFile(FWindow.SelectedPreferences()->CompilerDir() + QStringLiteral("ISPP.chm")); });
+    on(a.actInnoToolsHelp, [this] { OpenHelpFile(InnoToolsDownloaderDir() + QStringLiteral("ITDHelp.chm")); });
+    on(a.actInnoSetupExtensionsKB, [this] { OpenWebPage(webaddress::KnowledgeBase()); });
+    on(a.actVisitWebsite, [this] { OpenWebPage(webaddress::HomePage()); });
+    on(a.actFacebook, [this] { OpenWebPage(webaddress::FacebookPage()); });
 
-    for (QAction* command : {a.actCompile, a.actCompileAndRun, a.actRunSetup, a.actWizard, a.actOpenInInnoSetup,
-                             a.actOpenInnoSetup, a.actCreateInternetShortcut,
+    for (QAction* command : {a.actWizard, a.actOpenInInnoSetup, a.actOpenInnoSetup, a.actCreateInternetShortcut,
                              a.actCreateUninstallIcon, a.actConvertToRelative, a.actConvertToAbsolute,
                              a.actUseRelativePaths, a.actVerifyFiles, a.actOpenFileSourceFiler, a.actInnoSetupHelp,
                              a.actISPPHelp, a.actInnoToolsHelp, a.actInnoSetupExtensionsKB, a.actVisitWebsite,
@@ -63,44 +63,9 @@ void TfrmMain::ConnectToolCommands()
         command->setEnabled(true);
     }
     // Only with Inno Tools Downloader installed is there a help file to open.
-    a.SetEnabled(a.actInnoToolsHelp, !TToolCommands::InnoToolsDownloaderDir().isEmpty());
-    ConnectUpdateCommands(*this);
+    a.SetEnabled(a.actInnoToolsHelp, !InnoToolsDownloaderDir().isEmpty());
+    ConnectUpdateCommands(window);
 }
-
-void TfrmMain::CompileScript(bool andRun)
-{
-    // Without a compiler the user learns what to do rather than reading a failed run's log.
-    if (!platform::HoldsCompiler(FPreferences->CompilerDir())) {
-        TMessageBoxes::Current().Information(this, platform::MissingCompilerAdvice());
-        return;
-    }
-    // Compile and Run starts the setup only when this compile made it: an earlier setup would not
-    // match the script. A failed run stays open with Find Error.
-    const TCompileRequest request{andRun ? TCompileRequest::TCloseWhen::Succeeded : TCompileRequest::TCloseWhen::Never,
-                                  FHostCommand, FHosts.get()};
-    const bool succeeded = ShowCompileWindow(this, {FScript.get(), FPreferences.get(), this}, request);
-    UpdateCommandStates();
-    RefreshPage(FActivePage);
-    if (andRun && succeeded)
-        RunSetup();
-}
-
-bool TfrmMain::RunSetup()
-{
-    if (!FOutputExeFilename.isEmpty() && QFileInfo(FOutputExeFilename).isFile()) {
-        if (ShellOpen(FOutputExeFilename))
-            return true;
-        TMessageBoxes::Current().Error(this, QStringLiteral("The setup program could not be started...\r\n\r\n")
-                                                 + FOutputExeFilename);
-        return false;
-    }
-    TMessageBoxes::Current().Information(this, QStringLiteral("The following setup file could not be found...\r\n\r\n")
-                                                   + FOutputExeFilename
-                                                   + QStringLiteral("\r\n\r\nPlease re-compile your script."));
-    return false;
-}
-
-TToolCommands::TToolCommands(TfrmMain& window) : QObject(&window), FWindow(window) {}
 
 QString TToolCommands::Compil32() const
 {
@@ -112,7 +77,7 @@ QString TToolCommands::FoundCompil32()
     const QString program = Compil32();
     if (QFileInfo(program).isFile())
         return program;
-    TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Inno Setup's editor could not be found...\r\n\r\n") + program
+    TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("Inno Setup's editor could not be found...\r\n\r\n") + program
                                                  + QStringLiteral("\r\n\r\nPlease check the Inno Setup folder in the "
                                                                   "preferences."));
     return {};
@@ -136,25 +101,25 @@ QString TToolCommands::InnoToolsDownloaderDir()
 
 void TToolCommands::Wizard()
 {
-    if (!FWindow.QuerySaveChanges())
+    if (!FWindow.Session().QuerySaveChanges())
         return;
     const QString program = FoundCompil32();
     if (program.isEmpty())
         return;
-    const QString exchange = TfrmMain::TempDir() + QStringLiteral("Corvane.tmp");
+    const QString exchange = TfrmInnoBase::TempDir() + QStringLiteral("Corvane.tmp");
     QFile::remove(exchange);
 
-    FWindow.setEnabled(false);
+    FWindow.Widget()->setEnabled(false);
     const auto restore = qScopeGuard([this] {
         QApplication::restoreOverrideCursor();
-        FWindow.setEnabled(true);
+        FWindow.Widget()->setEnabled(true);
     });
     // The file name as Compil32.exe sees it under Wine.
     const QString error = RunProgramAndWait(
         program, {QStringLiteral("/wizard"), QStringLiteral("Inno Setup Script Wizard"), platform::WindowsPathFromHost(exchange)});
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!error.isEmpty()) {
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Inno Setup's script wizard could not be run...\r\n\r\n")
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("Inno Setup's script wizard could not be run...\r\n\r\n")
                                                      + program + QStringLiteral("\r\n\r\n") + error);
         return;
     }
@@ -163,9 +128,9 @@ void TToolCommands::Wizard()
         return; // the wizard was cancelled
     TInnoScript probe;
     probe.LoadFromFile(exchange); // decodes as a script file is decoded
-    FWindow.ResetScript(false);
-    FWindow.SelectedScript()->SetText(probe.Text());
-    FWindow.SelectNavigationEntry(FWindow.NavigationEntry(TPageId::pageScript));
+    FWindow.Session().New();
+    FWindow.Session().Document().SetText(probe.Text());
+    FWindow.SelectPage(TPageId::pageScript);
     FWindow.RefreshPage(TPageId::pageScript);
     QFile::remove(exchange);
 }
@@ -175,35 +140,35 @@ void TToolCommands::OpenInInnoSetup()
     const QString program = FoundCompil32();
     if (program.isEmpty())
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     if (script.Changed() || script.Filename().isEmpty()) {
-        TMessageBoxes::Current().Information(&FWindow, QStringLiteral("The script has been modified since it was last "
+        TMessageBoxes::Current().Information(FWindow.Widget(), QStringLiteral("The script has been modified since it was last "
                                                                       "saved...\r\n\r\nYou will need to save the changes "
                                                                       "before you can open it within Inno Setup"));
         return;
     }
     const QString error = StartProgram(program, {platform::WindowsPathFromHost(script.Filename())});
     if (!error.isEmpty())
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Inno Setup could not be started...\r\n\r\n") + program
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("Inno Setup could not be started...\r\n\r\n") + program
                                                      + QStringLiteral("\r\n\r\n") + error);
 }
 
 void TToolCommands::OpenInnoSetup()
 {
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     if (script.Filename().isEmpty() || !QFileInfo(script.Filename()).isFile()) {
-        TMessageBoxes::Current().Information(&FWindow,
+        TMessageBoxes::Current().Information(FWindow.Widget(),
                                              QStringLiteral("The script must first be saved before you can open it in InnoSetup"));
         return;
     }
-    if (!FWindow.QuerySaveChanges())
+    if (!FWindow.Session().QuerySaveChanges())
         return;
     const QString program = FoundCompil32();
     if (program.isEmpty())
         return;
     const QString error = RunProgramAndWait(program, {platform::WindowsPathFromHost(script.Filename())});
     if (!error.isEmpty())
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("Inno Setup could not be started...\r\n\r\n") + program
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("Inno Setup could not be started...\r\n\r\n") + program
                                                      + QStringLiteral("\r\n\r\n") + error);
 }
 
@@ -211,9 +176,9 @@ void TToolCommands::CreateInternetShortcut()
 {
     QString filename;
     QString url;
-    if (!TfrmInternetShortcut::Execute(&FWindow, filename, url))
+    if (!TfrmInternetShortcut::Execute(FWindow.Widget(), filename, url))
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     TInnoScriptIniEntry ini;
     ini.SetFilename(filename);
     ini.SetSection(QStringLiteral("InternetShortcut"));
@@ -231,10 +196,10 @@ void TToolCommands::CreateInternetShortcut()
 
 void TToolCommands::CreateUninstallIcon()
 {
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     const QString appName = script.GetScriptValue(QStringLiteral("AppName"));
     if (appName.isEmpty()) {
-        TMessageBoxes::Current().Warning(&FWindow, QStringLiteral("Unable to create uninstallation icon...\r\n\r\nPlease "
+        TMessageBoxes::Current().Warning(FWindow.Widget(), QStringLiteral("Unable to create uninstallation icon...\r\n\r\nPlease "
                                                                   "specify an \"AppName\" value in the \"Setup\" script "
                                                                   "section."));
         return;
@@ -244,7 +209,7 @@ void TToolCommands::CreateUninstallIcon()
     icon.SetFilename(QStringLiteral("{uninstallexe}"));
     script.AddItem(&icon);
     FWindow.RefreshPage(FWindow.ActivePage());
-    TMessageBoxes::Current().Information(&FWindow, QStringLiteral("Uninstallation icon created successfully."));
+    TMessageBoxes::Current().Information(FWindow.Widget(), QStringLiteral("Uninstallation icon created successfully."));
 }
 
 void TToolCommands::ConvertSelectedPaths(bool absolute)
@@ -265,9 +230,9 @@ void TToolCommands::ConvertSelectedPaths(bool absolute)
     const QString question = absolute
                                  ? QStringLiteral("Convert the selected files to use absolute paths...\r\n\r\nAre you sure?")
                                  : QStringLiteral("Convert the selected files to use relative paths...\r\n\r\nAre you sure?");
-    if (TMessageBoxes::Current().Question(&FWindow, question, TMessageBoxes::YesNo) != TMessageBoxes::Yes)
+    if (TMessageBoxes::Current().Question(FWindow.Widget(), question, TMessageBoxes::YesNo) != TMessageBoxes::Yes)
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     script.BeginEdit();
     for (TInnoScriptFile* file : files)
         file->ConvertFilePath(absolute, script.ScriptFolder());
@@ -277,23 +242,23 @@ void TToolCommands::ConvertSelectedPaths(bool absolute)
 
 void TToolCommands::UseRelativePaths(bool checked)
 {
-    FWindow.SelectedScript()->SetSetupValue(QStringLiteral("[Corvane_Settings]"), QStringLiteral("UseRelativePaths"),
+    FWindow.Session().Document().SetSetupValue(QStringLiteral("[Corvane_Settings]"), QStringLiteral("UseRelativePaths"),
                                             checked ? QStringLiteral("true") : QStringLiteral("false"));
     FWindow.UpdateCommandStates();
 }
 
 void TToolCommands::VerifyFiles()
 {
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     const QStringList defines = script.ISPP_Defines();
     script.ScriptFiles().Refresh();
     QStringList missing;
     if (script.ScriptFiles().Verify(defines, missing, script.ScriptFolder())) {
-        TMessageBoxes::Current().Information(&FWindow, QStringLiteral("All files exist."));
+        TMessageBoxes::Current().Information(FWindow.Widget(), QStringLiteral("All files exist."));
         return;
     }
     // Hundreds of missing files make a list that scrolls, not a box taller than the screen.
-    TMessageBoxes::Current().WarningList(&FWindow, QStringLiteral("The following files do not appear to exist..."), missing);
+    TMessageBoxes::Current().WarningList(FWindow.Widget(), QStringLiteral("The following files do not appear to exist..."), missing);
 }
 
 void TToolCommands::OpenSourceFolder()
@@ -304,30 +269,30 @@ void TToolCommands::OpenSourceFolder()
     const auto* file = dynamic_cast<const TInnoScriptFile*>(list->Rows()->EntryAt(list->FocusedRow()));
     if (!file)
         return;
-    TInnoScript& script = *FWindow.SelectedScript();
+    TInnoScript& script = FWindow.Session().Document();
     const QString source = script.ParseStrConstants(file->Source());
     const QString host = platform::HostPathFromWindows(source, script.ScriptFolder());
     const QString folder = host.isEmpty() ? QString() : QFileInfo(host).absolutePath();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("The source folder could not be opened...\r\n\r\n")
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("The source folder could not be opened...\r\n\r\n")
                                                      + (folder.isEmpty() ? source : folder)
                                                      + QStringLiteral("\r\n\r\nThe folder does not exist."));
         return;
     }
     if (!ShellOpen(folder))
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("The source folder could not be opened...\r\n\r\n") + folder
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("The source folder could not be opened...\r\n\r\n") + folder
                                                      + QStringLiteral("\r\n\r\nNo file manager is set up to open folders."));
 }
 
 void TToolCommands::OpenHelpFile(const QString& file)
 {
     if (!QFileInfo(file).isFile()) {
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("The help file could not be found...\r\n\r\n") + file);
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("The help file could not be found...\r\n\r\n") + file);
         return;
     }
     if (!HasOpenerFor(file) || !OpenUrl(QUrl::fromLocalFile(file)))
         TMessageBoxes::Current().Error(
-            &FWindow, QStringLiteral("No program is set up to open the help file...\r\n\r\n") + file
+            FWindow.Widget(), QStringLiteral("No program is set up to open the help file...\r\n\r\n") + file
                           + QStringLiteral("\r\n\r\nInstall a viewer for Windows help files (\".chm\"), for example the "
                                            "package \"xchm\" or \"kchmviewer\", and try again."));
 }
@@ -335,7 +300,7 @@ void TToolCommands::OpenHelpFile(const QString& file)
 void TToolCommands::OpenWebPage(const QString& address)
 {
     if (!OpenUrl(QUrl(address)))
-        TMessageBoxes::Current().Error(&FWindow, QStringLiteral("The web page could not be opened...\r\n\r\n") + address
+        TMessageBoxes::Current().Error(FWindow.Widget(), QStringLiteral("The web page could not be opened...\r\n\r\n") + address
                                                      + QStringLiteral("\r\n\r\nNo web browser is set up on this "
                                                                       "desktop."));
 }

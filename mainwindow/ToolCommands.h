@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class TfrmMain;
+class ICommandWindow;
 
 // The Tools, Project and Help commands that act on the script as a whole: ready-made entries,
 // path conversion and checks of the [Files] sources, Inno Setup's own IDE and script wizard, the
@@ -11,7 +11,7 @@ class TfrmMain;
 class TToolCommands final : public QObject {
     Q_OBJECT
 public:
-    explicit TToolCommands(TfrmMain& window);
+    explicit TToolCommands(ICommandWindow& window);
 
     void Wizard();
     void OpenInInnoSetup();
@@ -35,5 +35,5 @@ private:
     // Compil32.exe when it exists; otherwise says so and gives an empty name.
     QString FoundCompil32();
 
-    TfrmMain& FWindow;
+    ICommandWindow& FWindow;
 };

@@ -4,7 +4,9 @@
 
 #include "editors/MessageBoxes.h"
 #include "mainwindow/MainActions.h"
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/CommandWindow.h"
+#include "editors/InnoMainWindow.h"
+#include "model/ScriptSession.h"
 #include "platform/AppVersion.h"
 #include "preferences/InnoPreferences.h"
 #include "update/AboutBox.h"
@@ -57,14 +59,14 @@ bool StartInstaller(const QString& file)
 
 } // namespace
 
-void ConnectUpdateCommands(TfrmMain& window)
+void ConnectUpdateCommands(ICommandWindow& window)
 {
     TMainActions& a = *window.Actions();
-    QObject::connect(a.actCheckForUpdate, &QAction::triggered, &window,
-                     [&window] { RunGuarded(&window, [&window] { CheckForUpdate(window); }); });
-    QObject::connect(a.actAbout, &QAction::triggered, &window, [&window] {
-        RunGuarded(&window, [&window] {
-            ExecuteAbout(window.SelectedPreferences()->CompilerDir(), [](const QUrl& url) { OpenUrl(url); }, &window);
+    QObject::connect(a.actCheckForUpdate, &QAction::triggered, window.Widget(),
+                     [&window] { RunGuarded(window.Widget(), [&window] { CheckForUpdate(window); }); });
+    QObject::connect(a.actAbout, &QAction::triggered, window.Widget(), [&window] {
+        RunGuarded(window.Widget(), [&window] {
+            ExecuteAbout(window.SelectedPreferences()->CompilerDir(), [](const QUrl& url) { OpenUrl(url); }, window.Widget());
         });
     });
     for (QAction* command : {a.actCheckForUpdate, a.actAbout}) {
@@ -73,11 +75,11 @@ void ConnectUpdateCommands(TfrmMain& window)
     }
 }
 
-void CheckForUpdate(TfrmMain& window)
+void CheckForUpdate(ICommandWindow& window)
 {
     TMessageBoxes& boxes = TMessageBoxes::Current();
     TInnoPreferences& preferences = *window.SelectedPreferences();
-    TfrmMain* const parent = &window;
+    QWidget* const parent = window.Widget();
     const QUrl server = update::ServerAddress(preferences);
     if (const QString refused = update::RefusedServerReason(server); !refused.isEmpty()) {
         boxes.Error(parent, refused);
@@ -106,7 +108,7 @@ void CheckForUpdate(TfrmMain& window)
     }
     if (ExecuteUpdateAvailable(offer.version, [](const QUrl& url) { OpenUrl(url); }, parent) != QDialog::Accepted)
         return;
-    if (!window.QuerySaveChanges())
+    if (!window.Session().QuerySaveChanges())
         return;
     const TDownloadResult download = ExecuteDownload(preferences, offer.url, offer.sha256, offer.size, parent);
     if (!download.error.isEmpty())

@@ -79,8 +79,25 @@ QList<TInnoSectionList*> TInnoScript::SectionLists()
 // ---------------------------------------------------------------------------------------------
 // Files
 
+namespace {
+
+// Tells the views that the whole text is replaced, however the replacement ends.
+class TReloadNotice {
+public:
+    explicit TReloadNotice(TInnoScript& script) : FScript(script) { Q_EMIT FScript.OnReloadBegin(); }
+    ~TReloadNotice() { Q_EMIT FScript.OnReloadEnd(); }
+    TReloadNotice(const TReloadNotice&) = delete;
+    TReloadNotice& operator=(const TReloadNotice&) = delete;
+
+private:
+    TInnoScript& FScript;
+};
+
+} // namespace
+
 void TInnoScript::New()
 {
+    const TReloadNotice notice(*this);
     FFilename.clear();
     FFormat = TTextFormat();
     FLoadProblem.clear();
@@ -104,6 +121,7 @@ void TInnoScript::LoadFromFile(const QString& fileName)
 {
     const QFileInfo info(fileName);
     const QByteArray bytes = platform::ReadFileBytes(fileName);
+    const TReloadNotice notice(*this);
 
     // Bytes that do not decode cleanly are kept as far as their encoding allows; the problem is
     // told to the user, and nothing is written unless they save.
@@ -124,6 +142,8 @@ void TInnoScript::LoadFromFile(const QString& fileName)
              &FInstallRunActions, &FUninstallDeleteActions})
         list->Refresh();
     ScriptChanged();
+    // What was read from the file is not a change of the user's.
+    FChanged = false;
     RememberSavedText();
 }
 
@@ -173,6 +193,7 @@ void TInnoScript::SaveToFile(const QString& fileName)
     FChanged = false;
     FSavedRevision = FScript.textRevision();
     FSavedHash = qHash(text);
+    Q_EMIT OnSaved();
 }
 
 bool TInnoScript::ModifiedSinceLoad() const

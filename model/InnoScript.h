@@ -153,6 +153,12 @@ Q_SIGNALS:
     // The outermost batch of changes begins and ends.
     void OnEditBegin();
     void OnEditEnd();
+    // New or LoadFromFile replaces the whole text: the views take it whole when it ends, without
+    // an undo step (the changes in between are told as well, for the views that follow lines).
+    void OnReloadBegin();
+    void OnReloadEnd();
+    // The text was written to the file: it is the saved text now (the editors' save point).
+    void OnSaved();
 
 private:
     void ScriptChanged();

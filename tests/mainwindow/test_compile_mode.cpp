@@ -2,7 +2,13 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "widgets/ShellOpen.h"
 
 #include <QDir>
@@ -82,7 +88,7 @@ void TestCompileMode::compileTestRunsTheSetup()
     });
     auto owner = fixture::StartWindow({script, mode}, [&](TfrmMain& w) {
         window = &w;
-        w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)});
+        w.Compiling().SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)});
     });
     QCOMPARE(started, opened ? QStringList{setup} : QStringList{});
     if (opened)
@@ -118,7 +124,7 @@ void TestCompileMode::nothingToCompile()
     bool compileWindowShown = false;
     QTimer::singleShot(0, [&] { compileWindowShown = QApplication::activeModalWidget() != nullptr; });
     auto owner = fixture::StartWindow({script, QStringLiteral("/compile")},
-                                      [](TfrmMain& w) { w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
+                                      [](TfrmMain& w) { w.Compiling().SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
     QVERIFY(!compileWindowShown);
     QCOMPARE(boxes.shown, QStringList{});
     QCOMPARE(owner->ExitCode(), exitCode);

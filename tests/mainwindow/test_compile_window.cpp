@@ -7,7 +7,13 @@
 #include "compile/ui/CompileWindow.h"
 #include "editors/InnoMainWindow.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "model/InnoScript.h"
 #include "widgets/ShellOpen.h"
 
@@ -413,7 +419,7 @@ void TestCompileWindow::compileFromMainWindowFindsTheError()
         + QByteArray::number(errorColumn) + ": Unknown\r\n";
     QVERIFY(fixture::WriteFile(file, text));
     QVERIFY(fixture::WriteFile(dir.filePath(QStringLiteral("inc.iss")), filler));
-    auto window = fixture::StartWindow({file}, [](TfrmMain& w) { w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
+    auto window = fixture::StartWindow({file}, [](TfrmMain& w) { w.Compiling().SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
     // The window is modal: answer it once its run has ended.
     QTimer::singleShot(0, [] {
         auto* compiling = qobject_cast<TfrmCompiling*>(QApplication::activeModalWidget());
@@ -442,7 +448,7 @@ void TestCompileWindow::compileAndRunAfterFailureStartsNoOldSetup()
     QVERIFY(fixture::WriteFile(file, Header));
     const QString setup = dir.filePath(QStringLiteral("Output/mysetup.exe"));
     QVERIFY(fixture::WriteFile(setup, "an earlier setup"));
-    auto window = fixture::StartWindow({file}, [](TfrmMain& w) { w.SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
+    auto window = fixture::StartWindow({file}, [](TfrmMain& w) { w.Compiling().SetHostCommand({QStringLiteral(CORVANE_FAKE_HOST)}); });
 
     // A successful Compile and Run closes by itself and starts the new setup.
     window->Actions()->actCompileAndRun->trigger();

@@ -3,7 +3,14 @@
 
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/AppVersion.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/NavigationBar.h"
 #include "widgets/Scintilla.h"
 #include "mainwindow/SectionListView.h"
@@ -87,8 +94,8 @@ private Q_SLOTS:
 void TestMainWindow::startsEmptyWithoutArguments()
 {
     auto window = StartWindow({});
-    QCOMPARE(window->windowTitle(), QStringLiteral("Corvane ") + TfrmMain::VersionText() + QStringLiteral(" - untitled.iss"));
-    QVERIFY(TfrmMain::VersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d{4}$"))));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Corvane ") + platform::AppVersionText() + QStringLiteral(" - untitled.iss"));
+    QVERIFY(platform::AppVersionText().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d{4}$"))));
     QCOMPARE(window->ActivePage(), TPageId::pageScript);
     QVERIFY(!window->SelectedScript()->Changed());
     QCOMPARE(window->tabsMain->count(), 1);

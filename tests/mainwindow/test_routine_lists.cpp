@@ -3,7 +3,13 @@
 // puts the caret on its line; the [Code] functions and procedures the edit dialogs ask for.
 #include "WindowFixture.h"
 
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/NavigationBar.h"
 #include "model/InnoScript.h"
 #include "widgets/Scintilla.h"
@@ -142,7 +148,7 @@ void TestRoutineLists::listsFollowTyping()
 
     // A new script empties every list at once.
     window->SelectedScript()->SetChanged(false);
-    window->ResetScript();
+    window->Files().New();
     QVERIFY(window->listInnoSections->count() == 0 && window->listInnoCodeFunctions->count() == 0
             && window->JvImageListBox1->count() == 0);
 }
@@ -164,14 +170,14 @@ void TestRoutineLists::sectionOfTheCaretIsSelected()
     auto window = StartWindow({});
     window->SelectedScript()->SetText(Script());
     window->SynEditInno->setCursorPosition(LineOf(window->SynEditInno, line), 2);
-    window->RebuildSectionList();
+    window->SideLists().RebuildSectionList();
     QCOMPARE(window->listInnoSections->currentRow(), row);
     QCOMPARE(window->listInnoSections->selectedItems().size(), row < 0 ? 0 : 1);
 
     // The caret moved without a change of the text (Goto Line, Find Error): the next idle round
     // selects the section it went to.
     window->SynEditInno->setCursorPosition(LineOf(window->SynEditInno, QStringLiteral("[Files]")) + 1, 0);
-    window->RebuildSectionList();
+    window->SideLists().RebuildSectionList();
     QCOMPARE(window->listInnoSections->currentRow(), 1); // Setup, Files, Code
     QCOMPARE(window->listInnoSections->selectedItems().size(), 1);
 }
@@ -180,8 +186,8 @@ void TestRoutineLists::clickMovesTheCaret()
 {
     auto window = StartActive(Script());
     QsciScintilla* editor = window->SynEditInno;
-    window->RebuildSectionList();
-    window->RebuildRoutineList(editor, window->listInnoCodeFunctions);
+    window->SideLists().RebuildSectionList();
+    window->SideLists().RebuildRoutineList(editor, window->listInnoCodeFunctions);
 
     // A section: the caret goes to its header, five lines below the top, in its own column.
     editor->setCursorPosition(2, 4);
@@ -224,8 +230,8 @@ void TestRoutineLists::codeEditorListFollowsItsEditor()
     const QString path = dir.filePath(QStringLiteral("other.iss"));
     QVERIFY(fixture::WriteFile(path, "[Setup]\r\nAppName=Other\r\n[Code]\r\nfunction Zeta: Boolean;\r\nbegin\r\nend;\r\n"
                                      "procedure alpha;\r\nbegin\r\nend;\r\n"));
-    window->LoadScriptFile(path);
-    window->RebuildSectionList();
+    window->Files().Load(path);
+    window->SideLists().RebuildSectionList();
     ShowPage(*window, TPageId::pageScript);
     QTRY_COMPARE(Items(window->listInnoSections), QStringList({"Setup", "Code"}));
     ShowPage(*window, TPageId::pageCode);

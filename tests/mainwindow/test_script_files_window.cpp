@@ -4,9 +4,14 @@
 #include "ScriptedMessageBoxes.h"
 #include "WindowFixture.h"
 
-#include "mainwindow/IncludeFiles.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/SectionListView.h"
 #include "widgets/Scintilla.h"
 #include "model/InnoScript.h"
@@ -24,6 +29,14 @@
 #include <QToolButton>
 
 namespace {
+
+bool AnyIncludeChanged(const TScriptSession& session)
+{
+    for (int i = 0; i < session.IncludeCount(); ++i)
+        if (session.Include(i)->Changed())
+            return true;
+    return false;
+}
 
 using fixture::EditorBytes;
 using fixture::ReadFile;
@@ -293,7 +306,7 @@ void TestScriptFilesWindow::recentFileThatIsGone()
     fixture::WriteFile(gone, "[Setup]\r\n");
     auto window = StartWindow({gone});
     QFile::remove(gone);
-    window->RebuildRecentMenu();
+    window->Files().RebuildRecentMenu();
     window->menuRecent->actions().value(0)->trigger();
     QCOMPARE(FBoxes->shown, QStringList{QStringLiteral("Unable to load project...\r\n\r\n") + gone
                                         + QStringLiteral("\r\n\r\nFile not found.")});
@@ -316,7 +329,7 @@ void TestScriptFilesWindow::closingTheScriptTabAsks()
     Q_EMIT window->tabsMain->tabCloseRequested(0);
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("untitled.iss"));
     QCOMPARE(window->SelectedScript()->Text(), QString());
-    QCOMPARE(window->Includes().Count(), 0);
+    QCOMPARE(window->Session().IncludeCount(), 0);
 }
 
 // An include opened from its #include line, edited in its own tab, saved by the answer to the
@@ -339,16 +352,16 @@ void TestScriptFilesWindow::includeOpenedEditedSavedClosed()
 
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss"));
     QCOMPARE(window->tabsMain->currentIndex(), 1);
-    TInnoIncludeFile* include = window->SelectedInclude();
+    TIncludeDocument* include = window->Tabs().SelectedInclude();
     QVERIFY(include);
     QCOMPARE(include->Filename(), first);
-    QCOMPARE(window->ActiveSynEdit(), include->SynEdit());
-    QVERIFY(include->SynEdit()->isVisible());
+    QCOMPARE(window->ActiveSynEdit(), window->Tabs().EditorOf(include));
+    QVERIFY(window->Tabs().EditorOf(include)->isVisible());
     QVERIFY(!window->SynEditInno->isVisible());
-    QCOMPARE(EditorBytes(include->SynEdit()), original);
+    QCOMPARE(EditorBytes(window->Tabs().EditorOf(include)), original);
     QVERIFY(!window->Actions()->actSave->isEnabled());
 
-    Type(include->SynEdit(), 0, 0, QStringLiteral("; edited\r"));
+    Type(window->Tabs().EditorOf(include), 0, 0, QStringLiteral("; edited\r"));
     QCoreApplication::processEvents(); // the include's change posts the command states
     QVERIFY(include->Changed());
     QVERIFY(!window->SelectedScript()->Changed());
@@ -365,11 +378,11 @@ void TestScriptFilesWindow::includeOpenedEditedSavedClosed()
     QCOMPARE(ReadFile(first), answer == TMessageBoxes::Yes ? edited : original);
     if (answer == TMessageBoxes::Cancel) {
         QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss *"));
-        QCOMPARE(window->SelectedInclude(), include);
+        QCOMPARE(window->Tabs().SelectedInclude(), include);
         return;
     }
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss"));
-    QCOMPARE(window->Includes().Count(), 0);
+    QCOMPARE(window->Session().IncludeCount(), 0);
     QVERIFY(window->SynEditInno->isVisible());
     QCOMPARE(window->ActiveSynEdit(), window->SynEditInno);
     QCOMPARE(modified->text(), QString());
@@ -402,7 +415,7 @@ void TestScriptFilesWindow::saveWritesEveryChangedFileSaveAsOnlyTheScript()
     FDialogs->answers = {copy};
     window->Actions()->actSaveAs->trigger();
     QCOMPARE(ReadFile(copy), "0" + kMain);
-    QVERIFY(window->Includes().At(0)->Changed());
+    QVERIFY(window->Session().Include(0)->Changed());
     QCOMPARE(ReadFile(first), QByteArray("[Files]\r\nSource: a.txt; DestDir: {app}\r\n"));
 
     Type(window->SynEditInno, 0, 0, QStringLiteral("0"));
@@ -410,7 +423,7 @@ void TestScriptFilesWindow::saveWritesEveryChangedFileSaveAsOnlyTheScript()
     QCOMPARE(ReadFile(copy), "00" + kMain);
     QCOMPARE(ReadFile(first), QByteArray("1[Files]\r\nSource: a.txt; DestDir: {app}\r\n"));
     QCOMPARE(ReadFile(second), QByteArray("2[Dirs]\r\nName: {app}\\data\r\n"));
-    QVERIFY(!window->Includes().AnyChanged());
+    QVERIFY(!AnyIncludeChanged(window->Session()));
     QVERIFY(!window->SelectedScript()->Changed());
     QVERIFY(!window->Actions()->actSave->isEnabled());
 }
@@ -437,11 +450,11 @@ void TestScriptFilesWindow::includeKeepsItsBytes()
     fixture::WriteFile(main, "#include \"inc.iss\"\r\n");
     auto window = StartWindow({main});
     OpenIncludeOnLine(*window, 0);
-    TInnoIncludeFile* include = window->SelectedInclude();
+    TIncludeDocument* include = window->Tabs().SelectedInclude();
     QVERIFY(include);
-    include->Save();
+    window->Session().SaveInclude(*include);
     QCOMPARE(ReadFile(inc), bytes);
-    Type(include->SynEdit(), 0, 0, QStringLiteral("x"));
+    Type(window->Tabs().EditorOf(include), 0, 0, QStringLiteral("x"));
     window->Actions()->actSave->trigger();
     QCOMPARE(ReadFile(inc), edited);
 }
@@ -483,7 +496,7 @@ void TestScriptFilesWindow::includeOpenedTwiceIsOneTab()
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|first.iss *"));
     QCOMPARE(window->tabsMain->currentIndex(), 1);
     QVERIFY(EditorBytes(window->ActiveSynEdit()).startsWith("x[Files]"));
-    QVERIFY(window->SelectedInclude()->Changed());
+    QVERIFY(window->Tabs().SelectedInclude()->Changed());
     FBoxes->answers = {TMessageBoxes::Cancel};
     QVERIFY(!window->close());
     QCOMPARE(FBoxes->questions, QStringList{SaveQuestion({QStringLiteral("first.iss")})});
@@ -520,10 +533,10 @@ void TestScriptFilesWindow::newScriptClosesIncludes()
     FDialogs->answers = {other};
     window->Actions()->actOpen->trigger();
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("other.iss"));
-    QCOMPARE(window->Includes().Count(), 0);
+    QCOMPARE(window->Session().IncludeCount(), 0);
     QCOMPARE(window->ActiveSynEdit(), window->SynEditInno);
     QVERIFY(window->SynEditInno->isVisible());
-    window->LoadScriptFile(WriteScriptWithIncludes());
+    window->Files().Load(WriteScriptWithIncludes());
     OpenIncludeOnLine(*window, 1);
     window->Actions()->actNewProject->trigger();
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("untitled.iss"));
@@ -553,7 +566,7 @@ void TestScriptFilesWindow::includesThatCannotBeOpened()
     OpenIncludeOnLine(*window, 0);
     QCOMPARE(FBoxes->shown, QStringList{message.contains(QLatin1String("%1")) ? message.arg(FDir->path()) : message});
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss"));
-    QCOMPARE(window->Includes().Count(), 0);
+    QCOMPARE(window->Session().IncludeCount(), 0);
     QCOMPARE(window->ActiveSynEdit(), window->SynEditInno);
 }
 
@@ -651,8 +664,8 @@ void TestScriptFilesWindow::includeChangedOnDiskWithUnsavedEdits()
     QFETCH(Answer, answer);
     auto window = StartWindow({WriteScriptWithIncludes()});
     OpenIncludeOnLine(*window, 1);
-    TInnoIncludeFile* include = window->SelectedInclude();
-    Type(include->SynEdit(), 0, 0, QStringLiteral("x"));
+    TIncludeDocument* include = window->Tabs().SelectedInclude();
+    Type(window->Tabs().EditorOf(include), 0, 0, QStringLiteral("x"));
     const QString first = FilePath(QStringLiteral("first.iss"));
     WriteLater(first, "; from elsewhere\r\n");
     FBoxes->answers = {answer};
@@ -664,12 +677,12 @@ void TestScriptFilesWindow::includeChangedOnDiskWithUnsavedEdits()
                                           "Would you like to reload the file?")});
     QCOMPARE(FBoxes->defaults, QList<Answer>{TMessageBoxes::No});
     if (answer == TMessageBoxes::Yes) {
-        QCOMPARE(EditorBytes(include->SynEdit()), QByteArray("; from elsewhere\r\n"));
+        QCOMPARE(EditorBytes(window->Tabs().EditorOf(include)), QByteArray("; from elsewhere\r\n"));
         QVERIFY(!include->Changed());
         Activate();
         QCOMPARE(FBoxes->questions.size(), 1);
     } else {
-        QVERIFY(EditorBytes(include->SynEdit()).startsWith("x[Files]"));
+        QVERIFY(EditorBytes(window->Tabs().EditorOf(include)).startsWith("x[Files]"));
         QVERIFY(include->Changed());
     }
     QVERIFY(!window->SelectedScript()->Changed());
@@ -748,7 +761,7 @@ void TestScriptFilesWindow::listPageKeepsTheIncludeTab()
     fixture::WriteFile(FilePath(QStringLiteral("first.iss")), "; first\r\n");
     auto window = StartWindow({main});
     OpenIncludeOnLine(*window, 1);
-    TInnoIncludeFile* include = window->SelectedInclude();
+    TIncludeDocument* include = window->Tabs().SelectedInclude();
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
     QCoreApplication::processEvents();
     TSectionListView* list = window->ActivePageList();
@@ -757,9 +770,9 @@ void TestScriptFilesWindow::listPageKeepsTheIncludeTab()
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageScript));
     QCoreApplication::processEvents();
     QCOMPARE(window->tabsMain->currentIndex(), 1);
-    QCOMPARE(window->SelectedInclude(), include);
-    QCOMPARE(window->ActiveSynEdit(), include->SynEdit());
-    QVERIFY(include->SynEdit()->isVisible());
+    QCOMPARE(window->Tabs().SelectedInclude(), include);
+    QCOMPARE(window->ActiveSynEdit(), window->Tabs().EditorOf(include));
+    QVERIFY(window->Tabs().EditorOf(include)->isVisible());
     QVERIFY(!window->SynEditInno->isVisible());
     // Find in Script does go to the script's own line.
     window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageFiles));
@@ -841,14 +854,14 @@ void TestScriptFilesWindow::modifiedMeansTheTextDiffersFromTheFile()
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         QCoreApplication::processEvents();
     }
-    const bool includeModified = window->Includes().AnyChanged();
+    const bool includeModified = AnyIncludeChanged(window->Session());
     QCOMPARE(includeModified, tabs.contains(QLatin1String("first.iss *")));
     QCOMPARE(window->SelectedScript()->Changed(), scriptModified);
     QCOMPARE(TabCaptions(window->tabsMain), tabs);
     QCOMPARE(window->windowTitle().endsWith(QLatin1String(" *")), scriptModified || includeModified);
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text().isEmpty(),
-             !scriptModified && !(includeModified && window->SelectedInclude()));
-    QCOMPARE(window->Actions()->actSave->isEnabled(), scriptModified || (includeModified && window->SelectedInclude()));
+             !scriptModified && !(includeModified && window->Tabs().SelectedInclude()));
+    QCOMPARE(window->Actions()->actSave->isEnabled(), scriptModified || (includeModified && window->Tabs().SelectedInclude()));
     // Closing asks only about what differs from its file.
     FBoxes->answers = {TMessageBoxes::Cancel};
     QCOMPARE(window->close(), !scriptModified && !includeModified);

@@ -6,7 +6,13 @@
 
 #include "mainwindow/EditorOutline.h"
 #include "mainwindow/MainActions.h"
+#include "mainwindow/CompileCommands.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SideLists.h"
+#include "model/IncludeDocument.h"
+#include "model/ScriptSession.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/SectionListView.h"
 #include "model/CodeSectionView.h"
@@ -456,7 +462,7 @@ void TestTextPages::codePageVisitChangesNothing()
     QVERIFY(shown.contains(QLatin1String("#endif\r\n\r\nprocedure CurStepChanged(CurStep: TSetupStep);")));
     ShowPage(*window, TPageId::pageFiles);
     QVERIFY(!script->Changed());
-    window->Save();
+    window->Files().Save();
     QCOMPARE(ReadFile(path), original);
 }
 
@@ -476,14 +482,14 @@ void TestTextPages::keptBytesSurviveBothEditors()
     ShowPage(*window, TPageId::pageCode);
     ShowPage(*window, TPageId::pageFiles);
     QVERIFY(!script->Changed());
-    window->Save();
+    window->Files().Save();
     QCOMPARE(ReadFile(path), original);
 
     ShowPage(*window, TPageId::pageCode);
     Type(window->SynEditPascal, 0, 0, QStringLiteral("x"));
     ShowPage(*window, TPageId::pageScript);
     Type(window->SynEditInno, 1, 0, QStringLiteral("y"));
-    window->Save();
+    window->Files().Save();
     QByteArray expected = original;
     expected.replace("// caf", "x// caf").replace("AppName=", "yAppName=");
     QCOMPARE(ReadFile(path), expected);

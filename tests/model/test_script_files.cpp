@@ -193,7 +193,7 @@ private Q_SLOTS:
         const QString previousFolder = QDir::currentPath();
         TInnoScript script;
         script.LoadFromFile(path("proj/a.iss"));
-        QVERIFY(script.Changed());
+        QVERIFY(!script.Changed()); // what was read from the file is no change of the user's
         QCOMPARE(script.ScriptFiles().Count(), 1); // loading refreshes the entry lists
         // The process's current folder is left alone: the compile thread may be reading it.
         QCOMPARE(QDir::currentPath(), previousFolder);
@@ -204,6 +204,7 @@ private Q_SLOTS:
         QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         f.close();
         QVERIFY(script.ModifiedSinceLoad());
+        script.SetChanged(true);
         script.SaveToFile(QString()); // no name: nothing happens
         QVERIFY(script.Changed());
     }

@@ -1,12 +1,9 @@
-// The lists beside the editors: the section headers and the routines of the script page's editor,
-// the routines of the [Code] editor, and the [Code] scans that answer the edit dialogs.
-#include "mainwindow/MainWindow.h"
+#include "mainwindow/SideLists.h"
 
-#include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/CodeLink.h"
+#include "editors/InnoMainWindow.h"
+#include "mainwindow/CommandWindow.h"
 #include "mainwindow/EditorOutline.h"
-#include "mainwindow/RoutineLists.h"
-#include "model/InnoScript.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -83,23 +80,24 @@ void SelectRow(QListWidget* list, int row)
     list->setCurrentRow(row);
 }
 
-QStringList NamesOf(const QList<TCodeRoutine>& routines)
-{
-    QStringList names;
-    names.reserve(routines.size());
-    for (const TCodeRoutine& routine : routines)
-        names.append(routine.name);
-    return names;
-}
-
 } // namespace
 
-void TfrmMain::RebuildSectionList()
+void TSideLists::Tick()
 {
-    QsciScintilla* editor = ActiveSynEdit();
+    QsciScintilla* editor = FWindow.ActiveSynEdit();
+    RebuildSectionList();
+    if (editor == FCodeEditor)
+        RebuildRoutineList(FCodeEditor, FLists.codeRoutines);
+    else if (editor)
+        RebuildRoutineList(editor, FLists.routines);
+}
+
+void TSideLists::RebuildSectionList()
+{
+    QsciScintilla* editor = FWindow.ActiveSynEdit();
     // The list stands beside the script page's editors; on the [Code] page (or a list page) it
     // waits until that page is shown again.
-    if (!editor || editor == SynEditPascal)
+    if (!editor || editor == FCodeEditor)
         return;
     // Between rebuilds the selection still follows the caret (Find, Goto Line, Find Error, the
     // arrow keys) into the section it stands in; an unmoved caret costs nothing.
@@ -112,19 +110,19 @@ void TfrmMain::RebuildSectionList()
         entries.reserve(sections.size());
         for (const TSectionHeader& header : sections)
             entries.append({header.caption, header.line});
-        FillList(listInnoSections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+        FillList(FLists.sections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                  kSectionItemHeight);
     }
-    SelectRow(listInnoSections, SectionIndexOf(sections, caretLine));
+    SelectRow(FLists.sections, SectionIndexOf(sections, caretLine));
     FSectionsCaretLine = caretLine;
     FRebuildSections = false;
 }
 
-void TfrmMain::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
+void TSideLists::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
 {
     if (!FRebuildFunctions)
         return;
-    const auto mode = editor == SynEditPascal ? TOutlineIndex::TMode::Pascal : TOutlineIndex::TMode::Script;
+    const auto mode = editor == FCodeEditor ? TOutlineIndex::TMode::Pascal : TOutlineIndex::TMode::Script;
     QList<TCodeRoutine> routines = TEditorOutline::Of(editor, mode)->Routines(true, true);
     std::stable_sort(routines.begin(), routines.end(), [](const TCodeRoutine& a, const TCodeRoutine& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
@@ -137,53 +135,49 @@ void TfrmMain::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
     FRebuildFunctions = false;
 }
 
-QStringList TfrmMain::RequestCheckFunctions()
+TSideLists::TSideLists(ICommandWindow& window, QsciScintilla* codeEditor, const TLists& lists)
+    : QObject(window.Widget())
+    , FWindow(window)
+    , FCodeEditor(codeEditor)
+    , FLists(lists)
 {
-    return NamesOf(ScanCheckFunctions(FCodeLink->View().Lines()));
-}
-
-QStringList TfrmMain::RequestCodeProcedures()
-{
-    return NamesOf(ScanInstallProcedures(FCodeLink->View().Lines()));
-}
-
-void ConnectRoutineLists(TfrmMain& window)
-{
-    TfrmMain* const self = &window;
+    ICommandWindow* const self = &window;
+    QsciScintilla* const code = codeEditor;
+    QListWidget* const sectionList = lists.sections;
     const auto lineOf = [](QListWidgetItem* item) { return item->data(kLineRole).toInt(); };
-    const auto sectionClicked = [self, lineOf](QListWidgetItem* item) {
+    const auto sectionClicked = [self, code, lineOf](QListWidgetItem* item) {
         QsciScintilla* editor = self->ActiveSynEdit();
-        if (!editor || editor == self->SynEditPascal)
+        if (!editor || editor == code)
             return;
         int line = 0;
         int column = 0;
         editor->getCursorPosition(&line, &column);
         PlaceCaret(editor, lineOf(item), column);
         // After the list has finished with the click, the keys go on to the text.
-        self->PostFocusEditor(editor);
+        self->Requests()->PostFocusEditor(editor);
     };
-    const auto scriptRoutineClicked = [self, lineOf](QListWidgetItem* item) {
+    const auto scriptRoutineClicked = [self, code, sectionList, lineOf](QListWidgetItem* item) {
         QsciScintilla* editor = self->ActiveSynEdit();
-        if (!editor || editor == self->SynEditPascal)
+        if (!editor || editor == code)
             return;
         const int line = lineOf(item);
         PlaceCaret(editor, line, 0);
         const QList<TSectionHeader> sections = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script)->Sections();
-        SelectRow(self->listInnoSections, SectionIndexOf(sections, line - 1));
-        self->PostFocusEditor(editor);
+        SelectRow(sectionList, SectionIndexOf(sections, line - 1));
+        self->Requests()->PostFocusEditor(editor);
     };
-    const auto codeRoutineClicked = [self, lineOf](QListWidgetItem* item) {
-        PlaceCaret(self->SynEditPascal, lineOf(item), 0);
-        self->PostFocusEditor(self->SynEditPascal);
+    const auto codeRoutineClicked = [self, code, lineOf](QListWidgetItem* item) {
+        PlaceCaret(code, lineOf(item), 0);
+        self->Requests()->PostFocusEditor(code);
     };
     // A click, or Enter on the current item.
-    const auto follow = [self](QListWidget* list, const std::function<void(QListWidgetItem*)>& handler) {
+    const auto follow = [this](QListWidget* list, const std::function<void(QListWidgetItem*)>& handler) {
         list->setUniformItemSizes(true);
-        QObject::connect(list, &QListWidget::itemClicked, self, handler);
-        QObject::connect(list, &QListWidget::itemActivated, self, handler);
+        connect(list, &QListWidget::itemClicked, this, handler);
+        connect(list, &QListWidget::itemActivated, this, handler);
     };
-    follow(self->listInnoSections, sectionClicked);
-    follow(self->listInnoCodeFunctions, scriptRoutineClicked);
-    follow(self->JvImageListBox1, codeRoutineClicked);
-    new TCodeLink(self->SynEditPascal, self->JvImageListBox1); // owned by the editor
+    follow(lists.sections, sectionClicked);
+    follow(lists.routines, scriptRoutineClicked);
+    follow(lists.codeRoutines, codeRoutineClicked);
+    new TCodeLink(codeEditor, lists.codeRoutines); // owned by the editor
 }
