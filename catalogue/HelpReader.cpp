@@ -25,32 +25,24 @@ QString FirstSentence(const QString& paragraph)
     return sentence;
 }
 
-// The first paragraph after a label such as "Description:" (a bold line or a heading), or empty.
-QString ParagraphAfter(const THtmlNode& root, const QString& label)
+// The first element of that tag after a label such as "Description:" or "Prototype:" (a bold
+// line or a heading), as one line of text; empty when there is none.
+QString TextAfterLabel(const THtmlNode& root, const QString& label, const QString& tag)
 {
-    for (const QString& tag : {QStringLiteral("b"), QStringLiteral("h2")}) {
-        for (const THtmlNode* node : root.FindAll(tag)) {
+    for (const QString& labelTag : {QStringLiteral("b"), QStringLiteral("h2")}) {
+        for (const THtmlNode* node : root.FindAll(labelTag)) {
             if (node->PlainText().startsWith(label, Qt::CaseInsensitive)) {
-                if (const THtmlNode* p = node->FindNext(QStringLiteral("p")))
-                    return p->PlainText();
+                if (const THtmlNode* found = node->FindNext(tag))
+                    return found->PlainText();
             }
         }
     }
     return {};
 }
 
-// The first <tt> after a label ("Prototype:"), as one line.
-QString TeletypeAfter(const THtmlNode& root, const QString& label)
+QString ParagraphAfter(const THtmlNode& root, const QString& label)
 {
-    for (const QString& tag : {QStringLiteral("b"), QStringLiteral("h2")}) {
-        for (const THtmlNode* node : root.FindAll(tag)) {
-            if (node->PlainText().startsWith(label, Qt::CaseInsensitive)) {
-                if (const THtmlNode* tt = node->FindNext(QStringLiteral("tt")))
-                    return tt->PlainText();
-            }
-        }
-    }
-    return {};
+    return TextAfterLabel(root, label, QStringLiteral("p"));
 }
 
 QString PageOf(const QString& href)
@@ -575,7 +567,7 @@ void TReader::ReadPreprocessor()
             TRoutineInfo routine;
             routine.name = a->PlainText();
             if (const THtmlNode* page = Page(PageOf(a->Attribute(QStringLiteral("href"))))) {
-                routine.prototype = TeletypeAfter(*page, QStringLiteral("Prototype"));
+                routine.prototype = TextAfterLabel(*page, QStringLiteral("Prototype"), QStringLiteral("tt"));
                 routine.description = FirstSentence(ParagraphAfter(*page, QStringLiteral("Description")));
             }
             FCatalogue.preprocessorFunctions.append(routine);

@@ -1,16 +1,15 @@
 #include "checks/ScriptChecker.h"
 
+#include "catalogue/SetupDirectives.h"
 #include "checks/ConstantScan.h"
 #include "checks/EntryParameters.h"
 #include "checks/ScriptWalk.h"
-#include "catalogue/HelpReader.h"
 #include "model/ScriptLines.h"
 #include "platform/CorvaneError.h"
 #include "platform/TextFileCodec.h"
 #include "platform/WindowsPaths.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -195,6 +194,15 @@ void TCheckRun::CheckDirective(const TLogicalLine& line)
                                                                           : written;
     const QString section = langOptions ? QStringLiteral("LangOptions") : QStringLiteral("Setup");
     const TDirectiveInfo* directive = FCatalogue.Directive(section, name);
+    // The compiler still takes some obsolete directives the help no longer names; the program's
+    // own directive table knows them.
+    const int own = langOptions ? -1 : DirectiveIndex(name);
+    if (!directive && own >= 0) {
+        if (SetupDirectives()[own].obsolete)
+            Report(TProblem::TSeverity::Warning, line, nameOffset, int(written.size()),
+                   QStringLiteral("The [Setup] section directive \"%1\" is obsolete and ignored").arg(name));
+        return;
+    }
     if (!directive) {
         const bool known = std::any_of(FCatalogue.directives.cbegin(), FCatalogue.directives.cend(),
                                        [&](const TDirectiveInfo& d) { return d.section == section; });

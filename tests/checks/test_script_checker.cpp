@@ -100,6 +100,8 @@ private Q_SLOTS:
                                              << QStringList{"E 5:1-8 [Setup] section directive \"appname\" already specified (line 2)"};
         QTest::newRow("obsolete directive") << "BackColor=clBlue\n"
                                             << QStringList{"W 5:1-10 The [Setup] section directive \"BackColor\" is obsolete and ignored (Feature removed in 6.4.)"};
+        QTest::newRow("an obsolete directive the help no longer names") << "ShowUndisplayableLanguages=yes\n"
+                                                                     << QStringList{"W 5:1-27 The [Setup] section directive \"ShowUndisplayableLanguages\" is obsolete"};
         QTest::newRow("constant in a directive that takes them") << "AppPublisher={foo}\n"
                                                                  << QStringList{"E 5:14-19 Unknown constant \"foo\""};
         QTest::newRow("no constants in OutputBaseFilename") << "OutputBaseFilename={foo}\n" << QStringList{};
