@@ -3,8 +3,10 @@
 #include "catalogue/CatalogueCache.h"
 #include "checks/ScriptChecker.h"
 #include "compile/CompileResult.h"
+#include "compile/CompilerCheck.h"
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
+#include "platform/InnoSetupLocations.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -60,23 +62,37 @@ int TCommandLineCheck::Run(const QString& scriptFile)
     // Without the help file fewer problems can be told; say so, but it is no failure.
     if (!catalogue.IsComplete() && format != TFormat::Json)
         Print(stderr, catalogue.missingReason);
-    const TProblemList problems =
-        TScriptChecker(catalogue, compilerDir).Check(script.Script().toStringList(), fileName);
+    const QStringList lines = script.Script().toStringList();
+    TProblemList problems = TScriptChecker(catalogue, compilerDir).Check(lines, fileName);
+    bool compilerFailed = false;
+    if (useCompiler && !platform::HoldsCompiler(compilerDir)) {
+        Print(stderr, platform::MissingCompilerAdvice());
+        compilerFailed = true;
+    } else if (useCompiler) {
+        TCompilerCheck compiler;
+        compiler.compilerDir = compilerDir;
+        TProblemList found;
+        compilerFailed = !compiler.Run(fileName, lines, found);
+        if (compilerFailed)
+            Print(stderr, compiler.Failure());
+        MergeCompilerProblems(problems, found);
+    }
     const qsizetype errors = std::count_if(problems.cbegin(), problems.cend(), [](const TProblem& p) { return p.IsError(); });
     const qsizetype warnings = problems.size() - errors;
 
     switch (format) {
     case TFormat::Gcc:
+        // The compiler's warnings have no line: "file: warning: message".
         for (const TProblem& p : problems)
-            Print(stdout, QStringLiteral("%1:%2:%3: %4: %5").arg(p.file).arg(p.line).arg(p.column).arg(SeverityWord(p), p.message));
+            Print(stdout, p.line > 0 ? QStringLiteral("%1:%2:%3: %4: %5").arg(p.file).arg(p.line).arg(p.column).arg(SeverityWord(p), p.message)
+                                     : QStringLiteral("%1: %2: %3").arg(p.file, SeverityWord(p), p.message));
         break;
     case TFormat::Text:
-        for (const TProblem& p : problems)
-            Print(stdout, QStringLiteral("%1 on line %2, column %3 of %4: %5")
-                              .arg(p.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning"))
-                              .arg(p.line)
-                              .arg(p.column)
-                              .arg(p.file, p.message));
+        for (const TProblem& p : problems) {
+            const QString severity = p.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning");
+            Print(stdout, p.line > 0 ? QStringLiteral("%1 on line %2, column %3 of %4: %5").arg(severity).arg(p.line).arg(p.column).arg(p.file, p.message)
+                                     : QStringLiteral("%1 in %2: %3").arg(severity, p.file, p.message));
+        }
         Print(stdout, QStringLiteral("%1: %2, %3.").arg(fileName, Count(errors, "error", "errors"), Count(warnings, "warning", "warnings")));
         break;
     case TFormat::Json: {
@@ -100,5 +116,7 @@ int TCommandLineCheck::Run(const QString& scriptFile)
         break;
     }
     }
-    return errors > 0 ? TCompileResult::CompileFailed : TCompileResult::Succeeded;
+    if (errors > 0)
+        return TCompileResult::CompileFailed;
+    return compilerFailed ? TCompileResult::CompilerUnavailable : TCompileResult::Succeeded;
 }

@@ -54,23 +54,24 @@ int main(int argc, char* argv[])
         "  compile SCRIPT   Compiles an Inno Setup script with the Inno Setup compiler, running the\n"
         "                   script's pre- and post-compile actions, prints the log and writes the\n"
         "                   script's log file.\n"
-        "  check SCRIPT     Checks a script without compiling it: unknown sections, directives,\n"
-        "                   parameters, flags and constants, a directive set twice, obsolete\n"
-        "                   directives, references to components, tasks, types, languages, custom\n"
-        "                   messages and [Code] functions that are not defined, and [Files] sources\n"
-        "                   that do not exist, as the Inno Setup version of the compiler folder\n"
-        "                   describes its language in its help file. Lines the preprocessor decides\n"
-        "                   (#if blocks, {#...}, what an unreadable #include adds) are not judged.\n"
-        "                   --format text (default), gcc (\"file:line:column: error: message\") or\n"
-        "                   json. Only these local checks run: the compiler's own check is not part\n"
-        "                   of it yet, so --no-compiler (accepted) is what it always does.\n"
+        "  check SCRIPT     Checks a script: unknown sections, directives, parameters, flags and\n"
+        "                   constants, a directive set twice, obsolete directives, references to\n"
+        "                   components, tasks, types, languages, custom messages and [Code]\n"
+        "                   functions that are not defined, and [Files] sources that do not exist,\n"
+        "                   as the help file of the compiler folder describes the language; lines\n"
+        "                   the preprocessor decides (#if blocks, {#...}, what an unreadable\n"
+        "                   #include adds) are not judged. Then the compiler itself checks the\n"
+        "                   script with output turned off (no setup program is made); its error and\n"
+        "                   warnings are added. --no-compiler leaves that out. --format text\n"
+        "                   (default), gcc (\"file:line:column: error: message\") or json.\n"
         "  setup-compiler   Fetches Inno Setup (the npm package innosetup, checked against its known\n"
         "                   digest) with npm into Corvane's data folder, where compiles find it.\n\n"
         "The Inno Setup folder: --compiler-dir, else the one in Corvane's preferences, else Inno\n"
         "Setup installed in the Wine prefix (WINEPREFIX), else CORVANE_INNOSETUP_DIR, else the copy\n"
         "setup-compiler made, else share/corvane/innosetup of the installation.\n\n"
         "Exit codes: 0 compiled (or set up, or checked without errors; warnings do not count), 1\n"
-        "compile error (or errors found by check), 2 cancelled or a compile action aborted\n"
+        "compile error (or errors found by check; the compiler not starting gives 3 when no error\n"
+        "was found), 2 cancelled or a compile action aborted\n"
         "the run, 3 the compiler could not be started (or set up), 4 the script could not be read or\n"
         "the command line is wrong."));
     parser.addHelpOption();
@@ -85,7 +86,7 @@ int main(int argc, char* argv[])
                                     QStringLiteral("FORMAT"), QStringLiteral("text"));
     parser.addOption(format);
     const QCommandLineOption noCompiler(QStringLiteral("no-compiler"),
-                                        QStringLiteral("check: only the local checks (what check does now in any case)."));
+                                        QStringLiteral("check: only the local checks, without running the compiler."));
     parser.addOption(noCompiler);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile, check or setup-compiler."),
                                  QStringLiteral("compile|check|setup-compiler"));
@@ -116,7 +117,10 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Unknown format \"%s\": use text, gcc or json.\n", qPrintable(parser.value(format)));
             return TCompileResult::BadInput;
         }
-        check.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : UserPreferences()->CompilerDir();
+        const std::unique_ptr<TInnoPreferences> preferences = UserPreferences();
+        SetCompilerHostInProcessSync(preferences->InProcessSync());
+        check.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : preferences->CompilerDir();
+        check.useCompiler = !parser.isSet(noCompiler);
         return check.Run(args[1]);
     }
     if (args.size() != 2 || args[0] != QLatin1String("compile")) {

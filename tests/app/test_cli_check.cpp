@@ -1,6 +1,7 @@
 // corvane-cli check: the exit codes and each output format, on small scripts.
 #include "tests/Prerequisite.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,7 +78,7 @@ private Q_SLOTS:
         const QString script = Script(QStringLiteral("setup.iss"), body);
         QString out;
         QString err;
-        const int code = Run({QStringLiteral("check"), script, QStringLiteral("--format"), format,
+        const int code = Run({QStringLiteral("check"), script, QStringLiteral("--format"), format, QStringLiteral("--no-compiler"),
                               QStringLiteral("--compiler-dir"), QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)},
                              out, err);
         QVERIFY2(code == exitCode, qPrintable(QStringLiteral("exit %1\n%2%3").arg(code).arg(out, err)));
@@ -132,6 +133,67 @@ private Q_SLOTS:
         QVERIFY2(err.contains(why), qPrintable(err));
     }
 
+    // The real compiler adds what only it finds, with output turned off: no setup program is made.
+    void withTheCompiler_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("include");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("lines"); // the whole gcc output; %1 the script, %2 the include
+        QTest::newRow("clean") << QByteArray("[Dirs]\nName: \"{app}\\data\"\n") << QByteArray() << 0 << QStringList{};
+        QTest::newRow("a [Code] error in an included file, as a host path with its column")
+            << QByteArray("#include \"inc.iss\"\n") << QByteArray("[Code]\nprocedure X;\nbegin\n  Foo(;\nend;\n") << 1
+            << QStringList{"%2:4:3: error: Unknown identifier 'Foo'"};
+        QTest::newRow("a warning only the compiler gives has no line")
+            << QByteArray("ArchitecturesInstallIn64BitMode=x64\n") << QByteArray() << 0
+            << QStringList{"%1: warning: Architecture identifier \"x64\" is deprecated"};
+        QTest::newRow("what both find is told once")
+            << QByteArray("BackColor=clBlue\n") << QByteArray() << 0
+            << QStringList{"%1:5:1: warning: The [Setup] section directive \"BackColor\" is obsolete"};
+        QTest::newRow("the compiler's error after a local one on another line")
+            << QByteArray("[Dirs]\nName: \"{app}\"; Flags: bogus\n") << QByteArray() << 1
+            << QStringList{"%1:6:23: error: Parameter \"Flags\" includes an unknown flag \"bogus\""};
+    }
+
+    void withTheCompiler()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, include);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, lines);
+        if (!QFile::exists(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR "ISCmplr.dll")))
+            CORVANE_MISSING_PREREQUISITE("Inno Setup is missing; run scripts/setup");
+        const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
+        if (prefix.isEmpty())
+            CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
+        qputenv("WINEPREFIX", prefix);
+        QTemporaryDir folder;
+        const QString script = folder.filePath(QStringLiteral("setup.iss"));
+        const QString included = folder.filePath(QStringLiteral("inc.iss"));
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kHead + body);
+            QFile inc(included);
+            QVERIFY(inc.open(QIODevice::WriteOnly));
+            inc.write(include);
+        }
+        QString out;
+        QString err;
+        const int code = Run({QStringLiteral("check"), script, QStringLiteral("--format"), QStringLiteral("gcc"),
+                              QStringLiteral("--compiler-dir"), QStringLiteral(CORVANE_TEST_INNOSETUP_DIR)},
+                             out, err);
+        QVERIFY2(code == exitCode, qPrintable(QStringLiteral("exit %1\n%2%3").arg(code).arg(out, err)));
+        const QStringList printed = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(printed.size() == lines.size(), qPrintable(out + err));
+        for (int i = 0; i < lines.size(); ++i)
+            QVERIFY2(printed[i].startsWith(QString(lines[i]).replace(QLatin1String("%1"), script).replace(QLatin1String("%2"), included)),
+                     qPrintable(out));
+        // Output was off: no setup program anywhere below the script's folder.
+        QDirIterator files(folder.path(), {QStringLiteral("*.exe")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+    }
+
     // Without a help file the check still runs, on the built-in core, and says what is missing.
     void withoutHelpFile()
     {
@@ -139,7 +201,7 @@ private Q_SLOTS:
         QString out;
         QString err;
         QCOMPARE(Run({QStringLiteral("check"), script, QStringLiteral("--format"), QStringLiteral("gcc"),
-                      QStringLiteral("--compiler-dir"), FDir.filePath(QStringLiteral("nocompiler"))},
+                      QStringLiteral("--no-compiler"), QStringLiteral("--compiler-dir"), FDir.filePath(QStringLiteral("nocompiler"))},
                      out, err),
                  1);
         QVERIFY2(err.contains(QStringLiteral("ISetup.chm is missing")), qPrintable(err));
