@@ -342,7 +342,9 @@ void mainMenus(TfrmMain& w)
 void TfrmMain::Compose()
 {
     ComposePages();
-    ComposeBars();
+    mainToolbar(*this);
+    mainMenus(*this);
+    FStatusPanels = statusPanels(*this);
     FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid);
     FFiles = new TScriptFileCommands(*this, menuRecent);
     FSideLists = new TSideLists(*this, SynEditPascal, {listInnoSections, listInnoCodeFunctions, JvImageListBox1});
@@ -405,32 +407,32 @@ void TfrmMain::ComposePages()
 
         TNavEntry* entry = pnlNavBar->AddEntry(info.navName, info.navCaption, info.tag, pageIcon(info.id));
         connect(entry, &TNavEntry::Clicked, this, [this](TNavEntry* clicked) {
-            Guarded([&] { SelectNavigationEntry(clicked); });
+            RunGuarded(this, [&] { SelectNavigationEntry(clicked); });
         });
     }
     pnlNavBar->Select(pnlNavBar->Entries().first());
     FListPages->SetScriptEditor(SynEditInno);
 }
 
-void TfrmMain::ComposeBars()
-{
-    mainToolbar(*this);
-    mainMenus(*this);
-    FStatusPanels = statusPanels(*this);
-}
-
 void TfrmMain::ConnectSession()
 {
     TScriptSession& session = *FSession;
+    // Either editor (or an include's) passed an edit to the document or took one from it.
+    const auto editorChanged = [this] {
+        RunGuarded(this, [this] {
+            FSideLists->Invalidate();
+            UpdateCommandStates();
+        });
+    };
     // Both editors pass every edit to the document as the lines it touched, and show the
     // document's changes as undo steps, so their save points tell whether the text is the one
     // last loaded or saved; the command states follow once the document has an edit.
     auto* scriptLink = new TScriptEditorLink(SynEditInno, this);
     scriptLink->Attach(&session.Document());
-    connect(scriptLink, &TScriptEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    connect(scriptLink, &TScriptEditorLink::Changed, this, editorChanged);
     auto* codeLink = new TCodeEditorLink(SynEditPascal, this);
     codeLink->Attach(&session);
-    connect(codeLink, &TCodeEditorLink::Changed, this, [this] { Guarded([this] { ScriptEditorChanged(); }); });
+    connect(codeLink, &TCodeEditorLink::Changed, this, editorChanged);
     for (QsciScintilla* editor : {SynEditInno, SynEditPascal})
         connect(editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
             if (!modified)
@@ -453,13 +455,13 @@ void TfrmMain::ConnectSession()
         if (FShown) // not while the window is being built
             UpdateCommandStates();
     });
-    connect(FTabs, &TFileTabs::IncludeEdited, this, [this] { ScriptEditorChanged(); });
+    connect(FTabs, &TFileTabs::IncludeEdited, this, editorChanged);
     connect(FTabs, &TFileTabs::CaretMoved, this, [this] { UpdateStatusBar(); });
     // Each time Corvane becomes the active application it looks whether another program wrote
     // the script or an open include file, and offers to reload it.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && !FCompileMode && FShown)
-            QMetaObject::invokeMethod(this, [this] { Guarded([this] { FSession->CheckFilesChangedOnDisk(); }); },
+            QMetaObject::invokeMethod(this, [this] { RunGuarded(this, [this] { FSession->CheckFilesChangedOnDisk(); }); },
                                       Qt::QueuedConnection);
     });
 }
@@ -469,7 +471,7 @@ void TfrmMain::ConnectCommands()
 {
     TMainActions& a = *FActions;
     const auto on = [this](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [this, command] { Guarded(command); });
+        connect(action, &QAction::triggered, this, [this, command] { RunGuarded(this, command); });
     };
     on(a.actExit, [this] { close(); }); // closing asks the save question
     on(a.actFindInScript, [this] { FListPages->FindInScript(FActivePage); });
@@ -533,10 +535,10 @@ void TfrmMain::ConnectCommands()
     });
 }
 
-void TfrmMain::RebuildPageMenus()
+void RebuildPageMenus(TfrmMain& w, TPageId activePage)
 {
-    TMainActions& a = *FActions;
-    const TPageDescription& description = PageDescription(FActivePage);
+    TMainActions& a = *w.Actions();
+    const TPageDescription& description = PageDescription(activePage);
     const auto addPageItems = [&a](QMenu* menu, const QList<TPageMenuItem>& items) {
         for (const TPageMenuItem& item : items) {
             if (item.submenu) {
@@ -550,7 +552,7 @@ void TfrmMain::RebuildPageMenus()
             }
         }
     };
-    for (QMenu* menu : {popupGrid, menuDynamic}) {
+    for (QMenu* menu : {w.popupGrid, w.menuDynamic}) {
         menu->clear();
         // clear() leaves the sub-menus of the last rebuild behind as children of the menu.
         qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
@@ -562,5 +564,5 @@ void TfrmMain::RebuildPageMenus()
             addItems(menu, {command ? a.*command : nullptr});
         addPageItems(menu, description.menuTail);
     }
-    menuDynamic->setTitle(PageInfo(FActivePage).pageCaption);
+    w.menuDynamic->setTitle(PageInfo(activePage).pageCaption);
 }

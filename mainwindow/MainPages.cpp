@@ -67,7 +67,7 @@ void TfrmMain::RefreshPage(TPageId page)
     else
         UpdateCommandStates();
     PostCommandStates();
-    QMetaObject::invokeMethod(this, [this] { RebuildPageMenus(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { RebuildPageMenus(*this, FActivePage); }, Qt::QueuedConnection);
     FListPages->PlaceCaretAtList(FActivePage);
 }
 
@@ -78,13 +78,6 @@ QsciScintilla* TfrmMain::ActiveSynEdit() const
     if (FActivePage == TPageId::pageCode)
         return SynEditPascal;
     return nullptr;
-}
-
-void TfrmMain::ScriptEditorChanged()
-{
-    // Either way: typed (the link passed it to the document) or taken from the document.
-    FSideLists->Invalidate();
-    UpdateCommandStates();
 }
 
 void TfrmMain::UpdateCommandStates()

@@ -49,11 +49,6 @@ TLayoutPanes layoutPanes(const TfrmMain& w)
 
 } // namespace
 
-void TfrmMain::Guarded(const std::function<void()>& command)
-{
-    RunGuarded(this, command);
-}
-
 TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreferences> preferences, QWidget* parent)
     : QMainWindow(parent)
     , TfrmInnoBase(this, {})
@@ -87,7 +82,7 @@ TfrmMain::TfrmMain(const QStringList& arguments, std::unique_ptr<TInnoPreference
     Timer1->setInterval(100);
     connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
-        Guarded([this] { FSideLists->Tick(); });
+        RunGuarded(this, [this] { FSideLists->Tick(); });
         Timer1->setInterval(1000);
         Timer1->start();
     });
@@ -192,19 +187,17 @@ bool TfrmMain::RunCommandLine()
     if (file.isEmpty())
         return false;
     FFiles->Load(file);
-    QMetaObject::invokeMethod(this, [this] { ShowStartupSection(); }, Qt::QueuedConnection);
-    return true;
-}
-
-void TfrmMain::ShowStartupSection()
-{
-    const QString wanted = FPreferences->StartupSection();
-    for (TNavEntry* entry : FBevelButtons) {
-        if (entry->Caption().trimmed() == wanted) {
-            SelectNavigationEntry(entry);
-            return;
+    // The page the preferences start on, once the script shows.
+    QMetaObject::invokeMethod(this, [this] {
+        const QString wanted = FPreferences->StartupSection();
+        for (TNavEntry* entry : FBevelButtons) {
+            if (entry->Caption().trimmed() == wanted) {
+                SelectNavigationEntry(entry);
+                return;
+            }
         }
-    }
+    }, Qt::QueuedConnection);
+    return true;
 }
 
 void TfrmMain::PostCommandStates()
@@ -214,7 +207,7 @@ void TfrmMain::PostCommandStates()
 
 void TfrmMain::PostGotoScriptPosition(const QString& file, int line, int column)
 {
-    QMetaObject::invokeMethod(this, [this, file, line, column] { Guarded([&] { FTabs->GotoPosition(file, line, column); }); },
+    QMetaObject::invokeMethod(this, [this, file, line, column] { RunGuarded(this, [&] { FTabs->GotoPosition(file, line, column); }); },
                               Qt::QueuedConnection);
 }
 
@@ -253,7 +246,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool mayClose = FSaveQuestionAnswered;
     if (!mayClose)
-        Guarded([&] { mayClose = FSession->QuerySaveChanges(); });
+        RunGuarded(this, [&] { mayClose = FSession->QuerySaveChanges(); });
     if (!mayClose) {
         event->ignore();
         return;

@@ -112,18 +112,11 @@ private:
     // Makes the controls, the menus and the command modules (MainComposition.cpp).
     void Compose();
     void ComposePages();
-    void ComposeBars();
     void ConnectSession();
     void ConnectCommands();
-    void RebuildPageMenus();
 
     void FirstShow();
     bool RunCommandLine();
-    void ShowStartupSection();
-    // Either editor passed an edit to the document or took one from it.
-    void ScriptEditorChanged();
-    // The command boundary: runs a command, reporting a model error to the user.
-    void Guarded(const std::function<void()>& command);
 
     QStringList FArguments;
     std::unique_ptr<TMainActions> FActions;
@@ -147,3 +140,6 @@ private:
     class TScriptValueWatch* FUseRelativePaths = nullptr;
     bool FClipboardHasText = false;
 };
+
+// The page menus (the page's own menu and the right-click menu) for the page shown.
+void RebuildPageMenus(TfrmMain& window, TPageId activePage);
