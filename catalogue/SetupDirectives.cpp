@@ -1,6 +1,7 @@
 #include "catalogue/SetupDirectives.h"
 
 #include "model/ScriptText.h"
+#include "model/SectionListItem.h"
 
 #include <QHash>
 
@@ -211,6 +212,15 @@ TNumberLimits NumberLimits(const QString& name)
         {QStringLiteral("slicesperdisk"), {1, 26}},
     };
     return limits.value(name.toLower());
+}
+
+QString LineBreakProblem(const QString& directive, const QString& text)
+{
+    if (!HoldsLineBreak(text))
+        return {};
+    return QStringLiteral("The %1 value holds a line break. A directive is one line of the script, so its value cannot "
+                          "hold one: remove the line break.")
+        .arg(directive);
 }
 
 const QStringList& CompressionLevels()

@@ -52,6 +52,10 @@ struct TNumberLimits {
 };
 TNumberLimits NumberLimits(const QString& name);
 
+// Why a directive's name or value holding a line break is refused (empty when it holds none): a
+// directive is one line of the script, and the rest of the value would stand on a line of its own.
+QString LineBreakProblem(const QString& directive, const QString& text);
+
 // The named compression levels, of "Compression" (lzma, lzma2) and "InternalCompressLevel".
 const QStringList& CompressionLevels();
 

@@ -1,6 +1,7 @@
 #include "settings/OtherDirectivesPage.h"
 
 #include "model/ScriptText.h"
+#include "model/SectionListItem.h"
 #include "settings/SettingsLines.h"
 #include "catalogue/SetupDirectives.h"
 
@@ -130,6 +131,10 @@ QString TOtherDirectivesPage::Check() const
         const QTableWidgetItem* nameItem = gridOtherDirectives->item(row, 0);
         const QString name = nameAt(row);
         const QString value = gridOtherDirectives->item(row, 1)->text();
+        for (const QString& text : {name, value})
+            if (QString problem = LineBreakProblem(name.isEmpty() ? QStringLiteral("new directive's") : ShownWithBreaks(name), text);
+                !problem.isEmpty())
+                return problem;
         if (nameItem->data(kLineRole).toInt() >= 0 && name == nameItem->data(kOriginalRole).toString())
             continue; // loaded and not renamed
         if (name.isEmpty()) {

@@ -251,7 +251,10 @@ bool TfrmSettings::WriteSettings()
         const QString value = FControls[i]->Written();
         if (value == FBaseline[int(i)])
             continue;
-        if (const QString problem = FControls[i]->Problem(); !problem.isEmpty()) {
+        QString problem = LineBreakProblem(directive.name, value);
+        if (problem.isEmpty())
+            problem = FControls[i]->Problem();
+        if (!problem.isEmpty()) {
             SelectTab(directive.page);
             FControls[i]->Row()->setFocus();
             TMessageBoxes::Current().Error(this, problem);

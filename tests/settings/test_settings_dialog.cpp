@@ -198,6 +198,10 @@ private Q_SLOTS:
         QTest::newRow("negative extra space") << "edtAppDetailsExtraSpace" << "-1" << "from 0 to";
         QTest::newRow("a missing icon") << "edtAppearenceIcon" << "MISSING" << "cannot be read";
         QTest::newRow("an icon file that is no icon") << "edtAppearenceIcon" << "NOT_ICON" << "is not an icon";
+        // Written as it stands, the rest of the value would be a line of its own ("Directive ... has no value").
+        QTest::newRow("a pasted line break") << "edtAppDetailsAppName" << "My\nApp" << "AppName value holds a line break";
+        QTest::newRow("a CR LF in a file name") << "edtAppearenceNormalImage" << "a\r\n[Files]\r\nb.bmp"
+                                                << "WizardImageFile value holds a line break";
     }
     void refusedValues()
     {
@@ -881,16 +885,22 @@ private Q_SLOTS:
     void otherDirectivesRefused_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("a directive with its own control") << "appname" << "AppName is set on the page \"Application Details\".";
-        QTest::newRow("already in the section") << "wizardstyle" << "The [Setup] section already has wizardstyle.";
-        QTest::newRow("a comment") << "; note" << "\"; note\" is not a directive name.";
-        QTest::newRow("with =") << "A=B" << "\"A=B\" is not a directive name.";
-        QTest::newRow("value without a name") << "" << "Enter the name of the directive whose value is \"v\".";
+        QTest::newRow("a directive with its own control") << "appname" << "v" << "AppName is set on the page \"Application Details\".";
+        QTest::newRow("already in the section") << "wizardstyle" << "v" << "The [Setup] section already has wizardstyle.";
+        QTest::newRow("a comment") << "; note" << "v" << "\"; note\" is not a directive name.";
+        QTest::newRow("with =") << "A=B" << "v" << "\"A=B\" is not a directive name.";
+        QTest::newRow("value without a name") << "" << "v" << "Enter the name of the directive whose value is \"v\".";
+        QTest::newRow("a line break in the value")
+            << "DisableWelcomePage" << "no\nAppName=Other"
+            << "The DisableWelcomePage value holds a line break. A directive is one line of the script, so its value "
+               "cannot hold one: remove the line break.";
     }
     void otherDirectivesRefused()
     {
         QFETCH(QString, name);
+        QFETCH(QString, value);
         QFETCH(QString, message);
         TScriptedMessageBoxes boxes;
         const QStringList setup = L({"AppName=x", "WizardStyle=classic"});
@@ -898,7 +908,7 @@ private Q_SLOTS:
         QTableWidget* grid = dialog->OtherDirectives->gridOtherDirectives;
         dialog->OtherDirectives->btnAddDirective->click();
         EditCell(grid, 1, 0, name);
-        EditCell(grid, 1, 1, QStringLiteral("v"));
+        EditCell(grid, 1, 1, value);
         QVERIFY(!PressOk(*dialog));
         QCOMPARE(boxes.shown, QStringList{message});
         QCOMPARE(dialog->CurrentPage(), SettingsPageCaptions().size() - 1);
