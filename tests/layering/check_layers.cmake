@@ -16,6 +16,7 @@ set(layers
   model
   catalogue
   checks
+  assist
   preferences
   compile
   widgets
