@@ -263,13 +263,21 @@ QString NothingPastedReason(TPageId page, const QString& text)
     const QString here = PageTitle(page);
     if (TrimText(text).isEmpty())
         return QStringLiteral("Nothing was pasted: the clipboard holds no text.");
+    // Lines of one form may belong on two pages (a message on Messages or Custom Messages, a
+    // run entry on Install or Uninstall Actions): name each, as the clipboard cannot tell.
+    QStringList pages;
     for (const TPageDescription& other : PageDescriptions()) {
         if (!other.IsListPage() || other.id == page || other.pasteKey.isEmpty())
             continue;
         if (PastedLines(other.pasteKey, text) > 0)
-            return QStringLiteral("Nothing was pasted: the clipboard holds entries of the %1 page, which are not %2 "
-                                  "entries. Paste them on their own page.")
-                .arg(PageTitle(other.id), here);
+            pages.append(PageTitle(other.id));
+    }
+    if (!pages.isEmpty()) {
+        const QString last = pages.takeLast();
+        const QString where = pages.isEmpty() ? last : pages.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
+        return QStringLiteral("Nothing was pasted: the clipboard holds entries of the %1 page, which are not %2 "
+                              "entries. Paste them on their own page.")
+            .arg(where, here);
     }
     return QStringLiteral("Nothing was pasted: the clipboard holds no %1 entries (entry lines as Copy puts them "
                           "there, one per line).")

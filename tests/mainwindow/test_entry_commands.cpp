@@ -333,6 +333,14 @@ void TestEntryCommands::pasteTakesOnlyEntriesOfThePage_data()
     QTest::addColumn<QString>("word"); // in the message shown; none when empty
     QTest::newRow("files entries on the registry page") << "Source: a.txt; DestDir: {app}\r\n" << TPageId::pageRegistry
                                                         << "[Registry]" << QStringList{} << "Files & Directories page";
+    // A message line is a standard or a custom message, a run entry an install or uninstall action:
+    // the word names both pages, not the first one that takes the line.
+    QTest::newRow("a message on the types page")
+        << "MyMessage=Hello\r\n" << TPageId::pageTypes << "[Types]" << QStringList{}
+        << "entries of the Standard Installation Messages or Custom Installation Messages page";
+    QTest::newRow("a run entry on the registry page")
+        << "Filename: {app}\\tool.exe\r\n" << TPageId::pageRegistry << "[Registry]" << QStringList{}
+        << "entries of the Installation Actions or Uninstallation Actions page";
     QTest::newRow("text that is no entry") << "hello world\r\n[Files]\r\n" << TPageId::pageIconsGroups << "[Icons]"
                                            << QStringList{} << "no Icons entries";
     QTest::newRow("blank clipboard") << " \r\n" << TPageId::pageTypes << "[Types]" << QStringList{} << "no text";
