@@ -45,6 +45,24 @@ QString ParagraphAfter(const THtmlNode& root, const QString& label)
     return TextAfterLabel(root, label, QStringLiteral("p"));
 }
 
+// The first paragraph of a definition (<dd>), else all of its text.
+QString DefinitionText(const THtmlNode& dd)
+{
+    const THtmlNode* p = dd.FindFirst(QStringLiteral("p"));
+    return p ? p->PlainText() : dd.PlainText();
+}
+
+// A routine declared by a prototype ("function MsgBox(...): Integer;"); no name when the text is
+// not a declaration.
+TRoutineInfo RoutineOf(const QString& prototype)
+{
+    static const QRegularExpression declaration(QStringLiteral("^(?:function|procedure)\\s+(\\w+)"));
+    TRoutineInfo routine;
+    routine.name = declaration.match(prototype).captured(1);
+    routine.prototype = prototype;
+    return routine;
+}
+
 QString PageOf(const QString& href)
 {
     QString page = href.section(QLatin1Char('#'), 0, 0);
@@ -391,10 +409,7 @@ void TReader::ReadConstants()
     if (const THtmlNode* root = Page(QStringLiteral("/topic_consts.htm"))) {
         for (const THtmlNode* dt : root->FindAll(QStringLiteral("dt"))) {
             const THtmlNode* dd = dt->FindNext(QStringLiteral("dd"));
-            const QString description = dd ? FirstSentence(dd->FindFirst(QStringLiteral("p"))
-                                                               ? dd->FindFirst(QStringLiteral("p"))->PlainText()
-                                                               : dd->PlainText())
-                                           : QString();
+            const QString description = dd ? FirstSentence(DefinitionText(*dd)) : QString();
             // Each term holds one or more "{name}" or "{name:Argument}" forms.
             static const QRegularExpression form(QStringLiteral("\\{([^{}:|]+)([:|]?)"));
             QRegularExpressionMatchIterator forms = form.globalMatch(dt->PlainText());
@@ -473,15 +488,10 @@ void TReader::ReadFunctions()
     if (!root)
         return;
     QSet<QString> seen;
-    static const QRegularExpression declaration(QStringLiteral("^(?:function|procedure)\\s+(\\w+)"));
     for (const THtmlNode* tt : root->FindAll(QStringLiteral("tt"))) {
-        const QString prototype = tt->PlainText();
-        const QRegularExpressionMatch match = declaration.match(prototype);
-        if (!match.hasMatch() || seen.contains(match.captured(1).toLower()))
+        TRoutineInfo routine = RoutineOf(tt->PlainText());
+        if (routine.name.isEmpty() || seen.contains(routine.name.toLower()))
             continue;
-        TRoutineInfo routine;
-        routine.name = match.captured(1);
-        routine.prototype = prototype;
         // The group is the bold line that opens the paragraph.
         if (tt->parent)
             if (const THtmlNode* bold = tt->parent->FindFirst(QStringLiteral("b")))
@@ -499,20 +509,15 @@ void TReader::ReadEvents()
     const THtmlNode* root = Page(QStringLiteral("/topic_scriptevents.htm"));
     if (!root)
         return;
-    static const QRegularExpression declaration(QStringLiteral("^(?:function|procedure)\\s+(\\w+)"));
     QString group;
     for (const THtmlNode* dt : root->FindAll(QStringLiteral("dt"))) {
-        const QString prototype = dt->PlainText();
-        const QRegularExpressionMatch match = declaration.match(prototype);
-        if (!match.hasMatch())
+        TRoutineInfo routine = RoutineOf(dt->PlainText());
+        if (routine.name.isEmpty())
             continue;
-        TRoutineInfo routine;
-        routine.name = match.captured(1);
-        routine.prototype = prototype;
+        const QString& prototype = routine.prototype;
         if (const THtmlNode* dd = dt->FindNext(QStringLiteral("dd")))
-            routine.description = FirstSentence(dd->FindFirst(QStringLiteral("p")) ? dd->FindFirst(QStringLiteral("p"))->PlainText()
-                                                                                   : dd->PlainText());
-        // The heading above it: the last one whose next event is at or before this one.
+            routine.description = FirstSentence(DefinitionText(*dd));
+        // A heading names the events from the first one after it on.
         for (const THtmlNode* heading : root->FindAll(QStringLiteral("h2"))) {
             const THtmlNode* first = heading->FindNext(QStringLiteral("dt"));
             if (first && first->PlainText() == prototype)
