@@ -5,6 +5,7 @@
 #include "language/IncludePath.h"
 #include "mainwindow/CommandKeys.h"
 #include "mainwindow/CommandWindow.h"
+#include "mainwindow/EditorAssist.h"
 #include "mainwindow/EditorPreferences.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
@@ -77,13 +78,14 @@ private:
 } // namespace
 
 TFileTabs::TFileTabs(ICommandWindow& window, QTabBar* tabs, QsciScintilla* scriptEditor, QsciScintilla* codeEditor,
-                     QMenu* editorMenu)
+                     QMenu* editorMenu, const TCatalogueHolder& catalogue)
     : QObject(window.Widget())
     , FWindow(window)
     , FTabs(tabs)
     , FScriptEditor(scriptEditor)
     , FCodeEditor(codeEditor)
     , FEditorMenu(editorMenu)
+    , FCatalogue(catalogue)
     , FKeys(new TCommandKeys(window.Widget(), *window.Actions()))
 {
     TMainActions& a = *window.Actions();
@@ -259,6 +261,9 @@ void TFileTabs::PlaceEditor(TIncludeDocument* include)
     connect(editor, &QsciScintilla::selectionChanged, this, [this] { FWindow.UpdateCommandStates(); });
     connect(editor, &QsciScintilla::cursorPositionChanged, this, &TFileTabs::CaretMoved);
     FKeys->Watch(editor, TCommandContext::ScriptEditor);
+    const TScriptLines* lines = &include->Document().Script();
+    new TEditorAssist(editor, [lines] { return TAssistText{[lines](int i) { return lines->at(i); }, lines->count(), false, lines}; },
+                      FCatalogue);
     QWidget* parent = FWindow.Widget();
     new TIncludeClicks(editor, [this, parent, editor](int line) { RunGuarded(parent, [&] { OpenIncludeOfLine(editor, line); }); });
     // At once, as for the script editor: Save is enabled before the next key can ask for it.

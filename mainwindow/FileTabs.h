@@ -5,6 +5,7 @@
 #include <QString>
 
 class ICommandWindow;
+class TCatalogueHolder;
 class QMenu;
 class QTabBar;
 class QsciScintilla;
@@ -19,8 +20,9 @@ class TFileTabs final : public QObject {
     Q_OBJECT
 public:
     // editorMenu: the right-click menu the editors share.
+    // catalogue: what the include editors' completion and call tips read.
     TFileTabs(ICommandWindow& window, QTabBar* tabs, QsciScintilla* scriptEditor, QsciScintilla* codeEditor,
-              QMenu* editorMenu);
+              QMenu* editorMenu, const TCatalogueHolder& catalogue);
     ~TFileTabs() override;
 
     // The include of the selected tab; none for the script's tab.
@@ -75,6 +77,7 @@ private:
     QsciScintilla* FScriptEditor;
     QsciScintilla* FCodeEditor;
     QMenu* FEditorMenu;
+    const TCatalogueHolder& FCatalogue;
     TCommandKeys* FKeys;
     QList<TIncludeEditor> FEditors; // in the session's order of its includes
 };

@@ -7,6 +7,7 @@
 #include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/CommandKeys.h"
 #include "mainwindow/CompileCommands.h"
+#include "mainwindow/EditorAssist.h"
 #include "mainwindow/EntryCommands.h"
 #include "mainwindow/FileTabs.h"
 #include "mainwindow/ImportCommands.h"
@@ -345,7 +346,8 @@ void TfrmMain::Compose()
     mainToolbar(*this);
     mainMenus(*this);
     FStatusPanels = statusPanels(*this);
-    FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid);
+    FCatalogue = new TCatalogueHolder(this);
+    FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid, *FCatalogue);
     FFiles = new TScriptFileCommands(*this, menuRecent);
     FSideLists = new TSideLists(*this, SynEditPascal, {listInnoSections, listInnoCodeFunctions, JvImageListBox1});
     FCompile = new TCompileCommands(*this);
@@ -433,6 +435,14 @@ void TfrmMain::ConnectSession()
     auto* codeLink = new TCodeEditorLink(SynEditPascal, this);
     codeLink->Attach(&session);
     connect(codeLink, &TCodeEditorLink::Changed, this, editorChanged);
+    // Completion, call tips and hover texts read the document, which both editors always equal.
+    const TScriptLines* lines = &session.Document().Script();
+    new TEditorAssist(SynEditInno, [lines] { return TAssistText{[lines](int i) { return lines->at(i); }, lines->count(), false, lines}; },
+                      *FCatalogue);
+    new TEditorAssist(SynEditPascal, [&session, lines] {
+        const QStringList* shown = &session.CodeView().Lines();
+        return TAssistText{[shown](int i) { return shown->at(i); }, int(shown->size()), true, lines};
+    }, *FCatalogue);
     for (QsciScintilla* editor : {SynEditInno, SynEditPascal})
         connect(editor, &QsciScintilla::modificationChanged, this, [this](bool modified) {
             if (!modified)
@@ -528,6 +538,7 @@ void TfrmMain::ConnectCommands()
     new TToolCommands(*this);
     ConnectPreferencesCommands(*this, [this](bool everything) {
         ApplyAllEditorPreferences(this, SynEditPascal, *FPreferences);
+        FCatalogue->Load(FPreferences->CompilerDir()); // the compiler folder may be another now
         if (everything) {
             FTabs->ApplyTabPosition(FPreferences->TabPosition());
             FListPages->ApplyFontSize(FPreferences->ListViewFontSize() > 0 ? FPreferences->ListViewFontSize() : 8);

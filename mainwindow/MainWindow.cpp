@@ -4,6 +4,7 @@
 #include "editors/MessageBoxes.h"
 #include "mainwindow/CompileCommands.h"
 #include "mainwindow/CompilerNotice.h"
+#include "mainwindow/EditorAssist.h"
 #include "mainwindow/FileTabs.h"
 #include "mainwindow/ListPages.h"
 #include "mainwindow/MainActions.h"
@@ -152,6 +153,8 @@ void TfrmMain::FirstShow()
     FSession->Document().SetInnoSetupDir(FPreferences->CompilerDir());
     FPreferences->FillCompilerDir(); // after the document took its copy
     SetCompilerHostInProcessSync(FPreferences->InProcessSync());
+    if (!FCompileMode)
+        FCatalogue->Load(FPreferences->CompilerDir());
     // Said once, in the window, instead of a compile that fails for want of a compiler.
     if (!platform::HoldsCompiler(FPreferences->CompilerDir()))
         if (auto* layout = qobject_cast<QBoxLayout*>(centralWidget()->layout()))

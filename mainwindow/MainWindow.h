@@ -18,6 +18,7 @@ class QStackedWidget;
 class QTabBar;
 class QTimer;
 class QsciScintilla;
+class TCatalogueHolder;
 class TCompileCommands;
 class TFileTabs;
 class TListPages;
@@ -128,6 +129,7 @@ private:
     TListPages* FListPages = nullptr;
     TSideLists* FSideLists = nullptr;
     TCompileCommands* FCompile = nullptr;
+    TCatalogueHolder* FCatalogue = nullptr; // for the editors' completion, call tips and hover texts
     QList<TNavEntry*> FBevelButtons;
     bool FCompileMode = false;
     bool FShown = false;

@@ -1,0 +1,105 @@
+// Completion lists and call tips in the real editors of the window: they open on the keys that
+// start them, with the catalogue of the test compiler, and what they insert reaches the document.
+#include "WindowFixture.h"
+#include "mainwindow/EditorAssist.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ScriptFileCommands.h"
+#include "model/InnoScript.h"
+#include "tests/Prerequisite.h"
+#include "widgets/Scintilla.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace fixture;
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The window on a script, once its catalogue is read.
+std::unique_ptr<TfrmMain> WindowWithCatalogue(const QString& script)
+{
+    auto window = StartWindow({script});
+    auto* holder = window->findChild<TCatalogueHolder*>();
+    if (holder && !holder->Catalogue())
+        QSignalSpy(holder, &TCatalogueHolder::Loaded).wait(10000);
+    return window;
+}
+
+QString Selected(QsciScintilla* editor)
+{
+    QByteArray text(256, '\0');
+    const long length = editor->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, text.data());
+    return QString::fromUtf8(text.left(int(length)));
+}
+
+} // namespace
+
+class TestEditorAssist : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FTemp;
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        ClearDataFolder();
+        if (!QFile::exists(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR "/ISetup.chm")))
+            CORVANE_MISSING_PREREQUISITE("the Inno Setup help file of the test compiler (scripts/setup installs it)");
+    }
+
+    void completionInsertsIntoTheDocument_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("section") << "[Fil" << "Files" << "[Files";
+        QTest::newRow("parameter") << "Source: a.txt; DestD" << "DestDir" << "Source: a.txt; DestDir";
+        QTest::newRow("constant") << "Source: a.txt; DestDir: {autop" << "autopf" << "Source: a.txt; DestDir: {autopf";
+    }
+
+    void completionInsertsIntoTheDocument()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        QFETCH(QString, line);
+        const QString file = FTemp.filePath(QStringLiteral("assist.iss"));
+        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n\r\n[Files]\r\n\r\n"));
+        auto window = WindowWithCatalogue(file);
+        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        QsciScintilla* editor = window->SynEditInno;
+        editor->setFocus();
+        editor->setCursorPosition(4, 0);
+        QTest::keyClicks(editor, typed);
+        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QCOMPARE(Selected(editor), selected);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(window->SelectedScript()->Script().at(4), line);
+        QCOMPARE(EditorBytes(editor), window->SelectedScript()->TextUtf8());
+    }
+
+    void callTipInTheCodeEditor()
+    {
+        const QString file = FTemp.filePath(QStringLiteral("code.iss"));
+        QVERIFY(WriteFile(file, "[Code]\r\nprocedure A;\r\nbegin\r\n  \r\nend;\r\n"));
+        auto window = WindowWithCatalogue(file);
+        window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
+        QsciScintilla* editor = window->SynEditPascal;
+        editor->setFocus();
+        editor->setCursorPosition(2, 2);
+        QTest::keyClicks(editor, QStringLiteral("MsgBox("));
+        QVERIFY(editor->SendScintilla(Sci::SCI_CALLTIPACTIVE) != 0);
+        QTest::keyClicks(editor, QStringLiteral("'Hi')"));
+        QVERIFY(editor->SendScintilla(Sci::SCI_CALLTIPACTIVE) == 0);
+        QVERIFY(window->SelectedScript()->Text().contains(QStringLiteral("  MsgBox('Hi')\r\n")));
+    }
+};
+
+QTEST_MAIN(TestEditorAssist)
+#include "test_editor_assist.moc"
