@@ -69,7 +69,10 @@ QList<TSetupDirective> BuildTable()
     add("CreateAppDir", "cbAppDirCreateDir", "Create directory:", K::Flag, yes);
     add("UsePreviousAppDir", "cbAppDirUsePrevDir", "Use previous directory:", K::Flag, yes);
     add("DisableDirPage", "cbAppDirDisableDirPage", "Disable directory page:", K::Choice, "auto", kYesNoAuto);
-    add("DefaultDirName", "edtAppDirDirectoryName", "Default directory name:", K::Text, "{autopf}\\");
+    // The compiler has no default and refuses a script without one: the edit starts empty (a
+    // value shown there would read as set), with the usual form as its hint.
+    add("DefaultDirName", "edtAppDirDirectoryName", "Default directory name:", K::Text, "");
+    t.last().hint = QStringLiteral("{autopf}\\My Program");
     add("EnableDirDoesntExistWarning", "cbAppDirDoesntExistWarning", "Dir doesn't exist warning:", K::Flag, no);
     add("AllowRootDirectory", "cbAppDirAllowRootDir", "Allow root directory:", K::Flag, no);
     add("DirExistsWarning", "edtAppDirExistsWarning", "Directory exists warning:", K::Choice, "auto", kYesNoAuto);

@@ -35,6 +35,7 @@ struct TSetupDirective {
     QStringList choices = {};
     TDirectiveGroup group = TDirectiveGroup::Setup;
     bool obsolete = false; // Inno Setup 6 ignores it (with a warning)
+    QString hint = {};     // shown greyed in an empty text edit: a usual form of the value
 };
 
 // Every directive the dialog's controls handle, in the order the dialog produces them (new lines

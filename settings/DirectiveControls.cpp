@@ -115,6 +115,7 @@ TTextControl::TTextControl(const TSetupDirective& directive, TfrmInnoBase& form,
     , FEdit(new QLineEdit(Row()))
 {
     FEdit->setObjectName(directive.control);
+    FEdit->setPlaceholderText(directive.hint);
     AllowAnyLength(FEdit);
     RowLayout()->addWidget(FEdit);
     Follow(FEdit);

@@ -237,7 +237,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("written");
         QTest::newRow("compression level keeps lzma2") << "edtCompressionLevelStr" << "Max" << "Ultra" << "Compression=lzma2/Ultra";
         QTest::newRow("compression method") << "edtCompressionMethod" << "lzma2" << "zip" << "Compression=zip/7";
-        QTest::newRow("default directory") << "edtAppDirDirectoryName" << "{autopf}\\" << "{autopf}\\App" << "DefaultDirName={autopf}\\App";
+        // The compiler has no default directory: nothing is shown as if set, and what is typed is written.
+        QTest::newRow("default directory") << "edtAppDirDirectoryName" << "" << "{autopf}\\App" << "DefaultDirName={autopf}\\App";
+        QTest::newRow("default directory typed as the usual form") << "edtAppDirDirectoryName" << "" << "{autopf}\\"
+                                                                   << "DefaultDirName={autopf}\\";
         QTest::newRow("built-in wizard image") << "edtAppearenceNormalImage" << "" << "compiler:WizClassicImage.bmp"
                                                << "WizardImageFile=compiler:WizClassicImage.bmp";
         QTest::newRow("built-in small wizard image") << "edtAppearenceSmallImage" << "" << "" << "";
