@@ -56,8 +56,18 @@ void TCheckListPanel::TextChanged()
         return;
     FExpression = expression;
     FExpressionNote->setVisible(expression);
-    for (TFlagCheckBox* box : std::as_const(FBoxes))
-        box->setEnabled(!expression);
+    for (size_t i = 0; i < FBoxAt.size(); ++i)
+        if (TFlagCheckBox* box = FBoxAt[i])
+            ShowState(box, FStates[i]);
+}
+
+void TCheckListPanel::ShowState(TFlagCheckBox* box, TInnoPropertyState state) const
+{
+    // The names an expression holds are not a choice ("not extras" chooses no extras): its boxes
+    // stay empty rather than show them ticked.
+    const QSignalBlocker quiet(box);
+    box->SetState(FExpression ? psUnselected : state);
+    box->setEnabled(!FExpression);
 }
 
 void TCheckListPanel::SetNames(const QStringList& names)
@@ -75,10 +85,8 @@ void TCheckListPanel::SetNames(const QStringList& names)
 void TCheckListPanel::SetState(int i, TInnoPropertyState state)
 {
     FStates[size_t(i)] = state;
-    if (TFlagCheckBox* box = FBoxAt[size_t(i)]) {
-        const QSignalBlocker quiet(box);
-        box->SetState(state);
-    }
+    if (TFlagCheckBox* box = FBoxAt[size_t(i)])
+        ShowState(box, state);
 }
 
 const QList<TFlagCheckBox*>& TCheckListPanel::Boxes()
@@ -110,10 +118,9 @@ bool TCheckListPanel::eventFilter(QObject* watched, QEvent* event)
 TFlagCheckBox* TCheckListPanel::MakeBox(int i)
 {
     auto* box = new TFlagCheckBox(FNames[i], FScrollContents);
-    box->SetState(FStates[size_t(i)]);
+    ShowState(box, FStates[size_t(i)]);
     box->setGeometry(6, RowTop(i), std::max(FScrollContents->width() - 12, 0), FRowHeight);
     connect(box, &QCheckBox::clicked, this, [this, i] { BoxClicked(i); });
-    box->setEnabled(!FExpression);
     box->show();
     FBoxAt[size_t(i)] = box;
     FBoxes.append(box);

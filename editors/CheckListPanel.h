@@ -48,6 +48,7 @@ private:
     TFlagCheckBox* MakeBox(int i);
     int RowTop(int i) const { return 6 + i * (FRowHeight + 4); }
     void BoxClicked(int i);
+    void ShowState(TFlagCheckBox* box, TInnoPropertyState state) const;
     void TextChanged();
 
     QScrollArea* FScroll;

@@ -365,8 +365,9 @@ void TestEntryDialogs::versionFields()
 }
 
 // A boolean expression in Components: is shown as text to edit, the boxes (which can only make a
-// list of names) disabled: an edit elsewhere keeps it byte for byte, and a click can never
-// replace it by a list. A plain list keeps its boxes.
+// list of names) disabled and empty (a name the expression negates is not chosen): an edit
+// elsewhere keeps it byte for byte, and a click can never replace it by a list. A plain list
+// keeps its boxes, ticked.
 void TestEntryDialogs::componentExpression_data()
 {
     QTest::addColumn<QString>("components");
@@ -390,8 +391,13 @@ void TestEntryDialogs::componentExpression()
         QCOMPARE(d.edtComponent->text(), components);
         QCOMPARE(d.ComponentList->HoldsExpression(), expression);
         QCOMPARE(d.ComponentList->findChild<QLabel*>(QStringLiteral("lblExpression"))->isHidden(), !expression);
-        for (TFlagCheckBox* box : d.ComponentList->Boxes())
+        QStringList ticked;
+        for (TFlagCheckBox* box : d.ComponentList->Boxes()) {
             QCOMPARE(box->isEnabled(), !expression);
+            if (box->State() != psUnselected)
+                ticked.append(box->text());
+        }
+        QCOMPARE(ticked, expression ? QStringList() : components.split(QLatin1Char(' ')));
         d.edtDestDir->setText(QStringLiteral("{app}"));
         Ok(d);
     }));
