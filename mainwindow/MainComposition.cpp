@@ -15,7 +15,9 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/NavigationBar.h"
 #include "mainwindow/PageDescriptions.h"
+#include "mainwindow/LiveChecks.h"
 #include "mainwindow/PageHeader.h"
+#include "mainwindow/ProblemsPane.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/ScriptFileCommands.h"
 #include "mainwindow/SectionListView.h"
@@ -28,6 +30,7 @@
 #include "preferences/InnoPreferences.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -338,6 +341,31 @@ void mainMenus(TfrmMain& w)
                     a.actCheckForUpdate, nullptr, a.actFacebook, a.actVisitWebsite, nullptr, a.actAbout});
 }
 
+// The Problems pane, docked under the pages and hidden until asked for; the status bar counts
+// the problems and opens it with a click.
+void problemsPane(TfrmMain& w)
+{
+    auto* pane = new TProblemsPane([&w](const QString& file, int line, int column) {
+        w.PostGotoScriptPosition(file, line, column);
+    });
+    auto* dock = new QDockWidget(QStringLiteral("Problems"), &w);
+    dock->setObjectName(QStringLiteral("ProblemsDock"));
+    dock->setWidget(pane);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    w.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide();
+    auto* count = new QToolButton(w.statusBar());
+    count->setObjectName(QStringLiteral("ProblemCount"));
+    count->setAutoRaise(true);
+    count->setToolTip(QStringLiteral("Show the problems of the script"));
+    count->setText(QStringLiteral("No problems"));
+    w.statusBar()->addPermanentWidget(count);
+    QObject::connect(count, &QToolButton::clicked, dock, [dock] {
+        dock->show();
+        dock->raise();
+    });
+}
+
 } // namespace
 
 void TfrmMain::Compose()
@@ -346,6 +374,7 @@ void TfrmMain::Compose()
     mainToolbar(*this);
     mainMenus(*this);
     FStatusPanels = statusPanels(*this);
+    problemsPane(*this);
     FCatalogue = new TCatalogueHolder(this);
     FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid, *FCatalogue);
     FFiles = new TScriptFileCommands(*this, menuRecent);
@@ -467,6 +496,17 @@ void TfrmMain::ConnectSession()
     });
     connect(FTabs, &TFileTabs::IncludeEdited, this, editorChanged);
     connect(FTabs, &TFileTabs::CaretMoved, this, [this] { UpdateStatusBar(); });
+    // The local checks follow the text; their problems go to the pane and the status bar.
+    auto* checks = new TLiveChecks(session, *FCatalogue, [this] { return FPreferences->CompilerDir(); }, SynEditInno,
+                                   SynEditPascal, this);
+    connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& problems, const QString& note) {
+        findChild<TProblemsPane*>()->SetProblems(problems, note);
+        const auto errors = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) { return p.IsError(); });
+        const auto warnings = problems.size() - errors;
+        findChild<QToolButton*>(QStringLiteral("ProblemCount"))
+            ->setText(problems.isEmpty() ? QStringLiteral("No problems")
+                                         : QStringLiteral("%1 errors, %2 warnings").arg(errors).arg(warnings));
+    });
     // Each time Corvane becomes the active application it looks whether another program wrote
     // the script or an open include file, and offers to reload it.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

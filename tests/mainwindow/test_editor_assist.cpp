@@ -2,6 +2,8 @@
 // start them, with the catalogue of the test compiler, and what they insert reaches the document.
 #include "WindowFixture.h"
 #include "mainwindow/EditorAssist.h"
+#include "mainwindow/LiveChecks.h"
+#include "mainwindow/ProblemsPane.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ScriptFileCommands.h"
 #include "model/InnoScript.h"
@@ -13,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 using namespace fixture;
 
@@ -98,6 +102,50 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("'Hi')"));
         QVERIFY(editor->SendScintilla(Sci::SCI_CALLTIPACTIVE) == 0);
         QVERIFY(window->SelectedScript()->Text().contains(QStringLiteral("  MsgBox('Hi')\r\n")));
+    }
+
+    // A misspelt directive typed into the script is a problem in the pane and a squiggle under
+    // it; mended, it is gone from both.
+    void problemsFollowTheText()
+    {
+        const QString file = FTemp.filePath(QStringLiteral("problems.iss"));
+        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n\r\n"));
+        auto window = WindowWithCatalogue(file);
+        auto* checks = window->findChild<TLiveChecks*>();
+        auto* pane = window->findChild<TProblemsPane*>();
+        QVERIFY(checks && pane);
+        QSignalSpy checked(checks, &TLiveChecks::Checked);
+        if (checked.isEmpty())
+            QVERIFY(checked.wait(10000));
+        const auto firstMessage = [pane] {
+            const QTreeWidgetItem* row = pane->findChild<QTreeWidget*>()->topLevelItem(0);
+            return row ? row->text(3) : QString();
+        };
+        QVERIFY2(pane->Count() == 0, qPrintable(firstMessage()));
+
+        QsciScintilla* editor = window->SynEditInno;
+        editor->setFocus();
+        editor->setCursorPosition(2, 0);
+        QTest::keyClicks(editor, QStringLiteral("Compresion=lzma"));
+        QTest::keyClick(editor, Qt::Key_Escape); // the completion list
+        checked.clear();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(pane->Count(), 1);
+        const auto* row = pane->findChild<QTreeWidget*>()->topLevelItem(0);
+        QVERIFY2(row->text(3).contains(QStringLiteral("Compresion")), qPrintable(row->text(3)));
+        QCOMPARE(row->text(2), QStringLiteral("3"));
+        const long position = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2UL) + 2;
+        QVERIFY(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(position)) != 0);
+        QCOMPARE(window->findChild<QToolButton*>(QStringLiteral("ProblemCount"))->text(), QStringLiteral("1 errors, 0 warnings"));
+
+        editor->setCursorPosition(2, 7);
+        QTest::keyClicks(editor, QStringLiteral("s"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        checked.clear();
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(pane->Count(), 0);
+        QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(position)), 0L);
+        QCOMPARE(window->SelectedScript()->Script().at(2), QStringLiteral("Compression=lzma"));
     }
 };
 

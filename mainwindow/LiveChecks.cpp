@@ -1,0 +1,167 @@
+#include "mainwindow/LiveChecks.h"
+
+#include "catalogue/LanguageCatalogue.h"
+#include "checks/ScriptChecker.h"
+#include "mainwindow/EditorAssist.h"
+#include "model/InnoScript.h"
+#include "model/ScriptSession.h"
+#include "widgets/Scintilla.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// Scintilla's indicators for the squiggles, above the ones the lexers and searches use.
+constexpr int kErrorIndicator = 28;
+constexpr int kWarningIndicator = 29;
+
+void PrepareIndicators(QsciScintilla* editor)
+{
+    editor->SendScintilla(Sci::SCI_INDICSETSTYLE, kErrorIndicator, static_cast<long>(Sci::INDIC_SQUIGGLE));
+    editor->SendScintilla(Sci::SCI_INDICSETFORE, kErrorIndicator, static_cast<long>(0x0000D0)); // BGR: red
+    editor->SendScintilla(Sci::SCI_INDICSETSTYLE, kWarningIndicator, static_cast<long>(Sci::INDIC_SQUIGGLE));
+    editor->SendScintilla(Sci::SCI_INDICSETFORE, kWarningIndicator, static_cast<long>(0x0090E0)); // orange
+}
+
+void ClearIndicators(QsciScintilla* editor)
+{
+    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
+    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
+        editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
+        editor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, length);
+    }
+}
+
+// Marks the problem's columns (1-based, end exclusive; the whole line when none) of an editor line.
+void MarkLine(QsciScintilla* editor, int line, const QString& text, const TProblem& problem)
+{
+    if (line < 0 || line >= editor->lines())
+        return;
+    const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    int first = std::clamp(problem.column - 1, 0, int(text.size()));
+    int end = problem.endColumn > problem.column ? std::clamp(problem.endColumn - 1, first, int(text.size())) : int(text.size());
+    if (end <= first) { // an empty line or a column past its end: mark what there is
+        first = 0;
+        end = int(text.size());
+    }
+    const long from = start + text.left(first).toUtf8().size();
+    const long length = text.mid(first, end - first).toUtf8().size();
+    if (length <= 0)
+        return;
+    editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT,
+                          static_cast<unsigned long>(problem.IsError() ? kErrorIndicator : kWarningIndicator));
+    editor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), length);
+}
+
+} // namespace
+
+TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalogue, std::function<QString()> compilerDir,
+                         QsciScintilla* scriptEditor, QsciScintilla* codeEditor, QObject* parent)
+    : QObject(parent)
+    , FSession(session)
+    , FCatalogue(catalogue)
+    , FCompilerDir(std::move(compilerDir))
+    , FScriptEditor(scriptEditor)
+    , FCodeEditor(codeEditor)
+    , FPause(new QTimer(this))
+{
+    FPause->setSingleShot(true);
+    connect(FPause, &QTimer::timeout, this, &TLiveChecks::Start);
+    for (QsciScintilla* editor : {scriptEditor, codeEditor})
+        PrepareIndicators(editor);
+    connect(&session.Document(), &TInnoScript::OnChange, this, [this] { CheckSoon(); });
+    connect(&session, &TScriptSession::Opened, this, [this] { CheckSoon(0); });
+    connect(&session, &TScriptSession::Reloaded, this, [this] { CheckSoon(0); });
+    connect(&session, &TScriptSession::Saved, this, [this] { CheckSoon(0); });
+    connect(&catalogue, &TCatalogueHolder::Loaded, this, [this] { CheckSoon(0); });
+}
+
+TLiveChecks::~TLiveChecks()
+{
+    if (FRunning)
+        FRunning->wait();
+    delete FRunning;
+}
+
+void TLiveChecks::CheckSoon(int pause)
+{
+    FPause->start(pause);
+}
+
+void TLiveChecks::Start()
+{
+    const std::shared_ptr<const TLanguageCatalogue> catalogue = FCatalogue.Catalogue();
+    if (!catalogue)
+        return; // checked when the catalogue is there
+    if (FRunning) {
+        FPending = true;
+        return;
+    }
+    const TInnoScript& document = FSession.Document();
+    QStringList lines;
+    lines.reserve(document.Script().count());
+    for (int i = 0; i < document.Script().count(); ++i)
+        lines.append(document.Script().at(i));
+    const QString file = document.Filename();
+    const QString compilerDir = FCompilerDir();
+    const quint64 revision = document.TextRevision();
+    QPointer<TLiveChecks> self(this);
+    FRunning = QThread::create([self, catalogue, lines, file, compilerDir, revision] {
+        const TProblemList problems = TScriptChecker(*catalogue, compilerDir).Check(lines, file);
+        const QString note = catalogue->IsComplete() ? QString() : catalogue->missingReason;
+        QMetaObject::invokeMethod(qApp, [self, revision, problems, note] {
+            if (self)
+                self->Finished(revision, problems, note);
+        }, Qt::QueuedConnection);
+    });
+    FRunning->start(QThread::LowPriority);
+}
+
+void TLiveChecks::Finished(quint64 revision, const TProblemList& problems, const QString& note)
+{
+    if (FRunning) {
+        FRunning->wait();
+        delete FRunning;
+        FRunning = nullptr;
+    }
+    // A newer text is checked again; its problems replace these when they come.
+    if (FPending || revision != FSession.Document().TextRevision()) {
+        FPending = false;
+        CheckSoon(0);
+        if (revision != FSession.Document().TextRevision())
+            return;
+    }
+    FProblems = problems;
+    Mark();
+    Q_EMIT Checked(problems, note);
+}
+
+void TLiveChecks::Mark()
+{
+    ClearIndicators(FScriptEditor);
+    ClearIndicators(FCodeEditor);
+    const TInnoScript& document = FSession.Document();
+    const QString script = QFileInfo(document.Filename()).absoluteFilePath();
+    // The [Code] editor's line of each document line it shows.
+    const TCodeSectionView& view = FSession.CodeView();
+    QHash<int, int> shownLine;
+    for (int i = 0; i < view.Count(); ++i)
+        shownLine.insert(view.DocumentLine(i), i);
+    for (const TProblem& problem : FProblems) {
+        if (!problem.file.isEmpty() && QFileInfo(problem.file).absoluteFilePath() != script)
+            continue; // an include's
+        const int line = problem.line - 1;
+        if (line < 0 || line >= document.Script().count())
+            continue;
+        const QString& text = document.Script().at(line);
+        MarkLine(FScriptEditor, line, text, problem);
+        if (const auto shown = shownLine.constFind(line); shown != shownLine.constEnd())
+            MarkLine(FCodeEditor, shown.value(), text, problem);
+    }
+}

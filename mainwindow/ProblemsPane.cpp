@@ -1,0 +1,84 @@
+#include "mainwindow/ProblemsPane.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+enum TColumn { Severity, File, Line, Message };
+constexpr int kPlaceRole = Qt::UserRole; // the file, line and column of a row
+
+} // namespace
+
+TProblemsPane::TProblemsPane(std::function<void(const QString&, int, int)> open, QWidget* parent)
+    : QWidget(parent)
+    , FOpen(std::move(open))
+    , FNote(new QLabel(this))
+    , FRows(new QTreeWidget(this))
+{
+    setObjectName(QStringLiteral("ProblemsPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FNote->setWordWrap(true);
+    FNote->hide();
+    layout->addWidget(FNote);
+    FRows->setObjectName(QStringLiteral("ProblemRows"));
+    FRows->setRootIsDecorated(false);
+    FRows->setUniformRowHeights(true);
+    FRows->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Message")});
+    FRows->header()->setStretchLastSection(true);
+    FRows->setColumnWidth(Severity, 80);
+    FRows->setColumnWidth(File, 160);
+    FRows->setColumnWidth(Line, 60);
+    layout->addWidget(FRows);
+    const auto openRow = [this](QTreeWidgetItem* item) {
+        const QVariantList place = item->data(0, kPlaceRole).toList();
+        if (place.size() == 3)
+            FOpen(place.at(0).toString(), place.at(1).toInt(), place.at(2).toInt());
+    };
+    connect(FRows, &QTreeWidget::itemActivated, this, [openRow](QTreeWidgetItem* item) { openRow(item); });
+    connect(FRows, &QTreeWidget::itemClicked, this, [openRow](QTreeWidgetItem* item) { openRow(item); });
+}
+
+void TProblemsPane::SetProblems(const TProblemList& problems, const QString& note)
+{
+    FNote->setText(note);
+    FNote->setVisible(!note.isEmpty());
+    TProblemList sorted = problems;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TProblem& a, const TProblem& b) {
+        if (a.IsError() != b.IsError())
+            return a.IsError();
+        if (a.file != b.file)
+            return a.file < b.file;
+        return a.line < b.line;
+    });
+    FRows->clear();
+    const QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QList<QTreeWidgetItem*> items;
+    for (const TProblem& problem : sorted) {
+        auto* item = new QTreeWidgetItem;
+        item->setIcon(Severity, problem.IsError() ? error : warning);
+        item->setText(Severity, problem.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning"));
+        item->setText(File, QFileInfo(problem.file).fileName());
+        item->setToolTip(File, problem.file);
+        item->setText(Line, QString::number(problem.line));
+        item->setText(Message, problem.message);
+        item->setToolTip(Message, problem.message);
+        item->setData(0, kPlaceRole, QVariantList{problem.file, problem.line, std::max(1, problem.column)});
+        items.append(item);
+    }
+    FRows->addTopLevelItems(items);
+}
+
+int TProblemsPane::Count() const
+{
+    return FRows->topLevelItemCount();
+}
