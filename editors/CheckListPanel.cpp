@@ -39,7 +39,20 @@ TCheckListPanel::TCheckListPanel(const QString& groupCaption, const QString& scr
         FEdit = new QLineEdit(group);
         groupLayout->addWidget(FEdit);
         connect(FEdit, &QLineEdit::textChanged, this, [this] { TextChanged(); });
+        connect(FEdit, &QLineEdit::textEdited, this, [this] { FollowTypedList(); });
     }
+}
+
+void TCheckListPanel::FollowTypedList()
+{
+    // Only what the user types: a loaded value keeps the entries' states (grayed where several
+    // entries differ).
+    const QString text = FEdit->text();
+    if (IsExpression(text))
+        return;
+    const QStringList typed = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < FNames.size(); ++i)
+        SetState(i, typed.contains(FNames[i], Qt::CaseInsensitive) ? psSelected : psUnselected);
 }
 
 bool TCheckListPanel::IsExpression(const QString& text)

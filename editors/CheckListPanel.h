@@ -50,6 +50,8 @@ private:
     void BoxClicked(int i);
     void ShowState(TFlagCheckBox* box, TInnoPropertyState state) const;
     void TextChanged();
+    // The boxes tick the names of a list the user typed into the text field.
+    void FollowTypedList();
 
     QScrollArea* FScroll;
     QWidget* FScrollContents;

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void addDirectoryOptions();
     void componentExpression_data();
     void componentExpression();
+    void componentListTypedOverExpression();
 };
 
 // A typed source is written as typed, whatever the script's relative-paths switch says.
@@ -402,6 +403,30 @@ void TestEntryDialogs::componentExpression()
         Ok(d);
     }));
     QCOMPARE(w.LineOf(QStringLiteral("Source: s;")), "Source: s; DestDir: {app}; Components: \"" + components + "\"; ");
+}
+
+// An expression typed over with a plain list: the boxes come back and tick the typed names, not
+// the names the expression held.
+void TestEntryDialogs::componentListTypedOverExpression()
+{
+    Window w("[Components]\r\nName: core; Description: c\r\nName: extras; Description: e\r\n"
+             "Name: extras\\two; Description: t\r\n"
+             "[Files]\r\nSource: s; DestDir: d; Components: \"core or (extras and not extras\\two)\"\r\n");
+    w.Select({0});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+        d.edtComponent->selectAll();
+        QTest::keyClicks(d.edtComponent, QStringLiteral("extras\\two core"));
+        QVERIFY(!d.ComponentList->HoldsExpression());
+        QStringList ticked;
+        for (TFlagCheckBox* box : d.ComponentList->Boxes()) {
+            QVERIFY(box->isEnabled());
+            if (box->State() != psUnselected)
+                ticked.append(box->text());
+        }
+        QCOMPARE(ticked, (QStringList{"core", "extras\\two"}));
+        Ok(d);
+    }));
+    QCOMPARE(w.LineOf(QStringLiteral("Source: s;")), QStringLiteral("Source: s; DestDir: d; Components: \"extras\\two core\"; "));
 }
 
 // Opens the popup menu through click and chooses item from its sub-menu group, by keys as a user
