@@ -505,7 +505,11 @@ void TfrmMain::ConnectSession()
         const auto warnings = problems.size() - errors;
         findChild<QToolButton*>(QStringLiteral("ProblemCount"))
             ->setText(problems.isEmpty() ? QStringLiteral("No problems")
-                                         : QStringLiteral("%1 errors, %2 warnings").arg(errors).arg(warnings));
+                                         : QStringLiteral("%1 %2, %3 %4")
+                                               .arg(errors)
+                                               .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
+                                               .arg(warnings)
+                                               .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings")));
     });
     // Each time Corvane becomes the active application it looks whether another program wrote
     // the script or an open include file, and offers to reload it.

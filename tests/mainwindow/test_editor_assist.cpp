@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(row->text(2), QStringLiteral("3"));
         const long position = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 2UL) + 2;
         QVERIFY(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(position)) != 0);
-        QCOMPARE(window->findChild<QToolButton*>(QStringLiteral("ProblemCount"))->text(), QStringLiteral("1 errors, 0 warnings"));
+        QCOMPARE(window->findChild<QToolButton*>(QStringLiteral("ProblemCount"))->text(), QStringLiteral("1 error, 0 warnings"));
 
         editor->setCursorPosition(2, 7);
         QTest::keyClicks(editor, QStringLiteral("s"));
