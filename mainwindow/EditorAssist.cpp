@@ -118,8 +118,13 @@ void TEditorAssist::CharAdded(int character)
         ShowCompletion(true);
         return;
     }
-    if (IsWordCharacter(character))
-        ShowCompletion(false);
+    // Once per word, when it reaches two letters: a word the list had nothing for costs no more.
+    if (IsWordCharacter(character)) {
+        const long caret = FEditor->SendScintilla(Sci::SCI_GETCURRENTPOS);
+        const long start = FEditor->SendScintilla(Sci::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);
+        if (caret - start == 2)
+            ShowCompletion(false);
+    }
 }
 
 void TEditorAssist::ShowCompletion(bool force)
