@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editors/MessageBoxes.h"
 #include "mainwindow/PageTable.h"
+
+#include <QAction>
+
+#include <functional>
 
 class IInnoMainWindow;
 class QWidget;
@@ -38,3 +43,10 @@ public:
     // Closes the window without asking the save question again: the caller asked it just before.
     virtual void CloseAfterSaveQuestion() = 0;
 };
+
+// Runs the command when the action triggers, telling a model error to the user over parent; the
+// connection lives as long as receiver.
+inline void OnCommand(QAction* action, QObject* receiver, QWidget* parent, std::function<void()> command)
+{
+    QObject::connect(action, &QAction::triggered, receiver, [parent, command = std::move(command)] { RunGuarded(parent, command); });
+}

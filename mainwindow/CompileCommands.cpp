@@ -23,9 +23,7 @@ TCompileCommands::TCompileCommands(ICommandWindow& window)
 {
     TMainActions& a = *window.Actions();
     QWidget* parent = window.Widget();
-    const auto on = [this, parent](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
-    };
+    const auto on = [this, parent](QAction* action, auto command) { OnCommand(action, this, parent, command); };
     on(a.actCompile, [this] { CompileScript(false); });
     on(a.actCompileAndRun, [this] { CompileScript(true); });
     on(a.actRunSetup, [this] { RunSetup(); });

@@ -82,9 +82,7 @@ TEntryCommands::TEntryCommands(ICommandWindow& window)
 {
     TMainActions& a = *window.Actions();
     QWidget* parent = window.Widget();
-    const auto on = [this, parent](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
-    };
+    const auto on = [this, parent](QAction* action, auto command) { OnCommand(action, this, parent, command); };
     for (const TPageDescription& page : PageDescriptions()) {
         if (!page.IsListPage())
             continue;

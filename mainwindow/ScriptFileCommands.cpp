@@ -29,9 +29,7 @@ TScriptFileCommands::TScriptFileCommands(ICommandWindow& window, QMenu* recentMe
 {
     TMainActions& a = *window.Actions();
     QWidget* parent = window.Widget();
-    const auto on = [this, parent](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
-    };
+    const auto on = [this, parent](QAction* action, auto command) { OnCommand(action, this, parent, command); };
     on(a.actNewProject, [this] { New(); });
     on(a.actCloseCurrent, [this] { New(); });
     on(a.actOpen, [this] { Open(); });

@@ -33,9 +33,7 @@ TToolCommands::TToolCommands(ICommandWindow& window)
 {
     TMainActions& a = *window.Actions();
     QWidget* parent = window.Widget();
-    const auto on = [this, parent](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this, [parent, command] { RunGuarded(parent, command); });
-    };
+    const auto on = [this, parent](QAction* action, auto command) { OnCommand(action, this, parent, command); };
     on(a.actWizard, [this] { Wizard(); });
     on(a.actOpenInInnoSetup, [this] { OpenInInnoSetup(); });
     on(a.actOpenInnoSetup, [this] { OpenInnoSetup(); });
