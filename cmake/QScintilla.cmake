@@ -57,6 +57,17 @@ function(_corvane_write_source name content)
 endfunction()
 _corvane_write_source(SciAccessibility.cpp "${_patched}")
 
+# A mouse press with Ctrl adds a caret and one with Alt starts a column selection, as on the other
+# platforms: the widget otherwise takes Ctrl for Alt on Linux, so that Ctrl+click started a
+# column selection and no click could add a caret.
+file(READ "${_qsci}/src/qsciscintillabase.cpp" _base)
+string(REPLACE "#if defined(Q_OS_MAC) || defined(Q_OS_WIN)\n        bool alt = e->modifiers() & Qt::AltModifier;\n#else\n        bool alt = ctrl;\n#endif"
+               "bool alt = e->modifiers() & Qt::AltModifier;" _base_patched "${_base}")
+if(_base_patched STREQUAL _base)
+  message(WARNING "QScintilla source at ${_qsci}: the mouse modifiers could not be changed; Ctrl+click selects a column")
+endif()
+_corvane_write_source(qsciscintillabase.cpp "${_base_patched}")
+
 # Only the lexer that Scintilla falls back to: the editors colour their text themselves.
 file(READ "${_qsci}/scintilla/src/Catalogue.cpp" _catalogue)
 string(REGEX REPLACE "\tLINK_LEXER\\(lm[A-Za-z0-9_]+\\);\n" "" _catalogue "${_catalogue}")
@@ -73,7 +84,7 @@ foreach(f IN LISTS _listed)
   if(_name MATCHES "^qscilexer.+\\.(cpp|h)$" AND NOT _name MATCHES "^qscilexer(custom)?\\.(cpp|h)$")
     continue()
   endif()
-  if(_name MATCHES "^(MacPasteboardMime|SciAccessibility|Catalogue)\\.cpp$" OR f MATCHES "lexers/")
+  if(_name MATCHES "^(MacPasteboardMime|SciAccessibility|Catalogue|qsciscintillabase)\\.cpp$" OR f MATCHES "lexers/")
     continue()
   endif()
   get_filename_component(_path "${_qsci}/src/${f}" ABSOLUTE)
@@ -81,7 +92,7 @@ foreach(f IN LISTS _listed)
     list(APPEND _sources "${_path}")
   endif()
 endforeach()
-list(APPEND _sources "${_build_copy}/SciAccessibility.cpp" "${_build_copy}/Catalogue.cpp"
+list(APPEND _sources "${_build_copy}/SciAccessibility.cpp" "${_build_copy}/Catalogue.cpp" "${_build_copy}/qsciscintillabase.cpp"
                      "${_qsci}/scintilla/lexers/LexNull.cpp")
 
 add_library(corvane_qscintilla STATIC ${_sources})

@@ -10,9 +10,12 @@
 #undef signals
 #undef slots
 #include "preferences/InnoPreferences.h"
+#include "widgets/EditorView.h"
+#include "widgets/Theme.h"
 
 #include <QFont>
 #include <QFontInfo>
+#include <QPalette>
 
 void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& preferences, TEditorKind kind)
 {
@@ -46,9 +49,14 @@ void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& prefe
     const QColor active = ColorFromCode(preferences.InnoColorActive());
     QsciLexer* lexer = editor->lexer();
     const QColor paper = background.isValid() ? background : lexer->defaultPaper();
-    SetEditorLook(editor, font, lexer->defaultColor(), paper);
+    // The plain text and the untouched active-line colour follow the theme.
+    const bool dark = theme::IsDark();
+    const TEditorColors colors = TEditorColors::ForTheme(dark);
+    SetEditorLook(editor, font, editor->palette().color(QPalette::Text), paper);
     editor->setCaretLineVisible(true);
-    if (active.isValid())
+    if (dark && preferences.InnoColorActive() == kDefaultActiveLineColor)
+        editor->setCaretLineBackgroundColor(colors.caretLine);
+    else if (active.isValid())
         editor->setCaretLineBackgroundColor(active);
     editor->setMarginsFont(font);
     editor->setMarginWidth(0, QStringLiteral("000000"));
@@ -56,4 +64,15 @@ void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& prefe
 
     // 6. Typed tabs become spaces when the preferences say so.
     editor->setIndentationsUseTabs(!preferences.TabsToSpaces());
+
+    // How the text is shown, and the many carets and line keys every editor shares.
+    TEditorView view;
+    view.folding = preferences.Folding();
+    view.wordWrap = preferences.WordWrap();
+    view.whitespace = preferences.ShowWhitespace();
+    view.lineEnds = preferences.ShowLineEnds();
+    view.indentationGuides = preferences.IndentationGuides();
+    view.occurrences = preferences.HighlightOccurrences();
+    view.braceMatching = preferences.BraceMatching();
+    ApplyEditorView(editor, view, colors);
 }

@@ -59,6 +59,11 @@ TMainActions::TMainActions(QWidget* owner)
     ACT(actEditorOptions, "Editor Options");
     ACT(actScriptSyntaxHighlighting, "Syntax Highlighting");
     ACT(actCodeSyntaxHighlighting, "Syntax Highlighting");
+    ACT(actFoldAll, "Fold All", key(C | Qt::AltModifier | Qt::Key_Minus));
+    ACT(actUnfoldAll, "Unfold All", key(C | Qt::AltModifier | Qt::Key_Equal));
+    // Ctrl+D is the [Code] editor's Message Box.
+    ACT(actAddNextOccurrence, "Add Next Occurrence", key(C | S | Qt::Key_D));
+    ACT(actSelectAllOccurrences, "Select All Occurrences", key(C | S | Qt::Key_L));
 
     ACT(actFindInScript, "Locate line in script", key(C | Qt::Key_L));
     ACT(actDeleteItem, "Delete Item", key(Qt::Key_Delete));
@@ -145,7 +150,7 @@ TMainActions::TMainActions(QWidget* owner)
         Contexts.insert(action, X::ListPage);
     for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptFindPrevious,
                             actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment, actBlockIndent,
-                            actBlockUnindent})
+                            actBlockUnindent, actFoldAll, actUnfoldAll, actAddNextOccurrence, actSelectAllOccurrences})
         Contexts.insert(action, X::TextEditor);
     Contexts.insert(actExpertMessageBox, X::CodeEditor);
 

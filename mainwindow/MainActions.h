@@ -25,6 +25,7 @@ struct TMainActions {
     QAction *actScriptFind, *actScriptFindNext, *actScriptFindPrevious, *actScriptReplace, *actGotoLine, *actPreferences;
     QAction *actCommentUnComment, *actBlockIndent, *actBlockUnindent, *actExpertMessageBox;
     QAction *actEditorOptions, *actScriptSyntaxHighlighting, *actCodeSyntaxHighlighting;
+    QAction *actFoldAll, *actUnfoldAll, *actAddNextOccurrence, *actSelectAllOccurrences;
     // Lists
     QAction *actFindInScript, *actDeleteItem, *actMoveUp, *actMoveDown;
     QAction *actAddFiles, *actEditFiles, *actCreateDirectory, *actAddMultipleFiles, *actImportIniFromFile;

@@ -308,7 +308,8 @@ void mainMenus(TfrmMain& w)
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
                     a.actScriptFind, a.actScriptFindNext, a.actScriptFindPrevious, a.actScriptReplace, nullptr,
-                    a.actGotoLine, nullptr, a.actPreferences});
+                    a.actGotoLine, nullptr, a.actAddNextOccurrence, a.actSelectAllOccurrences, nullptr, a.actFoldAll,
+                    a.actUnfoldAll, nullptr, a.actPreferences});
 
     menuSection = bar->addMenu(QStringLiteral("&Section"));
     menuSection->setObjectName(QStringLiteral("menuSection"));

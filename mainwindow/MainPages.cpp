@@ -114,7 +114,8 @@ void TfrmMain::UpdateCommandStates()
     a.SetEnabled(a.actExpertMessageBox, FActivePage == TPageId::pageCode);
     for (QAction* command : {a.actBlockIndent, a.actBlockUnindent, a.actScriptFind, a.actScriptFindNext,
                              a.actScriptFindPrevious, a.actScriptReplace, a.actGotoLine, a.actCommentUnComment,
-                             a.actInsertGuid})
+                             a.actInsertGuid, a.actFoldAll, a.actUnfoldAll, a.actAddNextOccurrence,
+                             a.actSelectAllOccurrences})
         a.SetEnabled(command, editor);
     a.SetEnabled(a.actUseRelativePaths, FSession->ScriptFileExists());
     // On unless the script turns it off: picked files under the script's folder are written relative.

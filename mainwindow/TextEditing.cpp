@@ -17,6 +17,8 @@
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/EditorFolding.h"
+#include "widgets/MultipleSelection.h"
 
 #include <QCoreApplication>
 #include <QInputDialog>
@@ -160,6 +162,18 @@ void ConnectTextEditing(ICommandWindow& window, QsciScintilla* SynEditInno, Qsci
         if (QsciScintilla* editor = self->ActiveSynEdit())
             BlockUnindent(editor);
     });
+    // Folding and many carets, in whichever editor is active.
+    const auto onEditor = [self, &a, on](QAction* action, void (*command)(QsciScintilla*)) {
+        a.Landed.insert(action);
+        on(action, [self, command] {
+            if (QsciScintilla* editor = self->ActiveSynEdit())
+                command(editor);
+        });
+    };
+    onEditor(a.actFoldAll, editorfolding::FoldAll);
+    onEditor(a.actUnfoldAll, editorfolding::UnfoldAll);
+    onEditor(a.actAddNextOccurrence, [](QsciScintilla* editor) { multipleselection::AddNextOccurrence(editor); });
+    onEditor(a.actSelectAllOccurrences, [](QsciScintilla* editor) { multipleselection::SelectAllOccurrences(editor); });
     on(a.actGotoLine, [self, parent] {
         if (QsciScintilla* editor = self->ActiveSynEdit()) {
             AskAndGotoLine(editor, parent);

@@ -13,6 +13,7 @@ const QString kSettings = QStringLiteral("settings");
 const QString kInnoEditor = QStringLiteral("inno_editor");
 const QString kPascalEditor = QStringLiteral("pascal_editor");
 const QString kProxy = QStringLiteral("proxy");
+const QString kView = QStringLiteral("view");
 const QString kPasswordKey = QStringLiteral("proxy password");
 constexpr int kMaxRecentFiles = 10;
 
@@ -93,6 +94,14 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FProxyUsername = ini.Value(kProxy, QStringLiteral("username"));
     FUpdateServer = ini.Value(kProxy, QStringLiteral("update_server"));
     FInProcessSync = ini.ReadBool(kSettings, QStringLiteral("in_process_sync"), true);
+    FTheme = ini.Value(kView, QStringLiteral("theme"), QStringLiteral("System"));
+    FFolding = ini.ReadBool(kView, QStringLiteral("folding"), true);
+    FWordWrap = ini.ReadBool(kView, QStringLiteral("word_wrap"), false);
+    FShowWhitespace = ini.ReadBool(kView, QStringLiteral("show_whitespace"), false);
+    FShowLineEnds = ini.ReadBool(kView, QStringLiteral("show_line_ends"), false);
+    FIndentationGuides = ini.ReadBool(kView, QStringLiteral("indentation_guides"), true);
+    FHighlightOccurrences = ini.ReadBool(kView, QStringLiteral("highlight_occurrences"), true);
+    FBraceMatching = ini.ReadBool(kView, QStringLiteral("brace_matching"), true);
 
     // Only an empty or zero value takes the fallback; negative or huge values stay as read.
     if (FFontName.isEmpty())
@@ -141,6 +150,24 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);
+    // The view section is written once one of its values differs from the default, so a file
+    // that never had one keeps its layout.
+    const TInnoPreferences defaults;
+    const bool viewDefault = FTheme == defaults.FTheme && FFolding == defaults.FFolding && FWordWrap == defaults.FWordWrap
+                          && FShowWhitespace == defaults.FShowWhitespace && FShowLineEnds == defaults.FShowLineEnds
+                          && FIndentationGuides == defaults.FIndentationGuides
+                          && FHighlightOccurrences == defaults.FHighlightOccurrences
+                          && FBraceMatching == defaults.FBraceMatching;
+    if (viewDefault && !ini.HasSection(kView))
+        return;
+    ini.SetValue(kView, QStringLiteral("theme"), FTheme);
+    ini.WriteBool(kView, QStringLiteral("folding"), FFolding);
+    ini.WriteBool(kView, QStringLiteral("word_wrap"), FWordWrap);
+    ini.WriteBool(kView, QStringLiteral("show_whitespace"), FShowWhitespace);
+    ini.WriteBool(kView, QStringLiteral("show_line_ends"), FShowLineEnds);
+    ini.WriteBool(kView, QStringLiteral("indentation_guides"), FIndentationGuides);
+    ini.WriteBool(kView, QStringLiteral("highlight_occurrences"), FHighlightOccurrences);
+    ini.WriteBool(kView, QStringLiteral("brace_matching"), FBraceMatching);
 }
 
 void TInnoPreferences::AddRecentFile(const QString& file)

@@ -14,7 +14,8 @@ constexpr int kDefaultActiveLineColor = 16049113;                 // a pale blue
 // The proxy password is kept in the desktop's secret store, never in the file.
 class TInnoPreferences {
 public:
-    // Every value empty, zero or false until loaded.
+    // Every value empty, zero or false until loaded, but the view section's, which start at their
+    // defaults.
     TInnoPreferences() = default;
 
     bool operator==(const TInnoPreferences&) const = default;
@@ -91,6 +92,24 @@ public:
     // under Wine ("in_process_sync" in the settings section, on unless "0"). Only the file sets it.
     bool InProcessSync() const { return FInProcessSync; }
     void SetInProcessSync(bool v) { FInProcessSync = v; }
+    // The look of the window: "Light", "Dark" or "System" (the desktop's), in the view section.
+    QString Theme() const { return FTheme; }
+    void SetTheme(const QString& v) { FTheme = v; }
+    // How the editors show the text (the view section).
+    bool Folding() const { return FFolding; }
+    void SetFolding(bool v) { FFolding = v; }
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool v) { FWordWrap = v; }
+    bool ShowWhitespace() const { return FShowWhitespace; }
+    void SetShowWhitespace(bool v) { FShowWhitespace = v; }
+    bool ShowLineEnds() const { return FShowLineEnds; }
+    void SetShowLineEnds(bool v) { FShowLineEnds = v; }
+    bool IndentationGuides() const { return FIndentationGuides; }
+    void SetIndentationGuides(bool v) { FIndentationGuides = v; }
+    bool HighlightOccurrences() const { return FHighlightOccurrences; }
+    void SetHighlightOccurrences(bool v) { FHighlightOccurrences = v; }
+    bool BraceMatching() const { return FBraceMatching; }
+    void SetBraceMatching(bool v) { FBraceMatching = v; }
 
 private:
     // Moves a password read in the clear into the secret store; when the store cannot take it
@@ -119,6 +138,14 @@ private:
     QString FProxyPassword;
     QString FUpdateServer;
     bool FInProcessSync = true;
+    QString FTheme = QStringLiteral("System");
+    bool FFolding = true;
+    bool FWordWrap = false;
+    bool FShowWhitespace = false;
+    bool FShowLineEnds = false;
+    bool FIndentationGuides = true;
+    bool FHighlightOccurrences = true;
+    bool FBraceMatching = true;
     // What the secret store holds as far as this object knows, so a save writes only changes.
     QString FStoredPassword;
 };

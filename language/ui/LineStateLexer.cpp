@@ -3,8 +3,11 @@
 #include "language/ui/ColorCodes.h"
 #include "widgets/Scintilla.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kNoLine = std::numeric_limits<int>::max();
+constexpr int kScannerMask = (1 << folding::kFoldShift) - 1;
 }
 
 TLineStateLexer::TLineStateLexer(QObject* parent)
@@ -46,7 +49,9 @@ void TLineStateLexer::EditorModified(int position, int type, const char*, int, i
     follow(FDirtyLast, line);
     follow(FStyledEnd, line + 1);
     FDirtyFirst = qMin(FDirtyFirst, line);
-    FDirtyLast = qMax(FDirtyLast, line + qMax(linesAdded, 0));
+    // Lines merged by a deletion keep the state of the first of them, not of the one whose end the
+    // merged line now has: the line after it must be styled again before styling may stop.
+    FDirtyLast = qMax(FDirtyLast, line + (linesAdded < 0 ? 1 : linesAdded));
 }
 
 void TLineStateLexer::styleText(int start, int end)
@@ -65,6 +70,7 @@ void TLineStateLexer::styleText(int start, int end)
 
     FLastStyledLines = 0;
     int state = line > 0 ? int(Send(B::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1))) : 0;
+    int previousLevel = line > 0 ? int(Send(B::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line - 1))) : 0;
     int position = lineStart(line);
     Send(B::SCI_STARTSTYLING, static_cast<unsigned long>(position));
     while (line < lineCount) {
@@ -75,9 +81,14 @@ void TLineStateLexer::styleText(int start, int end)
         FText.resize(size_t(size) + 1);
         editor()->SendScintilla(B::SCI_GETTEXTRANGE, long(position), long(next), FText.data());
         FStyles.resize(size_t(size) + 1);
-        const int endState = StyleLine(QByteArrayView(FText.data(), size), state, FStyles.data());
+        const QByteArrayView text(FText.data(), size);
+        const int scannerBefore = state & kScannerMask;
+        const int scannerAfter = StyleLine(text, scannerBefore, FStyles.data());
+        const folding::TLineFold fold = FoldLine(text, scannerBefore, scannerAfter, folding::TFoldState::Unpack(state));
+        const int endState = scannerAfter | fold.After().Pack();
         if (size > 0)
             editor()->SendScintilla(B::SCI_SETSTYLINGEX, uintptr_t(size), FStyles.data());
+        SetFoldLevel(line, fold.Depth(), fold.DepthAfter(), previousLevel);
         const int before = int(Send(B::SCI_GETLINESTATE, static_cast<unsigned long>(line)));
         if (before != endState)
             Send(B::SCI_SETLINESTATE, static_cast<unsigned long>(line), endState);
@@ -92,6 +103,7 @@ void TLineStateLexer::styleText(int start, int end)
             line = FStyledEnd;
             position = lineStart(line);
             state = int(Send(B::SCI_GETLINESTATE, static_cast<unsigned long>(line - 1)));
+            previousLevel = int(Send(B::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line - 1)));
             Send(B::SCI_STARTSTYLING, static_cast<unsigned long>(position));
         }
         // Done once the range asked for is styled; an empty last line still takes its state.
@@ -108,6 +120,25 @@ void TLineStateLexer::styleText(int start, int end)
         FDirtyFirst = line;
     }
     FStyledEnd = qMax(FStyledEnd, line);
+}
+
+void TLineStateLexer::SetFoldLevel(int line, int depth, int depthAfter, int& previousLevel)
+{
+    using B = QsciScintillaBase;
+    const int number = std::min(B::SC_FOLDLEVELBASE + depth, int(B::SC_FOLDLEVELNUMBERMASK));
+    // A line heads a fold when the line after it stands deeper. Whether it does is known for sure
+    // only once that line is seen: here, for the line before.
+    if (line > 0) {
+        const bool heads = number > (previousLevel & B::SC_FOLDLEVELNUMBERMASK);
+        if (heads != bool(previousLevel & B::SC_FOLDLEVELHEADERFLAG)) {
+            previousLevel ^= B::SC_FOLDLEVELHEADERFLAG;
+            Send(B::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line - 1), previousLevel);
+        }
+    }
+    const int level = number | (depthAfter > depth ? int(B::SC_FOLDLEVELHEADERFLAG) : 0);
+    if (int(Send(B::SCI_GETFOLDLEVEL, static_cast<unsigned long>(line))) != level)
+        Send(B::SCI_SETFOLDLEVEL, static_cast<unsigned long>(line), level);
+    previousLevel = level;
 }
 
 void TLineStateLexer::SetBaseLook(const QFont& font, const QColor& color, const QColor& paper)

@@ -45,9 +45,21 @@ int TPascalLexer::StyleLine(QByteArrayView line, int stateBefore, char* styles)
                                                                                      : TPascalState::Normal;
     TPascalScanner scanner(line, before, FScriptAdditions);
     TPascalToken t;
+    FTokens.clear();
     while (scanner.Next(t)) {
         const int a = PascalAttributeOf(t.kind);
         std::memset(styles + t.start, a < 0 ? 0 : kFirstStyle + a, size_t(t.length));
+        FTokens.push_back(t);
     }
     return int(scanner.State());
+}
+
+folding::TLineFold TPascalLexer::FoldLine(QByteArrayView line, int stateBefore, int stateAfter,
+                                          const folding::TFoldState& before)
+{
+    folding::TLineFold fold(before, stateBefore != int(TPascalState::Normal));
+    for (const TPascalToken& t : FTokens)
+        fold.CodeToken(line, t.start, t.length, t.kind);
+    fold.Finish(stateAfter != int(TPascalState::Normal));
+    return fold;
 }

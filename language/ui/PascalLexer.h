@@ -3,6 +3,8 @@
 #include "language/HighlightAttributes.h"
 #include "language/ui/LineStateLexer.h"
 
+#include <vector>
+
 // Colours the [Code] editor as plain Pascal, or (with the script additions) Pascal as the script
 // editor shows it inside [Code]: constants, preprocessor lines and event functions.
 class TPascalLexer final : public TLineStateLexer {
@@ -21,9 +23,12 @@ public:
 
 protected:
     int StyleLine(QByteArrayView line, int stateBefore, char* styles) override;
+    folding::TLineFold FoldLine(QByteArrayView line, int stateBefore, int stateAfter,
+                                const folding::TFoldState& before) override;
     void ApplyLook() override;
 
 private:
     bool FScriptAdditions;
     THighlightAttributes FAttributes;
+    std::vector<TPascalToken> FTokens; // of the line styled last
 };

@@ -75,3 +75,21 @@ int TScriptLexer::StyleLine(QByteArrayView line, int stateBefore, char* styles)
     }
     return endState;
 }
+
+folding::TLineFold TScriptLexer::FoldLine(QByteArrayView line, int stateBefore, int stateAfter,
+                                          const folding::TFoldState& before)
+{
+    using namespace ScriptTokenizer;
+    const auto commentOpen = [](int state) { return InCode(state) && PascalState(state) != TPascalState::Normal; };
+    folding::TLineFold fold(before, commentOpen(stateBefore));
+    for (const TScriptToken& t : FTokens) {
+        if (t.scheme == TScriptScheme::Marker)
+            fold.SectionHeader();
+        else if (t.scheme == TScriptScheme::Code)
+            fold.CodeToken(line, t.start, t.length, TPascalTokenKind(t.kind));
+        else
+            fold.ScriptToken(line, t.start, t.length, TInnoTokenKind(t.kind));
+    }
+    fold.Finish(commentOpen(stateAfter));
+    return fold;
+}

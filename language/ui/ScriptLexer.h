@@ -25,6 +25,8 @@ public:
 
 protected:
     int StyleLine(QByteArrayView line, int stateBefore, char* styles) override;
+    folding::TLineFold FoldLine(QByteArrayView line, int stateBefore, int stateAfter,
+                                const folding::TFoldState& before) override;
     void ApplyLook() override;
 
 private:

@@ -169,6 +169,19 @@ private Q_SLOTS:
         QCOMPARE(allStyles(editor), freshStyles(editor));
     }
 
+    // A deletion that merges lines leaves the merged line with the state the first of them ended
+    // in: styling must not take it as unchanged and keep the comment styles of the lines after it.
+    void deletingLinesRestylesWhatFollows()
+    {
+        QsciScintilla* editor = newScriptEditor("[Code]\r\na\r\n{\r\nb\r\n}\r\nc\r\n");
+        const long from = editor->SendScintilla(B::SCI_GETLINEENDPOSITION, 1UL);
+        const long to = editor->SendScintilla(B::SCI_POSITIONFROMLINE, 3UL);
+        editor->SendScintilla(B::SCI_DELETERANGE, static_cast<unsigned long>(from), to - from);
+        QCOMPARE(editor->text(1), QStringLiteral("ab\r\n"));
+        styleAll(editor);
+        QCOMPARE(allStyles(editor), freshStyles(editor));
+    }
+
     // Scintilla asks for the visible lines only; what lies below is styled when it is asked for,
     // from the state the line above it ended in.
     void stylingInPieces()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The look of the whole program: light, dark, or the desktop's own.
+namespace theme {
+
+enum class TTheme { Light, Dark, System };
+
+// "Light", "Dark" or "System" (any letter case); anything else is System.
+TTheme FromName(const QString& name);
+QString NameOf(TTheme theme);
+
+// Gives the application the palette of the theme (for Dark also the Fusion style, whose drawing
+// follows the palette). System takes the desktop's palette and style as they were before the
+// first call. Windows open now follow at once.
+void Apply(TTheme theme);
+// Whether the palette in use has dark text backgrounds.
+bool IsDark();
+
+} // namespace theme
