@@ -1,5 +1,7 @@
 #include "editors/TitlePanel.h"
 
+#include "widgets/Theme.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -8,9 +10,10 @@ QWidget* NewTitlePanel(QWidget* parent, QLabel*& title, QLabel*& subtitle)
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("pnlTitle"));
     panel->setAutoFillBackground(true);
+    // White with black text in the light theme; the panel colour and the theme's text in the dark one.
     QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Window, theme::PanelBackground());
+    white.setColor(QPalette::WindowText, theme::IsDark() ? panel->palette().color(QPalette::Text) : QColor(Qt::black));
     panel->setPalette(white);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(12, 8, 12, 8);

@@ -15,6 +15,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QApplication>
 #include <QPalette>
 
 void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& preferences, TEditorKind kind)
@@ -52,7 +53,7 @@ void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& prefe
     // The plain text and the untouched active-line colour follow the theme.
     const bool dark = theme::IsDark();
     const TEditorColors colors = TEditorColors::ForTheme(dark);
-    SetEditorLook(editor, font, editor->palette().color(QPalette::Text), paper);
+    SetEditorLook(editor, font, QApplication::palette().color(QPalette::Text), paper);
     editor->setCaretLineVisible(true);
     if (dark && preferences.InnoColorActive() == kDefaultActiveLineColor)
         editor->setCaretLineBackgroundColor(colors.caretLine);

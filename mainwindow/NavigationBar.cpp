@@ -1,14 +1,13 @@
 #include "mainwindow/NavigationBar.h"
 
+#include "widgets/Theme.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-const QColor TNavigationBar::BarColor(214, 223, 247);
-const QColor TNavigationBar::CaptionColor(83, 115, 215);
 
 TNavEntry::TNavEntry(const QString& name, const QString& caption, int tag, const QIcon& icon, QWidget* parent)
     : QFrame(parent)
@@ -34,9 +33,13 @@ void TNavEntry::ApplyLook(bool lowered, bool white)
     FWhite = white;
     setFrameShape(lowered ? QFrame::Panel : QFrame::NoFrame);
     setFrameShadow(QFrame::Sunken);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, white ? QColor(Qt::white) : TNavigationBar::BarColor);
-    setPalette(pal);
+    // Set only when it changes: setting it sends the palette change this follows.
+    const QColor window = white ? theme::PanelBackground() : theme::BarBackground();
+    if (palette().color(QPalette::Window) != window) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, window);
+        setPalette(pal);
+    }
     update();
 }
 
@@ -45,7 +48,7 @@ void TNavEntry::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     FIcon.paint(&painter, QRect(6, (height() - 16) / 2, 16, 16));
-    painter.setPen(TNavigationBar::CaptionColor);
+    painter.setPen(theme::AccentText());
     QString shown = FCaption;
     shown.replace(QLatin1String("&&"), QLatin1String("&"));
     painter.drawText(rect().adjusted(24, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -64,6 +67,13 @@ void TNavEntry::leaveEvent(QEvent* event)
         ApplyLook(false, false);
 }
 
+void TNavEntry::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        ApplyLook(frameShape() == QFrame::Panel, FWhite);
+}
+
 void TNavEntry::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
@@ -76,38 +86,56 @@ TNavigationBar::TNavigationBar(QWidget* parent)
 {
     setObjectName(QStringLiteral("pnlNavBar"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, BarColor);
-    setPalette(pal);
     setFrameShape(QFrame::StyledPanel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
-    auto* title = new QLabel(QStringLiteral("Setup Options"), this);
-    QFont titleFont = title->font();
+    FTitle = new QLabel(QStringLiteral("Setup Options"), this);
+    QFont titleFont = FTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.15);
-    title->setFont(titleFont);
-    QPalette titlePal = title->palette();
-    titlePal.setColor(QPalette::WindowText, CaptionColor);
-    title->setPalette(titlePal);
-    layout->addWidget(title);
+    FTitle->setFont(titleFont);
+    layout->addWidget(FTitle);
 
     FScrollBox = new QScrollArea(this);
     FScrollBox->setFrameShape(QFrame::NoFrame);
     FScrollBox->setWidgetResizable(true);
     FScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    FScrollBox->setPalette(pal);
     FEntriesBox = new QWidget;
     FEntriesBox->setAutoFillBackground(true);
-    FEntriesBox->setPalette(pal);
     auto* entries = new QVBoxLayout(FEntriesBox);
     entries->setContentsMargins(0, 0, 0, 0);
     entries->setSpacing(1);
     entries->addStretch();
     FScrollBox->setWidget(FEntriesBox);
     layout->addWidget(FScrollBox, 1);
+    ApplyColors();
+}
+
+void TNavigationBar::ApplyColors()
+{
+    // Set only when it changes: setting it sends the palette change this follows.
+    if (!FTitle)
+        return; // still being built
+    if (palette().color(QPalette::Window) == theme::BarBackground()
+        && FTitle->palette().color(QPalette::WindowText) == theme::AccentText())
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::BarBackground());
+    setPalette(pal);
+    FScrollBox->setPalette(pal);
+    FEntriesBox->setPalette(pal);
+    QPalette titlePal = FTitle->palette();
+    titlePal.setColor(QPalette::WindowText, theme::AccentText());
+    FTitle->setPalette(titlePal);
+}
+
+void TNavigationBar::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        ApplyColors();
 }
 
 TNavEntry* TNavigationBar::AddEntry(const QString& name, const QString& caption, int tag, const QIcon& icon)

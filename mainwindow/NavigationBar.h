@@ -3,10 +3,11 @@
 #include <QFrame>
 #include <QList>
 
+class QLabel;
 class QScrollArea;
 
 // One entry of the navigation bar: a small picture and a caption; flat on the bar's colour, or
-// lowered on white when selected or under the mouse.
+// lowered on the panel colour (white in the light theme) when selected or under the mouse.
 class TNavEntry final : public QFrame {
     Q_OBJECT
 public:
@@ -25,6 +26,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyLook(bool lowered, bool white);
@@ -40,9 +42,6 @@ private:
 class TNavigationBar final : public QFrame {
     Q_OBJECT
 public:
-    static const QColor BarColor;     // colour code 16244694
-    static const QColor CaptionColor; // colour code 14120019
-
     explicit TNavigationBar(QWidget* parent);
     TNavEntry* AddEntry(const QString& name, const QString& caption, int tag, const QIcon& icon);
     const QList<TNavEntry*>& Entries() const { return FEntries; }
@@ -51,9 +50,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QScrollArea* FScrollBox;
-    QWidget* FEntriesBox;
+    void ApplyColors();
+
+    QLabel* FTitle = nullptr;
+    QScrollArea* FScrollBox = nullptr;
+    QWidget* FEntriesBox = nullptr;
     QList<TNavEntry*> FEntries;
 };

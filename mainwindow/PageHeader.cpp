@@ -1,5 +1,7 @@
 #include "mainwindow/PageHeader.h"
 
+#include "widgets/Theme.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -39,9 +41,6 @@ TPageHeader::TPageHeader(const QString& title, const QIcon& picture, QWidget* pa
 {
     setObjectName(QStringLiteral("pageHeader"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 6, 10, 6);
@@ -69,12 +68,33 @@ TPageHeader::TPageHeader(const QString& title, const QIcon& picture, QWidget* pa
     FWeb = new QLabel(WebAddress(), this);
     FWeb->setObjectName(QStringLiteral("lblWebAddress"));
     FWeb->setCursor(Qt::PointingHandCursor);
-    QPalette webPal = FWeb->palette();
-    webPal.setColor(QPalette::WindowText, QColor(83, 115, 215));
-    FWeb->setPalette(webPal);
     FWeb->installEventFilter(this);
     texts->addWidget(FWeb);
     layout->addLayout(texts, 1);
+    ApplyColors();
+}
+
+void TPageHeader::ApplyColors()
+{
+    // Set only when it changes: setting it sends the palette change this follows.
+    if (!FWeb)
+        return; // still being built
+    if (palette().color(QPalette::Window) == theme::PanelBackground()
+        && FWeb->palette().color(QPalette::WindowText) == theme::AccentText())
+        return;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::PanelBackground());
+    setPalette(pal);
+    QPalette webPal = FWeb->palette();
+    webPal.setColor(QPalette::WindowText, theme::AccentText());
+    FWeb->setPalette(webPal);
+}
+
+void TPageHeader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+        ApplyColors();
 }
 
 QString TPageHeader::Title() const

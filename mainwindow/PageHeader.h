@@ -19,9 +19,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void ApplyColors();
+
     QLabel* FTitle;
     QLabel* FPicture;
-    QLabel* FWeb;
+    QLabel* FWeb = nullptr;
 };

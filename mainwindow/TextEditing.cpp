@@ -17,6 +17,7 @@
 #include "model/InnoScript.h"
 #include "platform/CorvaneError.h"
 #include "preferences/InnoPreferences.h"
+#include "language/ui/EditorHighlighting.h"
 #include "widgets/EditorFolding.h"
 #include "widgets/MultipleSelection.h"
 
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include "widgets/Scintilla.h"
+#include "widgets/Theme.h"
 
 #include <algorithm>
 
@@ -126,6 +128,9 @@ QString PreferencesFileName()
 
 void ApplyAllEditorPreferences(QWidget* window, QsciScintilla* codeEditor, const TInnoPreferences& preferences)
 {
+    // The window's theme first: the editors' colours follow it.
+    theme::Apply(theme::FromName(preferences.Theme()));
+    TEditorHighlighting::Instance().SetDarkBackground(theme::IsDark());
     for (QsciScintilla* editor : window->findChildren<QsciScintilla*>())
         ApplyEditorPreferences(editor, preferences, editor == codeEditor ? TEditorKind::Code : TEditorKind::Script);
 }

@@ -1,9 +1,13 @@
 #include "widgets/Theme.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
+
+#include <optional>
 
 namespace theme {
 namespace {
@@ -84,6 +88,10 @@ QString NameOf(TTheme theme)
 void Apply(TTheme theme)
 {
     const TDesktopLook& look = desktop();
+    static std::optional<TTheme> applied;
+    if (applied == theme)
+        return;
+    applied = theme;
     switch (theme) {
     case TTheme::System:
         setStyle(look.style);
@@ -101,11 +109,31 @@ void Apply(TTheme theme)
         QApplication::setPalette(darkPalette());
         break;
     }
+    // Widgets that draw with the theme's own colours take them again; Qt does not tell every
+    // widget of every palette change (not before the event loop runs, for one).
+    QEvent changed(QEvent::ApplicationPaletteChange);
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::sendEvent(widget, &changed);
 }
 
 bool IsDark()
 {
     return QApplication::palette().color(QPalette::Base).lightness() < 128;
+}
+
+QColor PanelBackground()
+{
+    return IsDark() ? QApplication::palette().color(QPalette::Base) : QColor(Qt::white);
+}
+
+QColor BarBackground()
+{
+    return IsDark() ? QColor(0x26, 0x2d, 0x3d) : QColor(214, 223, 247);
+}
+
+QColor AccentText()
+{
+    return IsDark() ? QColor(0x8c, 0xb4, 0xff) : QColor(83, 115, 215);
 }
 
 } // namespace theme

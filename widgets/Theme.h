@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // The look of the whole program: light, dark, or the desktop's own.
@@ -17,5 +18,12 @@ QString NameOf(TTheme theme);
 void Apply(TTheme theme);
 // Whether the palette in use has dark text backgrounds.
 bool IsDark();
+
+// The colours of the program's own panels in the palette in use: the page headers and dialog
+// title panels, the navigation bar, and the captions and links drawn on them. A widget that uses
+// them takes them again on QEvent::ApplicationPaletteChange.
+QColor PanelBackground();
+QColor BarBackground();
+QColor AccentText();
 
 } // namespace theme

@@ -1,6 +1,7 @@
 #include "language/ui/EditorHighlighting.h"
 
 #include "language/HighlightSchemes.h"
+#include "language/ui/ColorCodes.h"
 #include "language/ui/PascalLexer.h"
 #include "language/ui/ScriptLexer.h"
 #include "platform/CorvaneError.h"
@@ -27,7 +28,38 @@ void TEditorHighlighting::ResetToDefaults()
     FScript = InnoHighlightAttributes(TAttributeDefaults::MainWindow);
     FCode = CodeHighlightAttributes(TAttributeDefaults::MainWindow);
     FPascal = PascalHighlightAttributes();
+    if (FDark) {
+        for (THighlightAttributes* set : {&FScript, &FCode, &FPascal})
+            for (THighlightAttribute& a : *set)
+                a.Foreground = ForDarkBackground(a.Foreground);
+    }
     Apply();
+}
+
+int TEditorHighlighting::ForDarkBackground(int code)
+{
+    const QColor color = ColorFromCode(code);
+    if (!color.isValid() || (code & 0xFF000000) != 0)
+        return code; // none, or a system colour that follows the palette
+    if (color == QColor(Qt::black))
+        return kColorNone;
+    int hue = 0, saturation = 0, lightness = 0;
+    color.getHsl(&hue, &saturation, &lightness);
+    const QColor light = QColor::fromHsl(hue, saturation, std::max(lightness, 170));
+    return ColorCode(light.red(), light.green(), light.blue());
+}
+
+void TEditorHighlighting::SetDarkBackground(bool dark)
+{
+    if (dark == FDark)
+        return;
+    FDark = dark;
+    ResetToDefaults();
+    try {
+        LoadHighlighterFiles();
+    } catch (const ECorvaneError&) {
+        // An unreadable file leaves the defaults, as at start.
+    }
 }
 
 void TEditorHighlighting::SetAttributes(const THighlightAttributes& script, const THighlightAttributes& code,

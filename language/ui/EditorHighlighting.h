@@ -33,6 +33,10 @@ public:
     void LoadHighlighterFiles();
     // Back to the main window's attributes, without the files (for tests).
     void ResetToDefaults();
+    // On a dark background the default colours are lightened (black ones take the text colour);
+    // what the attribute files set stays as the user chose it.
+    void SetDarkBackground(bool dark);
+    bool DarkBackground() const { return FDark; }
 
     // Gives the editor a lexer of its kind (owned by the editor) that follows the attributes
     // held here; the lexer draws on the editor's font, text colour and background.
@@ -41,6 +45,8 @@ public:
 
 private:
     TEditorHighlighting();
+    // A default colour code made readable on a dark background.
+    static int ForDarkBackground(int code);
     void Apply();
     template <typename Lexer>
     Lexer* Attach(QsciScintilla* editor);
@@ -48,6 +54,7 @@ private:
     THighlightAttributes FScript;
     THighlightAttributes FCode;
     THighlightAttributes FPascal;
+    bool FDark = false;
     QList<QPointer<TLineStateLexer>> FLexers;
 };
 

@@ -79,6 +79,15 @@ public:
     QSpinBox* edtFontSize;
     QSpinBox* edtTab;
     QCheckBox* cbTabsToSpaces;
+    // How the editors show the text, and the window's look
+    QComboBox* cbTheme;
+    QCheckBox* cbFolding;
+    QCheckBox* cbWordWrap;
+    QCheckBox* cbShowWhitespace;
+    QCheckBox* cbShowLineEnds;
+    QCheckBox* cbIndentationGuides;
+    QCheckBox* cbHighlightOccurrences;
+    QCheckBox* cbBraceMatching;
     // Highlighting
     QListWidget* lbInnoElements;
     TColorCodeButton* JvColorComboBox1;

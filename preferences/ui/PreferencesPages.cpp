@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -204,9 +205,35 @@ QWidget* TfrmPreferences::BuildEditorPage()
     auto* colours = new QHBoxLayout;
     colours->addWidget(innoGroup);
     colours->addWidget(pascalGroup);
+
+    cbTheme = named(new QComboBox, "cbTheme");
+    cbTheme->addItem(QStringLiteral("Follow the desktop"), QStringLiteral("System"));
+    cbTheme->addItem(QStringLiteral("Light"), QStringLiteral("Light"));
+    cbTheme->addItem(QStringLiteral("Dark"), QStringLiteral("Dark"));
+    cbFolding = named(new QCheckBox(QStringLiteral("Folding margin")), "cbFolding");
+    cbWordWrap = named(new QCheckBox(QStringLiteral("Word wrap")), "cbWordWrap");
+    cbShowWhitespace = named(new QCheckBox(QStringLiteral("Show spaces and tabs")), "cbShowWhitespace");
+    cbShowLineEnds = named(new QCheckBox(QStringLiteral("Show line ends")), "cbShowLineEnds");
+    cbIndentationGuides = named(new QCheckBox(QStringLiteral("Indentation guides")), "cbIndentationGuides");
+    cbHighlightOccurrences = named(new QCheckBox(QStringLiteral("Mark occurrences of the selected word")),
+                                   "cbHighlightOccurrences");
+    cbBraceMatching = named(new QCheckBox(QStringLiteral("Match braces")), "cbBraceMatching");
+    auto* view = new QGridLayout;
+    auto* themeRow = new QHBoxLayout;
+    themeRow->addWidget(new QLabel(QStringLiteral("Theme:")));
+    themeRow->addWidget(cbTheme, 1);
+    view->addLayout(themeRow, 0, 0, 1, 2);
+    const QList<QCheckBox*> boxes{cbFolding, cbWordWrap, cbShowWhitespace, cbShowLineEnds, cbIndentationGuides,
+                                  cbHighlightOccurrences, cbBraceMatching};
+    for (int i = 0; i < boxes.size(); ++i)
+        view->addWidget(boxes[i], 1 + i / 2, i % 2);
+    auto* viewGroup = new QGroupBox(QStringLiteral("View"));
+    viewGroup->setLayout(view);
+
     auto* layout = new QVBoxLayout;
     layout->addLayout(colours);
     layout->addWidget(fontGroup);
+    layout->addWidget(viewGroup);
     layout->addStretch(1);
     return page(layout);
 }
