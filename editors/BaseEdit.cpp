@@ -1,6 +1,8 @@
 #include "editors/BaseEdit.h"
 
+#include "editors/CompilerFiles.h"
 #include "editors/ConstantMenus.h"
+#include "editors/DialogCatalogue.h"
 #include "editors/EntryRename.h"
 #include "editors/FlagCheckBox.h"
 #include "editors/FlagTable.h"
@@ -94,13 +96,8 @@ void TfrmBaseEdit::BuildMenus()
 {
     popupDirs = new QMenu(this);
     popupDirs->setObjectName(QStringLiteral("popupDirs"));
-    for (const TConstantGroup& group : ConstantGroups()) {
-        QMenu* sub = NewConstantMenu(group, popupDirs);
-        popupDirs->addMenu(sub);
-        connect(sub, &QMenu::triggered, this, [this](QAction* item) {
-            InsertIntoField(MenuTarget(popupDirs), ConstantOfCaption(item->data().toString()));
-        });
-    }
+    AddConstantMenus(popupDirs, [this] { return compilerfiles::Folder(Preferences()); },
+                     [this](const QString& constant) { InsertIntoField(MenuTarget(popupDirs), constant); });
     QMenu* setupDirs = popupDirs->addMenu(QStringLiteral("Setup directories"));
     setupDirs->setObjectName(QStringLiteral("SetupDirectories2"));
     connect(setupDirs, &QMenu::triggered, this,
@@ -237,6 +234,29 @@ void TfrmBaseEdit::BindWordState(const QString& parameter, const QString& word, 
     FBindings.push_back(std::move(binding));
 }
 
+QStringList TfrmBaseEdit::CatalogueValues(const QString& section, const QString& parameter) const
+{
+    return dialogcatalogue::ParameterValues(compilerfiles::Folder(Preferences()), section, parameter);
+}
+
+void TfrmBaseEdit::MarkRefusedFlags(const QString& section, const QList<std::pair<TFlagCheckBox*, QString>>& boxes) const
+{
+    const QStringList accepted = CatalogueValues(section, QStringLiteral("Flags"));
+    if (accepted.isEmpty())
+        return;
+    for (const auto& [box, flag] : boxes)
+        if (!accepted.contains(flag, Qt::CaseInsensitive))
+            box->MarkRefused(QStringLiteral("The compiler in use does not take the flag \"%1\".").arg(flag.toLower()));
+}
+
+void TfrmBaseEdit::MarkRefusedFlags(const QString& section, const TFlagTable& flags) const
+{
+    QList<std::pair<TFlagCheckBox*, QString>> boxes;
+    for (const TFlagTable::Box& box : flags.Boxes())
+        boxes.append({box.box, box.flag});
+    MarkRefusedFlags(section, boxes);
+}
+
 void TfrmBaseEdit::BindFlags(const TFlagTable& flags, const QString& parameter)
 {
     for (const TFlagTable::Box& box : flags.Boxes())
@@ -340,6 +360,9 @@ void TfrmBaseEdit::LoadFromRecords()
         }
     }
     AfterLoad();
+    for (TFlagCheckBox* box : findChildren<TFlagCheckBox*>())
+        if (box->Refused())
+            box->setEnabled(box->checkState() != Qt::Unchecked);
 }
 
 void TfrmBaseEdit::SaveToRecords(TEntryRename* rename)

@@ -109,6 +109,13 @@ protected:
     // The field of the entries' name, of that kind: OK refuses a name another entry of the kind
     // has, and offers to rename the entries that name an entry whose name changed.
     void UseEntryName(compiler_rules::TNameKind kind, QLineEdit* field);
+    // The words a parameter of the section takes with the compiler of the preferences (the flags
+    // of "Flags", the roots of "Root"); empty without its help file.
+    QStringList CatalogueValues(const QString& section, const QString& parameter) const;
+    // Marks the boxes whose word the section's Flags parameter of the compiler in use does not
+    // take (nothing without its help file).
+    void MarkRefusedFlags(const QString& section, const QList<std::pair<TFlagCheckBox*, QString>>& boxes) const;
+    void MarkRefusedFlags(const QString& section, const TFlagTable& flags) const;
     // The dialog makes a new entry.
     bool IsNew() const { return FCreated != nullptr; }
     // A field's drop-down opens the directory constants (and the setup directories).

@@ -50,6 +50,9 @@ TfrmComponentDetails::TfrmComponentDetails(const TFormContext& context, const TE
     lower->addWidget(TypeList, 1);
     lower->addWidget(FFlags.BuildGroup(kComponentFlags, TabSheet2), 1);
     page->addLayout(lower, 1);
+    MarkRefusedFlags(QStringLiteral("Components"), FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(QStringLiteral("Components"), QStringLiteral("Flags")), {}, TabSheet2))
+        page->addWidget(others);
     PageControl2->setCurrentIndex(0);
     edtName->setFocus();
     resize(600, 440);

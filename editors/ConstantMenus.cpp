@@ -1,10 +1,23 @@
 #include "editors/ConstantMenus.h"
 
+#include "catalogue/LanguageCatalogue.h"
 #include "editors/ConstantMenuStyle.h"
+#include "editors/DialogCatalogue.h"
 
 #include <QMenu>
+#include <QSet>
+#include <memory>
+#include <optional>
 
 namespace {
+
+void AddItem(QMenu* menu, const TConstantItem& item)
+{
+    QString shown = item.Caption();
+    auto* action = menu->addAction(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+    // The caption as written, from which the inserted constant is taken.
+    action->setData(item.Caption());
+}
 
 QList<TConstantGroup> makeGroups()
 {
@@ -93,6 +106,27 @@ const QList<TConstantGroup>& ConstantGroups()
     return groups;
 }
 
+TConstantGroup CatalogueConstantGroup(const TLanguageCatalogue& catalogue)
+{
+    TConstantGroup group{QStringLiteral("CatalogueConstants"), QStringLiteral("More constants"), 150, 550, {}};
+    QSet<QString> offered;
+    for (const TConstantGroup& fixed : ConstantGroups())
+        for (const TConstantItem& item : fixed.items)
+            offered.insert(item.constant.toLower());
+    for (const TConstantInfo& constant : catalogue.constants) {
+        const QString written = QLatin1Char('{') + constant.name + QLatin1Char('}');
+        if (constant.takesArgument || !constant.renamedTo.isEmpty() || offered.contains(written.toLower()))
+            continue;
+        offered.insert(written.toLower());
+        // The menu shows one line: the description's first sentence, cut short.
+        QString description = constant.description.section(QStringLiteral(". "), 0, 0).simplified();
+        if (description.size() > 70)
+            description = description.left(67) + QStringLiteral("...");
+        group.items.append({written, description});
+    }
+    return group;
+}
+
 QString ConstantOfCaption(const QString& caption)
 {
     QString constant = caption.section(QLatin1Char(' '), 0, 0);
@@ -105,11 +139,37 @@ QMenu* NewConstantMenu(const TConstantGroup& group, QWidget* parent)
     menu->setObjectName(group.objectName);
     menu->setMinimumWidth(group.menuWidth);
     TConstantMenuStyle::Install(menu, group.descriptionColumn);
-    for (const TConstantItem& item : group.items) {
-        QString shown = item.Caption();
-        auto* action = menu->addAction(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
-        // The caption as written, from which the inserted constant is taken.
-        action->setData(item.Caption());
-    }
+    for (const TConstantItem& item : group.items)
+        AddItem(menu, item);
     return menu;
+}
+
+void AddConstantMenus(QMenu* menu, std::function<QString()> compilerDir, std::function<void(const QString&)> insert)
+{
+    const auto connectItems = [insert](QMenu* sub) {
+        QObject::connect(sub, &QMenu::triggered, sub,
+                         [insert](QAction* item) { insert(ConstantOfCaption(item->data().toString())); });
+    };
+    for (const TConstantGroup& group : ConstantGroups()) {
+        QMenu* sub = NewConstantMenu(group, menu);
+        menu->addMenu(sub);
+        connectItems(sub);
+    }
+    const TConstantGroup empty{QStringLiteral("CatalogueConstants"), QStringLiteral("More constants"), 150, 550, {}};
+    QMenu* more = NewConstantMenu(empty, menu);
+    menu->addMenu(more);
+    more->menuAction()->setVisible(false);
+    connectItems(more);
+    // Filled again when the compiler folder of the preferences changed since.
+    auto filledFor = std::make_shared<std::optional<QString>>();
+    QObject::connect(menu, &QMenu::aboutToShow, more, [more, compilerDir, filledFor] {
+        const QString dir = compilerDir();
+        if (*filledFor == dir)
+            return;
+        *filledFor = dir;
+        more->clear();
+        for (const TConstantItem& item : CatalogueConstantGroup(dialogcatalogue::Of(dir)).items)
+            AddItem(more, item);
+        more->menuAction()->setVisible(!more->isEmpty());
+    });
 }

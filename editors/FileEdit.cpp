@@ -157,6 +157,18 @@ TfrmFileEdit::TfrmFileEdit(const TFormContext& context, const TEntryList& entrie
     }
     for (QGridLayout* grid : grids)
         grid->setRowStretch(grid->rowCount(), 1);
+    QStringList known;
+    QList<std::pair<TFlagCheckBox*, QString>> own;
+    for (const FlagBox& flag : std::as_const(FFlags)) {
+        known.append(flag.flag);
+        own.append({flag.box, flag.flag});
+    }
+    MarkRefusedFlags(QStringLiteral("Files"), own);
+    if (QGroupBox* others = FOtherFlags.BuildOthers(CatalogueValues(QStringLiteral("Files"), QStringLiteral("Flags")), known, Attribute)) {
+        Attribute->addTab(others, QStringLiteral("More"));
+        for (const TFlagTable::Box& box : FOtherFlags.Boxes())
+            connect(box.box, &QCheckBox::clicked, this, [this] { lblSelectedFlags->setText(GetSelectedFlagsText()); });
+    }
     flagsLayout->addWidget(Attribute);
     page->addWidget(flagsGroup, 1);
     cbFontIsntTrueType = FlagBoxNamed(QStringLiteral("cbFontIsntTrueType"));
@@ -193,7 +205,7 @@ TFlagCheckBox* TfrmFileEdit::FlagBoxNamed(const QString& objectName) const
     for (const FlagBox& flag : FFlags)
         if (flag.box->objectName() == objectName)
             return flag.box;
-    return nullptr;
+    return FOtherFlags.Named(objectName);
 }
 
 void TfrmFileEdit::AddFields()
@@ -209,6 +221,7 @@ void TfrmFileEdit::AddFields()
     BindWord(cbHidden, kAttribs, QStringLiteral("Hidden"));
     for (const FlagBox& flag : std::as_const(FFlags))
         BindWord(flag.box, Parameter(TParameterName::Flags), flag.flag);
+    BindFlags(FOtherFlags, Parameter(TParameterName::Flags));
     TfrmBaseCommLangCompTask::AddFields();
 }
 
@@ -223,6 +236,9 @@ QString TfrmFileEdit::GetSelectedFlagsText() const
     for (const FlagBox& flag : FFlags)
         if (flag.box->checkState() == Qt::Checked)
             checked.append(flag.summary);
+    const QString others = FOtherFlags.CheckedSummary();
+    if (!others.isEmpty())
+        checked.append(others);
     return checked.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/BaseCommLang.h"
+#include "editors/FlagTable.h"
 
 class QLabel;
 class QTabWidget;
@@ -19,6 +20,7 @@ public:
         QString summary;
     };
     const QList<FlagBox>& FlagBoxes() const { return FFlags; }
+    // A box of the dialog's own or of the compiler's other flags ("cbOther_sign").
     TFlagCheckBox* FlagBoxNamed(const QString& objectName) const;
     // The summary of the checked flags ("IgnoreVersion, RecurseSubDirs"), empty when none.
     QString GetSelectedFlagsText() const;
@@ -49,6 +51,7 @@ private:
     void BrowseSource();
 
     QList<FlagBox> FFlags;
+    TFlagTable FOtherFlags; // the flags of the compiler in use that FFlags has no box for
 };
 
 bool ExecuteFileEdit(const TFormContext& context, const TEntryList& entries,

@@ -36,3 +36,10 @@ void TFlagCheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     setTristate(false);
 }
+
+void TFlagCheckBox::MarkRefused(const QString& why)
+{
+    FRefused = true;
+    setEnabled(false);
+    setToolTip(why);
+}

@@ -18,10 +18,15 @@ public:
     // Called after loading: a grayed box ("leave each entry as it is") can be clicked back to
     // grayed; its clicks go checked, unchecked, grayed and round again.
     void KeepGrayedIfGrayed() { FGrayedKept = checkState() == Qt::PartiallyChecked; }
+    // The compiler in use does not take the box's word: the box is offered only to take the word
+    // out of entries that have it (the dialog enables it after loading when it is not unchecked).
+    void MarkRefused(const QString& why);
+    bool Refused() const { return FRefused; }
 
 protected:
     void nextCheckState() override;
 
 private:
     bool FGrayedKept = false;
+    bool FRefused = false;
 };

@@ -37,6 +37,29 @@ QGroupBox* TFlagTable::BuildGroup(const TFlagRow* rows, int count, QWidget* pare
     return group;
 }
 
+QGroupBox* TFlagTable::BuildOthers(const QStringList& offered, const QStringList& known, QWidget* parent)
+{
+    QStringList taken = known;
+    for (const Box& box : std::as_const(FBoxes))
+        taken.append(box.flag);
+    QStringList words;
+    for (const QString& word : offered)
+        if (!taken.contains(word, Qt::CaseInsensitive) && !words.contains(word, Qt::CaseInsensitive))
+            words.append(word);
+    if (words.isEmpty())
+        return nullptr;
+    auto* group = new QGroupBox(QStringLiteral("Other flags"), parent);
+    group->setObjectName(QStringLiteral("grpOtherFlags"));
+    auto* grid = new QGridLayout(group);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        auto* box = new TFlagCheckBox(words[i], group);
+        box->setObjectName(QStringLiteral("cbOther_") + words[i]);
+        grid->addWidget(box, int(i / 3), int(i % 3));
+        FBoxes.append({box, words[i], words[i]});
+    }
+    return group;
+}
+
 void TFlagTable::KeepGrayedIfGrayed() const
 {
     for (const Box& box : FBoxes)

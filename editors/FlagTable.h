@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class QWidget;
@@ -45,6 +46,10 @@ public:
     {
         return BuildGroup(rows, N, parent);
     }
+    // A box for each word of offered that no box of the table writes and known does not name
+    // (letter case aside), captioned with the word, in an "Other flags" group of their own: the
+    // flags the compiler in use takes that the dialog has no control for. Null when none is left.
+    QGroupBox* BuildOthers(const QStringList& offered, const QStringList& known, QWidget* parent);
     // The summaries of the checked boxes in table order, joined by ", "; a grayed box does not count.
     QString CheckedSummary() const;
 

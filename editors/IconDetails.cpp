@@ -67,6 +67,8 @@ TfrmIconDetails::TfrmIconDetails(const TFormContext& context, const TEntryList& 
     cbIcons->setMinimumContentsLength(8);
     edtComment = new QLineEdit(group);
     edtComment->setObjectName(QStringLiteral("edtComment"));
+    edtAppUserModelID = new QLineEdit(group);
+    edtAppUserModelID->setObjectName(QStringLiteral("edtAppUserModelID"));
     edtHotKey = new QKeySequenceEdit(group);
     edtHotKey->setObjectName(QStringLiteral("edtHotKey"));
     edtHotKey->setClearButtonEnabled(true);
@@ -75,18 +77,21 @@ TfrmIconDetails::TfrmIconDetails(const TFormContext& context, const TEntryList& 
         if (keys.count() > 1)
             edtHotKey->setKeySequence(QKeySequence(keys[0]));
     });
-    for (QWidget* field : std::initializer_list<QWidget*>{edtName, edtFilename, edtParameters, edtIconFilename})
+    for (QWidget* field : std::initializer_list<QWidget*>{edtName, edtFilename, edtParameters, edtIconFilename, edtAppUserModelID})
         AttachEditMenu(field);
     for (const auto& [caption, field] : std::initializer_list<std::pair<const char*, QWidget*>>{
              {"Name:", edtName}, {"Filename:", edtFilename}, {"Parameters:", edtParameters},
              {"Working dir:", edtWorkingDir}, {"Icon filename:", edtIconFilename}, {"", cbIcons},
-             {"Comment:", edtComment}, {"Hot key:", edtHotKey}})
+             {"Comment:", edtComment}, {"App user model ID:", edtAppUserModelID}, {"Hot key:", edtHotKey}})
         AddFieldRow(grid, QString::fromLatin1(caption), field);
     grid->setAlignment(cbIcons, Qt::AlignLeft);
     page->addWidget(group);
     auto* flags = new QGroupBox(QStringLiteral("Flags"), TabSheet4);
     FFlags.Build(kIconFlags, {flags});
     page->addWidget(flags);
+    MarkRefusedFlags(QStringLiteral("Icons"), FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(QStringLiteral("Icons"), QStringLiteral("Flags")), {}, TabSheet4))
+        page->addWidget(others);
     page->addStretch(1);
 
     connect(edtIconFilename, &QLineEdit::textChanged, this, [this] { RebuildIconList(); });
@@ -153,6 +158,7 @@ void TfrmIconDetails::AddFields()
     BindValue(QStringLiteral("IconIndex"), [this] { return IconIndexText(); },
               [this](const QString& value, bool) { ShowIconIndex(value); });
     BindText(edtComment, QStringLiteral("Comment"));
+    BindText(edtAppUserModelID, QStringLiteral("AppUserModelID"));
     // A hot key the control cannot show stays as written until the user records another one.
     BindValue(QStringLiteral("HotKey"), [this] { return edtHotKey->keySequence().toString(QKeySequence::PortableText); },
               [this](const QString& value, bool) {

@@ -25,6 +25,7 @@ public:
     TKvLookupCombo* edtIconFilename;
     QComboBox* cbIcons;
     QLineEdit* edtComment;
+    QLineEdit* edtAppUserModelID;
     QKeySequenceEdit* edtHotKey;
 
 protected:

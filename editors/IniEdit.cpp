@@ -75,6 +75,9 @@ TfrmIniEdit::TfrmIniEdit(const TFormContext& context, const TEntryList& entries,
     flags->layout()->setContentsMargins(0, 0, 0, 0);
     AddFieldRow(grid, QStringLiteral("Flags:"), flags);
     page->addWidget(group);
+    MarkRefusedFlags(QStringLiteral("INI"), FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(QStringLiteral("INI"), QStringLiteral("Flags")), {}, TabSheet4))
+        page->addWidget(others);
     page->addStretch(1);
 
     // The lists are read when first dropped down: the file names sorted, the sections in order.

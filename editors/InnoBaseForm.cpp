@@ -2,6 +2,7 @@
 
 #include "platform/AppVersion.h"
 
+#include "editors/CompilerFiles.h"
 #include "editors/ConstantMenus.h"
 #include "editors/MenuTarget.h"
 #include "editors/MessageBoxes.h"
@@ -88,13 +89,8 @@ TfrmInnoBase::TfrmInnoBase(QWidget* form, const TFormContext& context)
     popupEditWithDirs->addSeparator();
     popupEditWithDirs->addAction(SelectAll1);
     popupEditWithDirs->addSeparator();
-    for (const TConstantGroup& group : ConstantGroups()) {
-        QMenu* sub = NewConstantMenu(group, popupEditWithDirs);
-        popupEditWithDirs->addMenu(sub);
-        QObject::connect(sub, &QMenu::triggered, form, [this](QAction* item) {
-            InsertIntoField(EditTarget(), ConstantOfCaption(item->data().toString()));
-        });
-    }
+    AddConstantMenus(popupEditWithDirs, [this] { return compilerfiles::Folder(Preferences()); },
+                     [this](const QString& constant) { InsertIntoField(EditTarget(), constant); });
     Setupdirectories = popupEditWithDirs->addMenu(QStringLiteral("Setup directories"));
     Setupdirectories->setObjectName(QStringLiteral("Setupdirectories"));
     QObject::connect(Setupdirectories, &QMenu::triggered, form, [this](QAction* item) {

@@ -1,8 +1,10 @@
 #include "editors/RegistryEdit.h"
 
+#include "editors/CompilerFiles.h"
 #include "editors/KvLookupCombo.h"
 #include "model/CompilerRules.h"
 #include "model/IniRegistryEntries.h"
+#include "platform/InnoSetupLocations.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,6 +33,16 @@ const TFlagRow kRegistryFlags[] = {
     {"cbDontCreateKey", "Don't create key", "DontCreateKey"},
 };
 
+// HKA (the current user's or the machine's, as Setup runs) and each root's 32- and 64-bit views.
+QStringList ModernRoots()
+{
+    QStringList roots{QStringLiteral("HKA")};
+    for (const char* root : {"HKA", "HKLM", "HKCU", "HKCR", "HKU", "HKCC"})
+        for (const char* bits : {"32", "64"})
+            roots.append(QString::fromLatin1(root) + QString::fromLatin1(bits));
+    return roots;
+}
+
 TKvLookupCombo* listField(const QString& name, const QStringList& items, QWidget* parent)
 {
     auto* combo = new TKvLookupCombo(parent);
@@ -55,6 +67,14 @@ TfrmRegistryEdit::TfrmRegistryEdit(const TFormContext& context, const TEntryList
     QStringList roots;
     for (const auto& [name, abbreviation] : kRoots)
         roots.append(QString::fromLatin1(name));
+    // The roots the compiler in use adds (HKA, the 32- and 64-bit views) are offered as it spells
+    // them; its help lists them in prose, so for Inno Setup 6 they are known here.
+    QStringList compilerRoots = CatalogueValues(QStringLiteral("Registry"), QStringLiteral("Root"));
+    if (compilerRoots.isEmpty() && platform::IsModernCompiler(compilerfiles::Folder(Preferences())))
+        compilerRoots = ModernRoots();
+    for (const QString& root : std::as_const(compilerRoots))
+        if (LongRoot(root) == root && !roots.contains(root, Qt::CaseInsensitive))
+            roots.append(root);
     edtRoot = listField(QStringLiteral("edtRoot"), roots, group);
     edtSubkey = listField(QStringLiteral("edtSubkey"), {QStringLiteral("{app}"), QStringLiteral("{src}")}, group);
     edtPermissions = new QLineEdit(group);
@@ -80,6 +100,9 @@ TfrmRegistryEdit::TfrmRegistryEdit(const TFormContext& context, const TEntryList
     auto* flags = new QGroupBox(QStringLiteral("Flags"), TabSheet4);
     FFlags.Build(kRegistryFlags, {flags});
     page->addWidget(flags);
+    MarkRefusedFlags(QStringLiteral("Registry"), FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(QStringLiteral("Registry"), QStringLiteral("Flags")), {}, TabSheet4))
+        page->addWidget(others);
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
     edtRoot->setFocus();

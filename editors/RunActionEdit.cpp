@@ -105,6 +105,10 @@ TfrmBaseRunActionEdit::TfrmBaseRunActionEdit(const TFormContext& context, std::u
         Attribute->addTab(pages.last(), QString::fromLatin1(caption));
     }
     FFlags.Build(kRunFlags, pages);
+    const QString section = uninstall ? QStringLiteral("UninstallRun") : QStringLiteral("Run");
+    MarkRefusedFlags(section, FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(section, QStringLiteral("Flags")), {}, Attribute))
+        Attribute->addTab(others, QStringLiteral("Other"));
     for (const TFlagTable::Box& box : FFlags.Boxes())
         connect(box.box, &QCheckBox::clicked, this, [this] { lblSelectedFlags->setText(GetSelectedFlagsText()); });
     if (uninstall)

@@ -41,6 +41,9 @@ TfrmTaskDetails::TfrmTaskDetails(const TFormContext& context, const TEntryList& 
         AddTextRow(grid, QStringLiteral("edtGroupDescription"), QStringLiteral("Group Description:"));
     page->addWidget(details);
     page->addWidget(FFlags.BuildGroup(kTaskFlags, TabSheet3));
+    MarkRefusedFlags(QStringLiteral("Tasks"), FFlags);
+    if (QGroupBox* others = FFlags.BuildOthers(CatalogueValues(QStringLiteral("Tasks"), QStringLiteral("Flags")), {}, TabSheet3))
+        page->addWidget(others);
     page->addStretch(1);
     PageControl2->setCurrentIndex(0);
     edtName->setFocus();

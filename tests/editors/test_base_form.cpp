@@ -1,21 +1,27 @@
+#include "catalogue/CatalogueCache.h"
 #include "editors/InnoBaseForm.h"
 #include "editors/KvLookupCombo.h"
 #include "model/InnoScript.h"
+#include "preferences/InnoPreferences.h"
+#include "tests/Prerequisite.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QFile>
 #include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 class TForm final : public QDialog, public TfrmInnoBase {
 public:
-    explicit TForm(TInnoScript* script = nullptr)
-        : TfrmInnoBase(this, {.script = script})
+    explicit TForm(TInnoScript* script = nullptr, TInnoPreferences* preferences = nullptr)
+        : TfrmInnoBase(this, {.script = script, .preferences = preferences})
         , edit(new QLineEdit(this))
         , combo(new QComboBox(this))
         , lookup(new TKvLookupCombo(this))
@@ -75,6 +81,7 @@ class TestBaseForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void constantReplacesTheWholeText_data();
     void constantReplacesTheWholeText();
     void lookupComboDropDownTargetsTheCombo();
@@ -85,6 +92,9 @@ private Q_SLOTS:
     void editItemsFollowSelectionAndClipboard();
     void pasteIntoLookupComboOnce();
     void constantMenusDrawDescriptionColumn();
+    void compilerConstantsOffered_data();
+    void compilerConstantsOffered();
+    void noHelpFileNoCompilerConstants();
     void versionMenusListTheVersions_data();
     void versionMenusListTheVersions();
 };
@@ -261,6 +271,65 @@ void TestBaseForm::pasteIntoLookupComboOnce()
     // ...and from the keyboard, where the field's own key applies.
     QTest::keyClick(form.lookup, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(form.lookup->text(), QStringLiteral("x\\{app}{app}"));
+}
+
+// "More constants" holds the constants of the compiler's help file that take no argument and that
+// the fixed groups lack; a chosen one replaces the field's text like the others.
+void TestBaseForm::compilerConstantsOffered_data()
+{
+    QTest::addColumn<QString>("constant");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("{autopf}") << "{autopf}" << true;
+    QTest::newRow("{commonpf}") << "{commonpf}" << true;
+    QTest::newRow("{sysnative}") << "{sysnative}" << true;
+    QTest::newRow("{autoappdata}") << "{autoappdata}" << true;
+    QTest::newRow("{app}: in the directory group already") << "{app}" << false;
+    QTest::newRow("{userdocs}: in the shell folder group already") << "{userdocs}" << false;
+    QTest::newRow("{code:...}: takes an argument") << "{code}" << false;
+    QTest::newRow("{cm:...}: takes an argument") << "{cm}" << false;
+}
+
+void TestBaseForm::compilerConstantsOffered()
+{
+    QFETCH(QString, constant);
+    QFETCH(bool, offered);
+    const QString compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+    if (!QFile::exists(TCatalogueCache::HelpFileOf(compilerDir)))
+        CORVANE_MISSING_PREREQUISITE("the test compiler's help file is missing; scripts/setup installs Inno Setup");
+    TInnoPreferences preferences;
+    preferences.SetCompilerDir(compilerDir);
+    TForm form(nullptr, &preferences);
+    form.show();
+    form.edit->setText(QStringLiteral("C:\\Files"));
+    form.PopupEditMenuFor(form.edit, QPoint(10, 10));
+    auto* more = form.popupEditWithDirs->findChild<QMenu*>(QStringLiteral("CatalogueConstants"));
+    QVERIFY(more);
+    QVERIFY(more->menuAction()->isVisible());
+    form.popupEditWithDirs->hide();
+    QAction* item = nullptr;
+    for (QAction* action : more->actions())
+        if (action->text().startsWith(constant + QLatin1Char(' ')))
+            item = action;
+    QCOMPARE(item != nullptr, offered);
+    if (!item)
+        return;
+    item->trigger();
+    QCOMPARE(form.edit->text(), constant);
+}
+
+void TestBaseForm::noHelpFileNoCompilerConstants()
+{
+    QTemporaryDir empty;
+    TInnoPreferences preferences;
+    preferences.SetCompilerDir(empty.path());
+    TForm form(nullptr, &preferences);
+    form.show();
+    form.PopupEditMenuFor(form.edit, QPoint(10, 10));
+    auto* more = form.popupEditWithDirs->findChild<QMenu*>(QStringLiteral("CatalogueConstants"));
+    QVERIFY(more);
+    QVERIFY(more->isEmpty());
+    QVERIFY(!more->menuAction()->isVisible());
+    form.popupEditWithDirs->hide();
 }
 
 // The descriptions stand in one column at the group's offset, to the right of every constant.

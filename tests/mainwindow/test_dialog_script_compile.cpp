@@ -4,6 +4,7 @@
 #include "../compile/CompileRun.h"
 #include "EntryDialogFixture.h"
 
+#include "catalogue/CatalogueCache.h"
 #include "editors/CheckListPanel.h"
 #include "editors/ComponentDetails.h"
 #include "editors/DeleteActionEdit.h"
@@ -20,6 +21,7 @@
 #include "editors/TaskDetails.h"
 #include "editors/TypeDetails.h"
 #include "platform/WindowsPaths.h"
+#include "preferences/InnoPreferences.h"
 #include "tests/Prerequisite.h"
 
 #include <QComboBox>
@@ -164,7 +166,71 @@ private Q_SLOTS:
         };
         for (const QString& line : expected)
             QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n--- not in ---\n") + lines.join('\n')));
+        Compile(w);
+    }
 
+    // The flags, roots and parameters the dialogs offer from the compiler's help file, ticked in
+    // new entries, are taken by that compiler.
+    void compilerFlagsTickedCompile()
+    {
+        if (!QFileInfo::exists(TCatalogueCache::HelpFileOf(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR))))
+            CORVANE_MISSING_PREREQUISITE("the test compiler's help file is missing; scripts/setup installs Inno Setup");
+        DialogWindow w(kSetup);
+        w.window->SelectedPreferences()->SetCompilerDir(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR));
+        QVERIFY(fixture::WriteFile(w.dir.filePath(QStringLiteral("readme.txt")), "read me\r\n"));
+        TMainActions& a = w.Actions();
+        const auto tick = [](TfrmBaseEdit& d, const char* flag) {
+            Check(d.findChild<TFlagCheckBox*>(QStringLiteral("cbOther_") + QString::fromLatin1(flag)));
+        };
+        AddEntry<TfrmFileEdit>(w, TPageId::pageFiles, a.actAddFiles, [&](TfrmFileEdit& d) {
+            d.edtSource->setText(QStringLiteral("readme.txt"));
+            d.edtDestDir->setText(QStringLiteral("{app}"));
+            for (const char* flag : {"solidbreak", "setntfscompression", "sortfilesbyname", "allowunsafefiles"})
+                tick(d, flag);
+        });
+        AddEntry<TfrmIconDetails>(w, TPageId::pageIconsGroups, a.actNewIcon, [&](TfrmIconDetails& d) {
+            d.edtName->setText(QStringLiteral("{group}\\Read Me"));
+            d.edtFilename->setText(QStringLiteral("{app}\\readme.txt"));
+            d.edtAppUserModelID->setText(QStringLiteral("Corvane.DialogTest"));
+            for (const char* flag : {"preventpinning", "excludefromshowinnewinstall"})
+                tick(d, flag);
+        });
+        AddEntry<TfrmRegistryEdit>(w, TPageId::pageRegistry, a.actNewRegisteyEntry, [](TfrmRegistryEdit& d) {
+            PickItem(d.edtRoot, QStringLiteral("HKA"));
+            d.edtSubkey->setText(QStringLiteral("Software\\Corvane Dialog Test"));
+            d.edtValueType->setText(QStringLiteral("string"));
+            d.edtValueName->setText(QStringLiteral("Path"));
+            d.edtValueData->setText(QStringLiteral("{app}"));
+        });
+        AddEntry<TfrmRegistryEdit>(w, TPageId::pageRegistry, a.actNewRegisteyEntry, [](TfrmRegistryEdit& d) {
+            PickItem(d.edtRoot, QStringLiteral("HKCU64"));
+            d.edtSubkey->setText(QStringLiteral("Software\\Corvane Dialog Test 64"));
+        });
+        AddEntry<TfrmInstallRunActionEdit>(w, TPageId::pageInstallActions, a.actInstallRunAction, [&](TfrmInstallRunActionEdit& d) {
+            d.edtFilename->setText(QStringLiteral("{sys}\\cmd.exe"));
+            d.edtParameters->setText(QStringLiteral("/c exit 0"));
+            Check(d.Flags().Named(QStringLiteral("cbRunHidden")));
+            for (const char* flag : {"waituntilterminated", "logoutput"})
+                tick(d, flag);
+        });
+
+        const QStringList lines = w.Lines();
+        const QStringList expected = {
+            QStringLiteral("Source: readme.txt; DestDir: {app}; Flags: allowunsafefiles setntfscompression solidbreak sortfilesbyname; "),
+            QStringLiteral("Name: \"{group}\\Read Me\"; Filename: {app}\\readme.txt; AppUserModelID: Corvane.DialogTest; "
+                           "Flags: excludefromshowinnewinstall preventpinning; "),
+            QStringLiteral("Root: HKA; SubKey: \"Software\\Corvane Dialog Test\"; ValueType: string; ValueName: Path; ValueData: {app}; "),
+            QStringLiteral("Root: HKCU64; SubKey: \"Software\\Corvane Dialog Test 64\"; "),
+            QStringLiteral("Filename: {sys}\\cmd.exe; Parameters: \"/c exit 0\"; Flags: RunHidden logoutput waituntilterminated; "),
+        };
+        for (const QString& line : expected)
+            QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral("\n--- not in ---\n") + lines.join('\n')));
+        Compile(w);
+    }
+
+private:
+    static void Compile(DialogWindow& w)
+    {
         const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
         if (prefix.isEmpty())
             CORVANE_MISSING_PREREQUISITE("CORVANE_TEST_WINEPREFIX is not set; scripts/test sets it to a Wine prefix for these compiles");
