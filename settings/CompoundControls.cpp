@@ -12,12 +12,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -49,7 +52,7 @@ TCompressionControl::TCompressionControl(const TSetupDirective& directive, QWidg
         FMethod->addItem(method, method);
     for (const QString& level : CompressionLevels())
         FLevel->addItem(level, level);
-    FNumber->setRange(1, 9); // the levels zip and bzip take
+    FNumber->setRange(1, 9);
     FMethod->setMinimumContentsLength(12);
     FLevel->setMinimumContentsLength(12);
     RowLayout()->addWidget(FMethod);
@@ -107,10 +110,13 @@ void TCompressionControl::DoRead(const QString& value)
     const QString method = Method();
     bool ok = false;
     const int number = TrimText(level).toInt(&ok);
-    if (method == QLatin1String("zip"))
-        FNumber->setValue(ok ? number : 7);
-    else if (method == QLatin1String("bzip"))
-        FNumber->setValue(ok ? number : 9);
+    if (IsNumbered(method)) {
+        const int value = ok ? number : DefaultNumber(method);
+        // A number the script holds outside the compiler's range is shown as it is.
+        const auto [lowest, highest] = NumberRange(method);
+        FNumber->setRange(std::min(lowest, value), std::max(highest, value));
+        FNumber->setValue(value);
+    }
     else if (IsLzma(method))
         ChooseComboItem(FLevel, level, !TrimText(level).isEmpty());
     if (FLevel->currentIndex() < 0)
@@ -129,18 +135,88 @@ void TCompressionControl::Clear()
 void TCompressionControl::MethodChosen()
 {
     const QString method = Method();
-    if (method == QLatin1String("zip"))
-        FNumber->setValue(7);
-    else if (method == QLatin1String("bzip"))
-        FNumber->setValue(9);
-    else if (IsLzma(method))
-        ChooseComboItem(FLevel, QStringLiteral("Max"));
+    if (IsNumbered(method)) {
+        const auto [lowest, highest] = NumberRange(method);
+        FNumber->setRange(lowest, highest);
+        FNumber->setValue(std::clamp(DefaultNumber(method), lowest, highest));
+    } else if (IsLzma(method)) {
+        // Max, or the first level the method takes when it does not take Max.
+        const QStringList levels = LevelsOf(method);
+        if (levels.isEmpty() || levels.contains(QStringLiteral("Max"), Qt::CaseInsensitive))
+            ChooseComboItem(FLevel, QStringLiteral("Max"));
+        else
+            FLevel->setCurrentIndex(FLevel->findData(levels.first(), kComboValueRole, Qt::MatchFixedString));
+    }
+}
+
+int TCompressionControl::DefaultNumber(const QString& method)
+{
+    return method == QLatin1String("zip") ? 7 : 9;
+}
+
+std::pair<int, int> TCompressionControl::NumberRange(const QString& method) const
+{
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (const QString& level : LevelsOf(method)) {
+        bool ok = false;
+        const int number = level.toInt(&ok);
+        if (ok) {
+            lowest = std::min(lowest, number);
+            highest = std::max(highest, number);
+        }
+    }
+    if (lowest > highest)
+        return {1, 9}; // the levels zip and bzip take
+    return {lowest, highest};
+}
+
+void TCompressionControl::OfferValues(const QStringList& values)
+{
+    FValues = values;
+    // A named level the compiler adds gets an item of its own.
+    for (const QString& method : {QStringLiteral("lzma"), QStringLiteral("lzma2")})
+        for (const QString& level : LevelsOf(method))
+            if (FLevel->findData(level, kComboValueRole, Qt::MatchFixedString) < 0)
+                FLevel->addItem(level, level);
+    if (IsNumbered(Method())) {
+        const auto [lowest, highest] = NumberRange(Method());
+        FNumber->setRange(std::min(lowest, FNumber->value()), std::max(highest, FNumber->value()));
+    }
+    ShowLevelControl();
+}
+
+QStringList TCompressionControl::LevelsOf(const QString& method) const
+{
+    QStringList levels;
+    const QString prefix = method + QLatin1Char('/');
+    for (const QString& value : FValues)
+        if (value.startsWith(prefix, Qt::CaseInsensitive))
+            levels.append(value.mid(prefix.size()));
+    return levels;
+}
+
+bool TCompressionControl::OffersLevel(const QString& level) const
+{
+    const int index = FLevel->findData(level, kComboValueRole, Qt::MatchFixedString);
+    const auto* view = qobject_cast<const QListView*>(FLevel->view());
+    return index >= 0 && !(view && view->isRowHidden(index));
 }
 
 void TCompressionControl::ShowLevelControl()
 {
     const QString method = Method();
     FLevelPlace->setCurrentIndex(IsLzma(method) ? 0 : IsNumbered(method) ? 1 : 2);
+    const QStringList levels = LevelsOf(method);
+    auto* view = qobject_cast<QListView*>(FLevel->view());
+    if (levels.isEmpty() || !IsLzma(method) || !view)
+        return;
+    // A level the script holds stays offered, whatever the method takes.
+    for (int i = 0; i < FLevel->count(); ++i) {
+        const bool foreign = FLevel->itemData(i, kComboForeignRole).toBool();
+        const bool taken = levels.contains(FLevel->itemData(i, kComboValueRole).toString(), Qt::CaseInsensitive);
+        view->setRowHidden(i, !foreign && !taken);
+    }
 }
 
 void TCompressionControl::SetLevelEnabled(bool enabled)

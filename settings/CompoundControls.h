@@ -3,6 +3,7 @@
 #include "settings/DirectiveControls.h"
 
 #include <QStringList>
+#include <utility>
 
 class QSpinBox;
 class QStackedWidget;
@@ -17,6 +18,11 @@ public:
     // The level controls follow the method's enabling rule, not the method list's own state.
     void SetLevelEnabled(bool enabled);
     QString Method() const;
+    // The values the compiler in use takes ("zip/1", "lzma2/ultra64"): a method then offers only
+    // the levels it takes. Without any (no help file) every level is offered.
+    void OfferValues(const QStringList& values);
+    // Whether the level list offers that level for the chosen method.
+    bool OffersLevel(const QString& level) const;
 
 protected:
     void DoRead(const QString& value) override;
@@ -25,6 +31,12 @@ protected:
 private:
     void MethodChosen();
     void ShowLevelControl();
+    // The levels the compiler takes after "method/" (all of them in letter case as listed).
+    QStringList LevelsOf(const QString& method) const;
+    // The numbers zip or bzip take (1 to 9 without the compiler's values), and the one it starts at.
+    std::pair<int, int> NumberRange(const QString& method) const;
+    static int DefaultNumber(const QString& method);
+    QStringList FValues;
     QComboBox* FMethod;
     QComboBox* FLevel;
     QSpinBox* FNumber;

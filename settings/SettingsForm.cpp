@@ -1,5 +1,7 @@
 #include "settings/SettingsForm.h"
 
+#include "editors/CompilerFiles.h"
+#include "editors/DialogCatalogue.h"
 #include "editors/MessageBoxes.h"
 #include "model/InnoScript.h"
 #include "model/ScriptText.h"
@@ -41,12 +43,7 @@ TfrmSettings::TfrmSettings(const TFormContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Project Settings"));
     FModern = platform::IsModernCompiler(Script() ? Script()->InnoSetupDir() : QString());
     BuildWindow();
-    if (FModern)
-        for (const auto& control : FControls)
-            if (control->Directive().obsolete && control->Label()) {
-                control->Label()->setText(control->Directive().label.chopped(1) + QStringLiteral(" (obsolete):"));
-                control->Label()->setToolTip(QStringLiteral("Inno Setup 6 ignores %1.").arg(control->Directive().name));
-            }
+    FollowCatalogue();
     for (const auto& control : FControls) {
         control->Read(control->Directive().initial);
         FDefaults.append(control->Written());
@@ -58,6 +55,34 @@ TfrmSettings::TfrmSettings(const TFormContext& context, QWidget* parent)
 }
 
 TfrmSettings::~TfrmSettings() = default;
+
+void TfrmSettings::FollowCatalogue()
+{
+    QString compilerDir = Script() ? Script()->InnoSetupDir() : QString();
+    if (compilerDir.isEmpty())
+        compilerDir = compilerfiles::Folder(Preferences());
+    const TLanguageCatalogue& catalogue = dialogcatalogue::Of(compilerDir);
+    if (const TDirectiveInfo* compression = catalogue.Directive(QStringLiteral("Setup"), QStringLiteral("Compression")))
+        static_cast<TCompressionControl*>(Control(QStringLiteral("Compression")))->OfferValues(compression->values);
+    // The help file says which directives the compiler ignores and why; without it the directives
+    // Inno Setup 6 is known to ignore stand in.
+    for (const auto& control : FControls) {
+        const TSetupDirective& directive = control->Directive();
+        const TDirectiveInfo* info = directive.group == TDirectiveGroup::Setup && catalogue.IsComplete()
+            ? catalogue.Directive(QStringLiteral("Setup"), directive.name)
+            : nullptr;
+        const bool obsolete = info ? info->obsolete : FModern && directive.obsolete;
+        if (!obsolete || !control->Label())
+            continue;
+        FObsolete.insert(directive.name.toLower());
+        QString why = info ? info->obsoleteNote : QString();
+        if (why.isEmpty())
+            why = QStringLiteral("Inno Setup 6 ignores %1.").arg(directive.name);
+        control->Label()->setText(directive.label.chopped(1) + QStringLiteral(" (obsolete):"));
+        control->Label()->setToolTip(why);
+        control->Row()->setToolTip(why);
+    }
+}
 
 TDirectiveControl* TfrmSettings::Control(const QString& name) const
 {
@@ -171,11 +196,10 @@ void TfrmSettings::ApplyEnablingRules()
     enable({"UsePreviousUserInfo", "DefaultUserInfoName", "DefaultUserInfoOrg", "DefaultUserInfoSerial"},
            Checked(QStringLiteral("UserInfoPage")));
 
-    // What Inno Setup 6 ignores is offered only to change or remove a line the script holds.
-    if (FModern)
-        for (const auto& control : FControls)
-            if (control->Directive().obsolete)
-                control->SetEnabled(FSetupLines.Count(control->Directive().name) > 0);
+    // What the compiler ignores is offered only to change or remove a line the script holds.
+    for (const auto& control : FControls)
+        if (FObsolete.contains(control->Directive().name.toLower()))
+            control->SetEnabled(FSetupLines.Count(control->Directive().name) > 0);
 }
 
 void TfrmSettings::SelectTab(const QString& caption)

@@ -64,6 +64,8 @@ protected:
 private:
     // SettingsPages.cpp
     void BuildWindow();
+    // The compression levels and the obsolete directives of the compiler in use.
+    void FollowCatalogue();
     QWidget* BuildPage(const QString& caption);
     QWidget* BuildSystemRequirements(QWidget* page);
     void AddPresetsButton();
@@ -88,6 +90,7 @@ private:
     TSettingsLines FSetupLines;
     bool FLoaded = false;
     bool FModern = true; // the compiler is Inno Setup 6 or newer
+    QSet<QString> FObsolete; // lower-case names of the directives the compiler in use ignores
 };
 
 // Runs the dialog on the two sections' lines, opened on the page with that caption (the first

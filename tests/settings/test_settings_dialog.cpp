@@ -13,7 +13,10 @@
 #include "settings/DirectiveControls.h"
 #include "settings/OtherDirectivesPage.h"
 #include "settings/SettingsWriter.h"
+#include "catalogue/CatalogueCache.h"
 #include "catalogue/SetupDirectives.h"
+#include "settings/CompoundControls.h"
+#include "tests/Prerequisite.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -916,6 +920,80 @@ private Q_SLOTS:
         QCOMPARE(boxes.shown, QStringList{message});
         QCOMPARE(dialog->CurrentPage(), SettingsPageCaptions().size() - 1);
         QCOMPARE(dialog->CurrentSettings(), setup);
+    }
+
+    // The levels a compression method offers are those the compiler takes after "method/".
+    void compressionLevelsOfTheCompiler_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<int>("lowest");
+        QTest::addColumn<int>("highest");
+        const QStringList few{"zip", "zip/1", "zip/2", "zip/3", "lzma", "lzma/fast", "lzma/max", "lzma2", "lzma2/ultra64", "none"};
+        QTest::newRow("lzma takes two") << few << "lzma" << QStringList{"Fast", "Max"} << 0 << 0;
+        QTest::newRow("lzma2 takes one") << few << "lzma2" << QStringList{"Ultra64"} << 0 << 0;
+        QTest::newRow("zip takes 1 to 3") << few << "zip" << QStringList{} << 1 << 3;
+        QTest::newRow("a level the compiler adds") << QStringList{"lzma2/fast", "lzma2/extreme"} << "lzma2"
+                                                   << QStringList{"Fast", "extreme"} << 0 << 0;
+        QTest::newRow("no values: every level") << QStringList{} << "lzma"
+                                                << QStringList{"Fast", "Normal", "Max", "Ultra", "Ultra64"} << 0 << 0;
+    }
+
+    void compressionLevelsOfTheCompiler()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, method);
+        QFETCH(QStringList, offered);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        auto dialog = Open(L({"AppName=x"}));
+        auto* compression = static_cast<TCompressionControl*>(dialog->Control(QStringLiteral("Compression")));
+        compression->OfferValues(values);
+        SetControl(*dialog, QStringLiteral("edtCompressionMethod"), method);
+        if (highest > 0) {
+            auto* number = qobject_cast<QSpinBox*>(Widget(*dialog, QStringLiteral("edtCompressionLevelInt")));
+            QCOMPARE(number->minimum(), lowest);
+            QCOMPARE(number->maximum(), highest);
+            return;
+        }
+        auto* levels = qobject_cast<QComboBox*>(Widget(*dialog, QStringLiteral("edtCompressionLevelStr")));
+        QStringList shown;
+        for (int i = 0; i < levels->count(); ++i)
+            if (compression->OffersLevel(levels->itemData(i, kComboValueRole).toString()))
+                shown.append(levels->itemText(i));
+        QCOMPARE(shown, offered);
+    }
+
+    // With the test compiler's help file: its levels, and its notes on the directives it ignores.
+    void catalogueOfTheScriptsCompiler()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+        if (!QFile::exists(TCatalogueCache::HelpFileOf(compilerDir)))
+            CORVANE_MISSING_PREREQUISITE("the test compiler's help file is missing; scripts/setup installs Inno Setup");
+        TInnoScript script;
+        script.SetInnoSetupDir(compilerDir);
+        auto dialog = Open(L({"Compression=zip/9", "BackColor=clRed"}), {}, &script);
+        auto* number = qobject_cast<QSpinBox*>(Widget(*dialog, QStringLiteral("edtCompressionLevelInt")));
+        QCOMPARE(number->minimum(), 1);
+        QCOMPARE(number->maximum(), 9);
+        SetControl(*dialog, QStringLiteral("edtCompressionMethod"), QStringLiteral("lzma2"));
+        auto* compression = static_cast<TCompressionControl*>(dialog->Control(QStringLiteral("Compression")));
+        for (const char* level : {"Fast", "Normal", "Max", "Ultra", "Ultra64"})
+            QVERIFY2(compression->OffersLevel(QString::fromLatin1(level)), level);
+        // The help's own words say why a directive is ignored; one the script lacks is disabled.
+        const TLanguageCatalogue catalogue = TCatalogueCache().Load(compilerDir);
+        for (const char* name : {"BackColor", "WindowVisible"}) {
+            const TDirectiveInfo* info = catalogue.Directive(QStringLiteral("Setup"), QString::fromLatin1(name));
+            QVERIFY(info && info->obsolete && !info->obsoleteNote.isEmpty());
+            TDirectiveControl* control = dialog->Control(QString::fromLatin1(name));
+            QCOMPARE(control->Label()->toolTip(), info->obsoleteNote);
+            QVERIFY(control->Label()->text().contains(QStringLiteral("(obsolete)")));
+            QCOMPARE(control->IsEnabled(), QByteArray(name) == "BackColor");
+        }
+        QVERIFY(PressOk(*dialog));
+        QCOMPARE(dialog->CurrentSettings(), L({"Compression=lzma2/Max", "BackColor=clRed"}));
     }
 };
 
