@@ -62,8 +62,12 @@ protected:
                                                              static_cast<long>(mouse->position().y()));
                 const int line = position < 0 ? -1 : FEditor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, position);
                 if (line >= 0 && IsIncludeLine(FEditor->text(line))) {
-                    // After the editor has finished with the click.
-                    QMetaObject::invokeMethod(this, [this, line] { FOpen(line); }, Qt::QueuedConnection);
+                    // After the editor has finished with the click, which added a caret there: the
+                    // click opens the include and leaves one caret where it was made.
+                    QMetaObject::invokeMethod(this, [this, line, position] {
+                        FEditor->SendScintilla(QsciScintilla::SCI_SETSELECTION, static_cast<unsigned long>(position), position);
+                        FOpen(line);
+                    }, Qt::QueuedConnection);
                 }
             }
         }

@@ -520,6 +520,8 @@ void TestScriptFilesWindow::ctrlClickOpensTheInclude()
     QCoreApplication::processEvents();
     QCOMPARE(TabCaptions(window->tabsMain), QStringLiteral("main.iss|second.iss"));
     QVERIFY(FBoxes->shown.isEmpty());
+    // The Ctrl+click that opened it added no caret to the script editor.
+    QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_GETSELECTIONS), 1L);
 }
 
 // New and opening another script close every include (asking first only when one changed):
