@@ -152,8 +152,9 @@ QIcon TListPages::RowIcon(int kind, const TInnoSectionListItem& entry)
     return QApplication::style()->standardIcon(RowPicture(rowKind));
 }
 
-void TListPages::ApplyFontSize(int size)
+void TListPages::ApplyFontSize(int preferred)
 {
+    const int size = preferred > 0 ? preferred : 8;
     for (TSectionListView* list : FLists)
         if (list)
             list->SetFontSize(size);

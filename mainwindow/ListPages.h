@@ -38,7 +38,8 @@ public:
     void PlaceCaretAtList(TPageId page);
     // The focused row's entry in the script editor, shown on the script page.
     void FindInScript(TPageId page);
-    void ApplyFontSize(int size);
+    // The font size of the preferences; 8 when they set none.
+    void ApplyFontSize(int preferred);
     // Lists refer to the document's entries: emptied before the document goes.
     void ClearRows();
 

@@ -586,7 +586,7 @@ void TfrmMain::ConnectCommands()
         FCatalogue->Load(FPreferences->CompilerDir()); // the compiler folder may be another now
         if (everything) {
             FTabs->ApplyTabPosition(FPreferences->TabPosition());
-            FListPages->ApplyFontSize(FPreferences->ListViewFontSize() > 0 ? FPreferences->ListViewFontSize() : 8);
+            FListPages->ApplyFontSize(FPreferences->ListViewFontSize());
         }
     });
 }

@@ -164,7 +164,7 @@ void TfrmMain::FirstShow()
     PageControl->setCurrentIndex(int(TPageId::pageScript));
     FActivePage = TPageId::pageScript;
     FFiles->RebuildRecentMenu();
-    FListPages->ApplyFontSize(FPreferences->ListViewFontSize() > 0 ? FPreferences->ListViewFontSize() : 8);
+    FListPages->ApplyFontSize(FPreferences->ListViewFontSize());
     // Also when a script is opened below, so that the tabs sit where the user asked from the start.
     FTabs->ApplyTabPosition(FPreferences->TabPosition());
     // The script page starts with the keys in its editor, so a user can type at once; a start-up
