@@ -251,6 +251,12 @@ int ParameterStart(const QString& line, int column)
 
 } // namespace
 
+TAssistText AssistTextOf(const TScriptLines& document)
+{
+    const TScriptLines* lines = &document;
+    return {[lines](int i) { return lines->at(i); }, lines->count(), false, lines};
+}
+
 TCompletion TScriptAssist::Complete(const TAssistText& text, int line, int column) const
 {
     if (line < 0 || line >= text.lineCount)

@@ -19,6 +19,9 @@ struct TAssistText {
     const TScriptLines* document = nullptr;
 };
 
+// A script document's lines as the assistance reads them.
+TAssistText AssistTextOf(const TScriptLines& document);
+
 // A completion list: the items, and the column where the word they replace begins.
 struct TCompletion {
     int start = -1;

@@ -39,8 +39,7 @@ struct TBenchScript {
 
     TAssistText Text() const
     {
-        const TScriptLines* lines = &script.Script();
-        return {[lines](int i) { return lines->at(i); }, lines->count(), false, lines};
+        return AssistTextOf(script.Script());
     }
 };
 

@@ -265,9 +265,7 @@ void TFileTabs::PlaceEditor(TIncludeDocument* include)
     connect(editor, &QsciScintilla::selectionChanged, this, [this] { FWindow.UpdateCommandStates(); });
     connect(editor, &QsciScintilla::cursorPositionChanged, this, &TFileTabs::CaretMoved);
     FKeys->Watch(editor, TCommandContext::ScriptEditor);
-    const TScriptLines* lines = &include->Document().Script();
-    new TEditorAssist(editor, [lines] { return TAssistText{[lines](int i) { return lines->at(i); }, lines->count(), false, lines}; },
-                      FCatalogue);
+    new TEditorAssist(editor, [include] { return AssistTextOf(include->Document().Script()); }, FCatalogue);
     QWidget* parent = FWindow.Widget();
     new TIncludeClicks(editor, [this, parent, editor](int line) { RunGuarded(parent, [&] { OpenIncludeOfLine(editor, line); }); });
     // At once, as for the script editor: Save is enabled before the next key can ask for it.

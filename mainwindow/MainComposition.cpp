@@ -467,8 +467,7 @@ void TfrmMain::ConnectSession()
     connect(codeLink, &TCodeEditorLink::Changed, this, editorChanged);
     // Completion, call tips and hover texts read the document, which both editors always equal.
     const TScriptLines* lines = &session.Document().Script();
-    new TEditorAssist(SynEditInno, [lines] { return TAssistText{[lines](int i) { return lines->at(i); }, lines->count(), false, lines}; },
-                      *FCatalogue);
+    new TEditorAssist(SynEditInno, [lines] { return AssistTextOf(*lines); }, *FCatalogue);
     new TEditorAssist(SynEditPascal, [&session, lines] {
         const QStringList* shown = &session.CodeView().Lines();
         return TAssistText{[shown](int i) { return shown->at(i); }, int(shown->size()), true, lines};

@@ -31,8 +31,9 @@ struct TMarkedScript {
 
     TAssistText Text(bool codeOnly = false) const
     {
-        const TScriptLines* lines = &script.Script();
-        return {[lines](int i) { return lines->at(i); }, lines->count(), codeOnly, lines};
+        TAssistText text = AssistTextOf(script.Script());
+        text.codeOnly = codeOnly;
+        return text;
     }
 };
 
