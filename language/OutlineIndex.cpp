@@ -1,5 +1,6 @@
 #include "language/OutlineIndex.h"
 
+#include "language/LineFacts.h"
 #include "language/PascalScanner.h"
 #include "language/Utf8Char.h"
 
@@ -86,31 +87,7 @@ void TOutlineIndex::Reset(int count)
 
 void TOutlineIndex::LinesChanged(int first, int removed, int added)
 {
-    const int count = Count();
-    first = std::clamp(first, 0, count);
-    removed = std::clamp(removed, 0, count - first);
-    added = std::max(0, added);
-    // Lines replaced one for one are reset in place: a keystroke moves none of the lines after it.
-    const int kept = std::min(removed, added);
-    std::fill(FLines.begin() + first, FLines.begin() + first + kept, TLineFacts{});
-    const auto at = FLines.begin() + first + kept;
-    if (removed > kept)
-        FLines.erase(at, at + (removed - kept));
-    else
-        FLines.insert(at, size_t(added - kept), TLineFacts{});
-
-    const int lastAdded = first + added - 1;
-    if (FDirtyFirst < 0) {
-        FDirtyFirst = first;
-        FDirtyLast = lastAdded;
-        return;
-    }
-    if (FDirtyLast >= first + removed)
-        FDirtyLast += added - removed;
-    else if (FDirtyLast >= first)
-        FDirtyLast = lastAdded;
-    FDirtyFirst = std::min(FDirtyFirst, first);
-    FDirtyLast = std::max(FDirtyLast, lastAdded);
+    ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
 }
 
 void TOutlineIndex::Update(const LineSource& line)

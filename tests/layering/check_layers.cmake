@@ -16,9 +16,11 @@ set(layers
   model
   catalogue
   checks
+  outline
   assist
   preferences
   compile
+  lsp
   widgets
   language/ui
   editors
