@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -27,6 +28,10 @@ SRWLOCK gLock = SRWLOCK_INIT;
 CONDITION_VARIABLE gChanged = CONDITION_VARIABLE_INIT;
 // Never freed: the library's threads may outlive main().
 auto* gObjects = new std::unordered_map<HANDLE, SyncObject*>;
+
+// Set once a served module has looked up, at run time, a function that could be handed one of our
+// handles: every object that a kernel object stands for is the kernel's from then on. Under gLock.
+bool gHandedToTheKernel = false;
 
 // How often a wait that also names kernel objects (a thread, a timer) or messages looks at them.
 constexpr DWORD kPollMs = 10;
@@ -94,6 +99,8 @@ HANDLE NewObject(bool isEvent, bool manualReset, LONG count, LONG maximum, bool 
         handle = object->kernel;
     }
     const Locked lock;
+    if (gHandedToTheKernel)
+        PromoteLocked(object);
     (*gObjects)[handle] = object;
     return handle;
 }
@@ -393,6 +400,9 @@ BOOL WINAPI CloseHandleHook(HANDLE handle)
     return closed;
 }
 
+// Run-time lookups of a served module; defined below the table it looks in.
+FARPROC WINAPI GetProcAddressHook(HMODULE module, LPCSTR name);
+
 struct Hook {
     const char* dll;
     const char* name;
@@ -421,6 +431,7 @@ const Hook kHooks[] = {
     {"kernel32.dll", "DuplicateHandle", Address(&DuplicateHandleHook), Address(&DuplicateHandleHook)},
     {"kernel32.dll", "SetHandleInformation", Address(&SetHandleInformationHook), Address(&SetHandleInformationHook)},
     {"kernel32.dll", "CloseHandle", Address(&CloseHandleHook), Address(&CloseHandleHook)},
+    {"kernel32.dll", "GetProcAddress", Address(&GetProcAddressHook), Address(&GetProcAddressHook)},
 };
 
 bool NameIn(const char* name, std::initializer_list<const char*> names)
@@ -443,6 +454,14 @@ bool TakesForeignHandles(const char* name)
         || strncmp(name, "Nt", 2) == 0 || strncmp(name, "Zw", 2) == 0;
 }
 
+// Functions that look up other functions where no hook reaches: a module that imports any of them
+// keeps the kernel's objects; one that looks one up at run time hands its objects to the kernel.
+bool LooksUpUnseen(const char* name)
+{
+    return NameIn(name, {"LdrGetProcedureAddress", "LdrGetProcedureAddressEx", "LdrGetProcedureAddressForCaller",
+                         "GetProcAddressForCaller"});
+}
+
 // Functions through which a handle can reach the kernel's own functions or another process.
 bool SharesHandles(const char* name)
 {
@@ -463,7 +482,7 @@ bool Concerns(const char* name)
     for (const Hook& hook : kHooks)
         if (lstrcmpA(name, hook.name) == 0)
             return true;
-    return SharesHandles(name) || TakesForeignHandles(name);
+    return SharesHandles(name) || TakesForeignHandles(name) || LooksUpUnseen(name);
 }
 
 // The library a served function must come from for its hook to reach every call.
@@ -473,6 +492,78 @@ bool FromTheHooksLibrary(const char* dll, const char* name)
         if (lstrcmpA(name, hook.name) == 0)
             return lstrcmpiA(dll, hook.dll) == 0;
     return true;
+}
+
+// The name a module exports an ordinal under; nullptr when it has none.
+const char* ExportName(HMODULE module, WORD ordinal)
+{
+    const auto* nt = At<IMAGE_NT_HEADERS>(module, DWORD(At<IMAGE_DOS_HEADER>(module, 0)->e_lfanew));
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (directory.VirtualAddress == 0)
+        return nullptr;
+    const auto* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+    if (ordinal < exports->Base)
+        return nullptr;
+    const auto* names = At<DWORD>(module, exports->AddressOfNames);
+    const auto* ordinals = At<WORD>(module, exports->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        if (ordinals[i] == ordinal - exports->Base)
+            return At<char>(module, names[i]);
+    return nullptr;
+}
+
+// Hands every object a kernel object stands for to it, now and from now on, and says so once.
+void HandToTheKernel(const char* lookedUp)
+{
+    {
+        const Locked lock;
+        if (gHandedToTheKernel)
+            return;
+        gHandedToTheKernel = true;
+        for (const auto& [handle, object] : *gObjects)
+            PromoteLocked(object);
+    }
+    WakeAllConditionVariable(&gChanged); // waiters turn to the kernel objects
+    const std::string line = std::string("in-process events: handed to the kernel, a served module looked up ")
+                           + lookedUp + " at run time\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), DWORD(line.size()), &written, nullptr);
+}
+
+// A served module's run-time lookup: a served function, by whatever module, name or ordinal it is
+// found, is the served one (a module that looks up gets objects that can be shared); one that
+// could be handed our handles, or that looks up where no hook reaches, hands every object to the
+// kernel; anything else is the kernel's answer unchanged.
+FARPROC WINAPI GetProcAddressHook(HMODULE module, LPCSTR name)
+{
+    const FARPROC found = GetProcAddress(module, name);
+    if (!found)
+        return found;
+    const DWORD error = GetLastError();
+    FARPROC answer = found;
+    bool served = false;
+    // Wine's kernel32.dll hands most of these on to kernelbase.dll, under another address.
+    for (const Hook& hook : kHooks) {
+        for (const char* dll : {hook.dll, "kernelbase.dll"}) {
+            const HMODULE library = GetModuleHandleA(dll);
+            served = served || (library && GetProcAddress(library, hook.name) == found);
+        }
+        if (served) {
+            answer = reinterpret_cast<FARPROC>(hook.shareable);
+            break;
+        }
+    }
+    if (!served) {
+        const char* known = IS_INTRESOURCE(name) ? ExportName(module ? module : GetModuleHandleA(nullptr),
+                                                              LOWORD(reinterpret_cast<ULONG_PTR>(name)))
+                                                 : name;
+        if (!known)
+            HandToTheKernel("a function without a name");
+        else if (TakesForeignHandles(known) || LooksUpUnseen(known))
+            HandToTheKernel(known);
+    }
+    SetLastError(error);
+    return answer;
 }
 
 // Calls visit(dll, name) for each delay-loaded import; false when one is by ordinal.
@@ -540,8 +631,10 @@ int UseInProcessSync(HMODULE module)
     bool foreign = false;
     bool shares = false;
     const bool readable = ForEachImport(module, [&](const char* dll, const char* name, IMAGE_THUNK_DATA*) {
-        foreign |= TakesForeignHandles(name) || !FromTheHooksLibrary(dll, name);
-        shares |= SharesHandles(name);
+        foreign |= TakesForeignHandles(name) || LooksUpUnseen(name) || !FromTheHooksLibrary(dll, name);
+        // A module that looks functions up may find one that takes handles to the kernel: its
+        // objects must be able to turn into kernel objects then.
+        shares |= SharesHandles(name) || lstrcmpA(name, "GetProcAddress") == 0;
     });
     // A delay-loaded import fills its slot on its first call, where no hook is put: any of these
     // functions among them leaves the module alone.

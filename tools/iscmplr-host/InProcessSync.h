@@ -10,7 +10,11 @@
 // could be handed such a handle (another kind of wait, OpenEvent ...) is left alone, and so is one
 // whose imports cannot all be read (by ordinal, without names) or that takes any of these
 // functions from another library (kernelbase.dll, an API set), where no hook would reach it; the
-// delay-loaded imports count too. Returns how many imports were replaced.
+// delay-loaded imports count too. A module that looks functions up (GetProcAddress) is answered
+// with the served ones for these, by whatever name, ordinal or library it finds them, and gets
+// objects backed by kernel objects: should it look up a function that could be handed our handles,
+// every such object is the kernel's from then on (said on standard error). Returns how many imports
+// were replaced.
 int UseInProcessSync(HMODULE module);
 
 // Whether the in-process objects are worth using here: only under Wine, where each kernel wait

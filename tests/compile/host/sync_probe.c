@@ -1,9 +1,11 @@
 /* A library that uses the kernel's events and semaphores the way the compiler and its LZMA
-   compressor do, for the compiler host's test of its in-process objects. Built with SHARED it can
-   also share its handles (DuplicateHandle), which gives it objects backed by kernel objects; built
-   with FOREIGN it also imports a wait that the host does not serve, which must leave it alone;
-   linked with an import library that names kernelbase.dll for WaitForSingleObject, its wait comes
-   from where no hook reaches, which must leave it alone too. */
+   compressor do, for the compiler host's test of its in-process objects. Built with NO_RUNTIME it
+   has no C runtime, whose start-up imports GetProcAddress, so it imports nothing but the kernel's
+   objects; built with SHARED it can also share its handles (DuplicateHandle), and built with LOOKUP
+   it looks functions up at run time, either of which gives it objects backed by kernel objects;
+   built with FOREIGN it also imports a wait that the host does not serve, which must leave it
+   alone; linked with an import library that names kernelbase.dll for WaitForSingleObject, its wait
+   comes from where no hook reaches, which must leave it alone too. */
 #include <windows.h>
 
 #define PROBE __declspec(dllexport)
@@ -29,4 +31,17 @@ PROBE HANDLE probe_duplicate(HANDLE object)
 #endif
 #ifdef FOREIGN
 PROBE DWORD probe_wait_alertable(HANDLE object) { return WaitForSingleObjectEx(object, 0, TRUE); }
+#endif
+#ifdef LOOKUP
+/* name: a function's name, or its ordinal as MAKEINTRESOURCEA gives it. */
+PROBE FARPROC probe_lookup(const char* dll, const char* name) { return GetProcAddress(GetModuleHandleA(dll), name); }
+#endif
+#ifdef NO_RUNTIME
+BOOL WINAPI DllMainCRTStartup(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    (void)instance;
+    (void)reason;
+    (void)reserved;
+    return TRUE;
+}
 #endif

@@ -2,7 +2,8 @@
 // the kernel's objects as the compiler and the LZMA compressor do gets its imports replaced, and
 // must then behave exactly as with the kernel's objects, across threads included.
 // Arguments: the probe library, the same built to share handles, the same built with a foreign
-// wait, the Inno Setup folder, the same probe taking its wait from kernelbase.dll.
+// wait, the Inno Setup folder, the same probe taking its wait from kernelbase.dll, the same
+// looking functions up at run time.
 #include "../../../tools/iscmplr-host/InProcessSync.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ struct Probe {
     BOOL (*close)(HANDLE);
     DWORD (*waitAny)(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
     HANDLE (*duplicate)(HANDLE) = nullptr; // the library built to share handles only
+    FARPROC (*lookup)(const char* dll, const char* name) = nullptr; // the one built to look up only
 
     bool Load(HMODULE dll)
     {
@@ -43,7 +45,8 @@ struct Probe {
         return resolve(event, "probe_event") && resolve(namedEvent, "probe_named_event")
                && resolve(semaphore, "probe_semaphore") && resolve(set, "probe_set") && resolve(reset, "probe_reset")
                && resolve(release, "probe_release") && resolve(wait, "probe_wait") && resolve(close, "probe_close")
-               && resolve(waitAny, "probe_wait_any") && (resolve(duplicate, "probe_duplicate") || true);
+               && resolve(waitAny, "probe_wait_any") && (resolve(duplicate, "probe_duplicate") || true)
+               && (resolve(lookup, "probe_lookup") || true);
     }
 };
 
@@ -56,10 +59,11 @@ bool IsKernelHandle(HANDLE handle)
     return GetHandleInformation(handle, &flags) != FALSE;
 }
 
-// The library built to share handles gets objects that a kernel object stands for.
+// The library built to share handles, and the one that looks functions up, get objects that a
+// kernel object stands for.
 bool Shareable()
 {
-    return gProbe.duplicate != nullptr;
+    return gProbe.duplicate != nullptr || gProbe.lookup != nullptr;
 }
 
 template <typename Body>
@@ -280,6 +284,108 @@ void KernelObjectsPassThrough()
     CHECK(!IsKernelHandle(kernel));
 }
 
+template <typename F>
+F LookUp(const char* dll, const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(gProbe.lookup(dll, name)));
+}
+
+// The ordinal a module exports a function under, read from its export table.
+WORD OrdinalOf(const char* dll, const char* name)
+{
+    const auto* base = reinterpret_cast<const BYTE*>(GetModuleHandleA(dll));
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(
+        base + nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT].VirtualAddress);
+    const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+    const auto* ordinals = reinterpret_cast<const WORD*>(base + exports->AddressOfNameOrdinals);
+    for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+        if (lstrcmpA(reinterpret_cast<const char*>(base + names[i]), name) == 0)
+            return WORD(exports->Base + ordinals[i]);
+    return 0;
+}
+
+// A served function looked up at run time, by name through kernel32.dll or kernelbase.dll (where
+// Wine's kernel32 forwards it), by ordinal, or through GetProcAddress looked up itself, is the
+// served one: it sees and changes the state the library's own imports keep in the process, which
+// the kernel's function would not. Every other lookup is the kernel's answer.
+void LookupsFindTheServedFunctions()
+{
+    using SetEventFunction = BOOL(WINAPI*)(HANDLE);
+    using WaitFunction = DWORD(WINAPI*)(HANDLE, DWORD);
+    using LookupFunction = FARPROC(WINAPI*)(HMODULE, LPCSTR);
+    const auto viaGetProcAddress = [](const char* name) {
+        const auto getProcAddress = LookUp<LookupFunction>("kernel32.dll", "GetProcAddress");
+        return reinterpret_cast<SetEventFunction>(
+            reinterpret_cast<void*>(getProcAddress(GetModuleHandleA("kernel32.dll"), name)));
+    };
+    const struct {
+        const char* how;
+        SetEventFunction set;
+    } setters[] = {
+        {"by name", LookUp<SetEventFunction>("kernel32.dll", "SetEvent")},
+        {"through kernelbase.dll", LookUp<SetEventFunction>("kernelbase.dll", "SetEvent")},
+        {"by ordinal", LookUp<SetEventFunction>("kernel32.dll", MAKEINTRESOURCEA(OrdinalOf("kernel32.dll", "SetEvent")))},
+        {"through GetProcAddress looked up", viaGetProcAddress("SetEvent")},
+    };
+    for (const auto& setter : setters) {
+        HANDLE event = gProbe.event(FALSE, FALSE);
+        const bool served = setter.set && setter.set(event) && WaitForSingleObject(event, 0) == WAIT_TIMEOUT
+                            && gProbe.wait(event, 0) == WAIT_OBJECT_0;
+        if (!served)
+            std::printf("SetEvent looked up %s:\n", setter.how);
+        CHECK(served);
+        gProbe.close(event);
+    }
+    const auto wait = LookUp<WaitFunction>("kernel32.dll", "WaitForSingleObject");
+    HANDLE event = gProbe.event(FALSE, FALSE);
+    CHECK(gProbe.set(event));
+    CHECK(wait && wait(event, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(event, 0) == WAIT_TIMEOUT); // taken by the looked-up wait
+    gProbe.close(event);
+
+    CHECK(gProbe.lookup("kernel32.dll", "GetTickCount")
+          == GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetTickCount"));
+    SetLastError(0);
+    CHECK(gProbe.lookup("kernel32.dll", "NoSuchFunction") == nullptr && GetLastError() == ERROR_PROC_NOT_FOUND);
+}
+
+// A function that could be handed the library's handles and is not served (a wait that can be
+// alerted), looked up at run time, is the kernel's; from then on the kernel holds every object's
+// state, a thread already waiting in the process included, and serves the objects made later.
+// Run last: it is for the whole process.
+void ForeignLookupHandsObjectsToTheKernel()
+{
+    using WaitExFunction = DWORD(WINAPI*)(HANDLE, DWORD, BOOL);
+    HANDLE signalled = gProbe.event(TRUE, TRUE);
+    HANDLE awaited = gProbe.event(FALSE, FALSE);
+    volatile DWORD waited = WAIT_FAILED;
+    auto waiter = [&]() -> DWORD {
+        waited = gProbe.wait(awaited, 5000);
+        return 0;
+    };
+    HANDLE thread = StartThread(&waiter);
+    Sleep(100); // waiting in the process
+    CHECK(WaitForSingleObject(signalled, 0) == WAIT_TIMEOUT); // still served in the process
+
+    const auto waitEx = LookUp<WaitExFunction>("kernel32.dll", "WaitForSingleObjectEx");
+    CHECK(waitEx && waitEx == reinterpret_cast<WaitExFunction>(reinterpret_cast<void*>(
+                                  GetProcAddress(GetModuleHandleA("kernel32.dll"), "WaitForSingleObjectEx"))));
+    CHECK(waitEx && waitEx(signalled, 0, TRUE) == WAIT_OBJECT_0);
+    CHECK(SetEvent(awaited));
+    CHECK(WaitForSingleObject(thread, 5000) == WAIT_OBJECT_0);
+    CHECK(waited == WAIT_OBJECT_0);
+    CloseHandle(thread);
+
+    HANDLE later = gProbe.event(FALSE, FALSE);
+    CHECK(gProbe.set(later));
+    CHECK(WaitForSingleObject(later, 0) == WAIT_OBJECT_0);
+    CHECK(gProbe.wait(later, 0) == WAIT_TIMEOUT);
+    for (HANDLE object : {signalled, awaited, later})
+        CHECK(gProbe.close(object));
+}
+
 std::wstring Wide(const char* text)
 {
     std::wstring out;
@@ -311,9 +417,9 @@ void SameAsTheKernel()
 
 int main(int argc, char* argv[])
 {
-    if (argc < 6) {
+    if (argc < 7) {
         std::printf("usage: test_in_process_sync probe.dll probe-shared.dll probe-foreign.dll inno-setup-folder "
-                    "probe-elsewhere.dll\n");
+                    "probe-elsewhere.dll probe-lookup.dll\n");
         return 2;
     }
     // Each of its eight imports of events, semaphores and waits is replaced.
@@ -321,9 +427,9 @@ int main(int argc, char* argv[])
         CHECK(UseInProcessSync(probe) == 8);
         SameAsTheKernel();
     }
-    // And DuplicateHandle.
+    // And DuplicateHandle, and the C runtime's GetProcAddress.
     if (HMODULE shared = LoadProbe(argv[2])) {
-        CHECK(UseInProcessSync(shared) == 9);
+        CHECK(UseInProcessSync(shared) == 10);
         SameAsTheKernel();
         SharedHandlesTurnToTheKernel();
     }
@@ -345,9 +451,9 @@ int main(int argc, char* argv[])
     if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\')
         folder += L'\\';
     HMODULE lzma = LoadLibraryW((folder + L"islzma.dll").c_str());
-    CHECK(lzma && UseInProcessSync(lzma) == 7);
+    CHECK(lzma && UseInProcessSync(lzma) == 8);
     HMODULE compiler = LoadLibraryExW((folder + L"ISCmplr.dll").c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-    CHECK(compiler && UseInProcessSync(compiler) == 9); // its delay-loaded imports are none of these
+    CHECK(compiler && UseInProcessSync(compiler) == 10); // its delay-loaded imports are none of these
 
     // Wine is where they are wanted, unless the environment turns them off.
     const char* why = "";
@@ -358,6 +464,15 @@ int main(int argc, char* argv[])
     }
     SetEnvironmentVariableA("CORVANE_IN_PROCESS_SYNC", "1");
     CHECK(InProcessSyncWanted(&why));
+
+    // And GetProcAddress, through which it finds the served functions; last, as a lookup of a
+    // foreign one is for the whole process.
+    if (HMODULE lookup = LoadProbe(argv[6])) {
+        CHECK(UseInProcessSync(lookup) == 9);
+        SameAsTheKernel();
+        LookupsFindTheServedFunctions();
+        ForeignLookupHandsObjectsToTheKernel();
+    }
 
     std::printf("%s: %d failure(s)\n", gFailures ? "FAILED" : "passed", gFailures);
     return gFailures ? 1 : 0;
