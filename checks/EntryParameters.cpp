@@ -1,5 +1,7 @@
 #include "checks/EntryParameters.h"
 
+#include <QRegularExpression>
+
 TEntryLine ParseEntryLine(const QString& line)
 {
     TEntryLine entry;
@@ -64,4 +66,61 @@ TEntryLine ParseEntryLine(const QString& line)
         i = end + 1;
     }
     return entry;
+}
+
+QList<QPair<QString, int>> ExpressionNames(const QString& value)
+{
+    QList<QPair<QString, int>> names;
+    static const QRegularExpression word(QStringLiteral("[^\\s()]+"));
+    QRegularExpressionMatchIterator it = word.globalMatch(value);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString name = match.captured();
+        int offset = int(match.capturedStart());
+        while (name.startsWith(QLatin1Char('!')) || name.startsWith(QLatin1Char('*'))) {
+            name.remove(0, 1);
+            ++offset;
+        }
+        const QString lower = name.toLower();
+        if (name.isEmpty() || lower == QLatin1String("and") || lower == QLatin1String("or")
+            || lower == QLatin1String("not"))
+            continue;
+        names.append({name, offset});
+    }
+    return names;
+}
+
+QList<QPair<QString, int>> CalledRoutines(const QString& value)
+{
+    QList<QPair<QString, int>> names;
+    int depth = 0;
+    bool quoted = false;
+    for (int i = 0; i < value.size();) {
+        const QChar c = value[i];
+        if (quoted) {
+            quoted = c != QLatin1Char('\'');
+            ++i;
+        } else if (c == QLatin1Char('\'')) {
+            quoted = true;
+            ++i;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            depth = qMax(0, depth - 1);
+            ++i;
+        } else if (depth == 0 && (c.isLetter() || c == QLatin1Char('_'))) {
+            int end = i;
+            while (end < value.size() && (value[end].isLetterOrNumber() || value[end] == QLatin1Char('_')))
+                ++end;
+            const QString name = value.mid(i, end - i);
+            const QString lower = name.toLower();
+            if (lower != QLatin1String("and") && lower != QLatin1String("or") && lower != QLatin1String("not"))
+                names.append({name, i});
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return names;
 }

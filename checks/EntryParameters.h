@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // The parameters of an entry line ('Source: "a.txt"; DestDir: "{app}"; Flags: ignoreversion'),
@@ -21,3 +22,10 @@ struct TEntryLine {
 };
 
 TEntryLine ParseEntryLine(const QString& line);
+
+// The names an expression of the Components, Tasks or Languages parameters refers to ("a\b and
+// not (c or !d)"), with their offsets; also the names of a [Components] entry's Types list.
+QList<QPair<QString, int>> ExpressionNames(const QString& value);
+// The routines a Check, BeforeInstall or AfterInstall expression calls: the names outside quotes
+// and argument lists, with their offsets.
+QList<QPair<QString, int>> CalledRoutines(const QString& value);

@@ -39,67 +39,6 @@ bool TakesConstants(const QString& section, const QString& parameter)
     return !(kNamed.contains(section.toLower()) && parameter.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0);
 }
 
-// The names an expression of the Components, Tasks or Languages parameters refers to ("a\b and
-// not (c or !d)"), with their offsets.
-QList<QPair<QString, int>> ExpressionNames(const QString& value)
-{
-    QList<QPair<QString, int>> names;
-    static const QRegularExpression word(QStringLiteral("[^\\s()]+"));
-    QRegularExpressionMatchIterator it = word.globalMatch(value);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        QString name = match.captured();
-        int offset = int(match.capturedStart());
-        while (name.startsWith(QLatin1Char('!')) || name.startsWith(QLatin1Char('*'))) {
-            name.remove(0, 1);
-            ++offset;
-        }
-        const QString lower = name.toLower();
-        if (name.isEmpty() || lower == QLatin1String("and") || lower == QLatin1String("or")
-            || lower == QLatin1String("not"))
-            continue;
-        names.append({name, offset});
-    }
-    return names;
-}
-
-// The routines a Check, BeforeInstall or AfterInstall expression calls: the names outside quotes
-// and argument lists.
-QList<QPair<QString, int>> CalledRoutines(const QString& value)
-{
-    QList<QPair<QString, int>> names;
-    int depth = 0;
-    bool quoted = false;
-    for (int i = 0; i < value.size();) {
-        const QChar c = value[i];
-        if (quoted) {
-            quoted = c != QLatin1Char('\'');
-            ++i;
-        } else if (c == QLatin1Char('\'')) {
-            quoted = true;
-            ++i;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-            ++i;
-        } else if (c == QLatin1Char(')')) {
-            depth = qMax(0, depth - 1);
-            ++i;
-        } else if (depth == 0 && (c.isLetter() || c == QLatin1Char('_'))) {
-            int end = i;
-            while (end < value.size() && (value[end].isLetterOrNumber() || value[end] == QLatin1Char('_')))
-                ++end;
-            const QString name = value.mid(i, end - i);
-            const QString lower = name.toLower();
-            if (lower != QLatin1String("and") && lower != QLatin1String("or") && lower != QLatin1String("not"))
-                names.append({name, i});
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return names;
-}
-
 // The compiler takes some undocumented (deprecated) support functions too, so a name the help
 // does not list is only likely, not certain, to be missing: a warning.
 QString UndefinedRoutine(const QString& name)

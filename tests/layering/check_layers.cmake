@@ -16,6 +16,7 @@ set(layers
   model
   catalogue
   checks
+  references
   outline
   assist
   preferences
