@@ -13,6 +13,7 @@ struct TProblem {
     int column = 0;
     int endColumn = 0;
     QString message;
+    bool fromCompiler = false; // the real compiler's verdict, not a local check's
 
     bool IsError() const { return severity == TSeverity::Error; }
     friend bool operator==(const TProblem&, const TProblem&) = default;

@@ -3,6 +3,7 @@
 #include "compile/CompilerHost.h"
 #include "tools/iscmplr-host/HostProtocol.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -11,6 +12,29 @@
 namespace {
 
 const QString kWarning = QStringLiteral("Warning: ");
+
+// A warning's text after "Warning: ". The [Code] compiler's hints and warnings name their place:
+// "Line 8, Column 5: [Hint] ..." in the script itself, "Z:\src\inc.iss, Line 8, Column 5: ..." in an
+// include file; the compiler's other warnings have none.
+TProblem WarningProblem(const QString& text, const QString& scriptFile, const TCompilerHost& host)
+{
+    static const QRegularExpression place(
+        QStringLiteral("^(?:((?:[A-Za-z]:|\\\\|/).*?), )?Line (\\d+)(?:, Column (\\d+))?: "));
+    TProblem problem;
+    problem.severity = TProblem::TSeverity::Warning;
+    problem.fromCompiler = true;
+    problem.file = scriptFile;
+    problem.message = text;
+    if (const QRegularExpressionMatch match = place.match(text); match.hasMatch()) {
+        if (match.hasCaptured(1))
+            problem.file = host.HostPath(match.captured(1));
+        problem.line = match.captured(2).toInt();
+        problem.column = match.hasCaptured(3) ? match.captured(3).toInt() : 1;
+        problem.endColumn = problem.column;
+        problem.message = text.mid(match.capturedLength());
+    }
+    return problem;
+}
 
 QString FirstQuoted(const QString& text)
 {
@@ -28,27 +52,38 @@ bool TCompilerCheck::Run(const QString& scriptFile, const QStringList& lines, TP
         FFailure = QStringLiteral("The Inno Setup compiler in %1 could not be loaded: %2").arg(compilerDir, host.ErrorText());
         return false;
     }
-    const std::atomic<bool> cancelled{false};
-    // The compiler's own switch, as ISCC's /O- sets it: the script is compiled, nothing written.
-    host.Compile(QFileInfo(scriptFile).absolutePath(), {QStringLiteral("Output=no")}, lines, cancelled);
+    if (Run(host, scriptFile, lines, problems) != TOutcome::Checked)
+        return false;
+    host.EndRun();
+    return true;
+}
+
+TCompilerCheck::TOutcome TCompilerCheck::Run(TCompilerHost& host, const QString& scriptFile, const QStringList& lines,
+                                             TProblemList& problems)
+{
+    FFailure.clear();
+    static const std::atomic<bool> notCancelled{false};
+    // The compiler's own switch, as ISCC's /O- sets it: the script is compiled, nothing written. The
+    // compiler still creates a missing output folder; the temporary folder exists.
+    const QStringList options{QStringLiteral("Output=no"), QStringLiteral("OutputDir=") + host.CompilerPath(QDir::tempPath())};
+    host.Compile(QFileInfo(scriptFile).absolutePath(), options, lines, notCancelled);
     TCompilerHost::Event event;
+    bool stopped = false; // the compiler heard the abort request; it still returns
     for (;;) {
         const TCompilerHost::Read read = host.Next(event);
-        if (read != TCompilerHost::Read::Event) {
+        if (read == TCompilerHost::Read::Aborted)
+            return TOutcome::Aborted;
+        if (read == TCompilerHost::Read::Ended) {
             FFailure = QStringLiteral("The Inno Setup compiler stopped unexpectedly: %1").arg(host.ErrorText());
-            return false;
+            return TOutcome::Failed;
         }
         if (event.keyword == QLatin1String(hostprotocol::EvStatus)) {
             const QString status = event.Field(0).trimmed();
-            if (status.startsWith(kWarning)) {
-                TProblem problem;
-                problem.severity = TProblem::TSeverity::Warning;
-                problem.file = scriptFile;
-                problem.message = status.mid(kWarning.size());
-                problems.append(problem);
-            }
+            if (status.startsWith(kWarning))
+                problems.append(WarningProblem(status.mid(kWarning.size()), scriptFile, host));
         } else if (event.keyword == QLatin1String(hostprotocol::EvFailure)) {
             TProblem problem;
+            problem.fromCompiler = true;
             problem.file = event.Field(1).isEmpty() ? scriptFile : host.HostPath(event.Field(1));
             problem.line = event.Field(0).toInt();
             problem.column = problem.line > 0 ? 1 : 0;
@@ -63,9 +98,10 @@ bool TCompilerCheck::Run(const QString& scriptFile, const QStringList& lines, TP
             problem.endColumn = problem.column;
             problem.message = message.section(QLatin1String("\n\n"), 0, 0).simplified();
             problems.append(problem);
+        } else if (event.keyword == QLatin1String(hostprotocol::EvCancelled)) {
+            stopped = true;
         } else if (event.keyword == QLatin1String(hostprotocol::EvDone)) {
-            host.EndRun();
-            return true;
+            return stopped ? TOutcome::Aborted : TOutcome::Checked;
         }
     }
 }

@@ -168,7 +168,7 @@ TCompilerHost::Read TCompilerHost::WaitForLine(QByteArray& line, bool loading)
             Send(hostprotocol::CmdCancel);
             FCancelSent = true;
         }
-        if (CompileAbortRequested()) {
+        if (AbortRequested()) {
             // While loading nothing is worth waiting for; while compiling the host is told and
             // stops at the compiler's next callback.
             if (loading) {
@@ -186,6 +186,11 @@ TCompilerHost::Read TCompilerHost::WaitForLine(QByteArray& line, bool loading)
         }
         FProcess.waitForReadyRead(50);
     }
+}
+
+bool TCompilerHost::AbortRequested() const
+{
+    return FAbortFlag ? FAbortFlag->load() : CompileAbortRequested();
 }
 
 bool TCompilerHost::EndRun()

@@ -37,6 +37,11 @@ public:
     Read Next(Event& event);
 
     QString ErrorText() const { return FError; }
+    // A stop request of this host's own instead of the program-wide compile abort (CompileAbort.h),
+    // for runs the user did not start: the background check stops when its flag is set, and the
+    // user's Abort of a compile leaves it alone. Set before Load; the flag must outlive the host's
+    // use of it.
+    void SetAbortFlag(const std::atomic<bool>* flag) { FAbortFlag = flag; }
 
     // After a run that ended with the compiler's return (DONE): tells the host the run is over, so
     // that it waits for the next compile with the compiler still loaded. False when the host
@@ -45,11 +50,12 @@ public:
     bool Running() const { return FProcess.state() == QProcess::Running; }
     // The host's process belongs to one thread at a time; the compile thread takes it for a run.
     void MoveToThread(QThread* thread) { FProcess.moveToThread(thread); }
-    // A path the compiler reported, as a host path.
+    // A path the compiler reported, as a host path, and a host path as the compiler sees it.
     QString HostPath(const QString& compilerPath) const;
+    QString CompilerPath(const QString& hostPath) const;
 
 private:
-    QString CompilerPath(const QString& hostPath) const;
+    bool AbortRequested() const;
     void Send(const char* keyword, const QString& field = {});
     Read WaitForLine(QByteArray& line, bool loading);
     void Stop();
@@ -62,6 +68,7 @@ private:
     QString FVersion;
     QString FError;
     const std::atomic<bool>* FCancelled = nullptr;
+    const std::atomic<bool>* FAbortFlag = nullptr; // none: the program-wide compile abort
     bool FCancelSent = false;
     bool FAbortSent = false;
     bool FDone = false; // the compiler's call returned in the current run
