@@ -1,6 +1,5 @@
 #include "checks/EntryParameters.h"
 
-#include <QRegularExpression>
 
 TEntryLine ParseEntryLine(const QString& line)
 {
@@ -71,21 +70,26 @@ TEntryLine ParseEntryLine(const QString& line)
 QList<QPair<QString, int>> ExpressionNames(const QString& value)
 {
     QList<QPair<QString, int>> names;
-    static const QRegularExpression word(QStringLiteral("[^\\s()]+"));
-    QRegularExpressionMatchIterator it = word.globalMatch(value);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        QString name = match.captured();
-        int offset = int(match.capturedStart());
-        while (name.startsWith(QLatin1Char('!')) || name.startsWith(QLatin1Char('*'))) {
-            name.remove(0, 1);
-            ++offset;
-        }
-        const QString lower = name.toLower();
-        if (name.isEmpty() || lower == QLatin1String("and") || lower == QLatin1String("or")
-            || lower == QLatin1String("not"))
+    const auto separates = [](QChar c) { return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')'); };
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n;) {
+        if (separates(value[i])) {
+            ++i;
             continue;
-        names.append({name, offset});
+        }
+        qsizetype end = i;
+        while (end < n && !separates(value[end]))
+            ++end;
+        qsizetype start = i;
+        while (start < end && (value[start] == QLatin1Char('!') || value[start] == QLatin1Char('*')))
+            ++start;
+        const QStringView name = QStringView(value).sliced(start, end - start);
+        i = end;
+        if (name.isEmpty() || name.compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("not"), Qt::CaseInsensitive) == 0)
+            continue;
+        names.append({name.toString(), int(start)});
     }
     return names;
 }

@@ -13,6 +13,7 @@ using TRole = TNameOccurrence::TRole;
 // Keys of the unresolved [Code] names, beside the kinds.
 constexpr int kCodeNameKey = 100;
 constexpr int kLocalKey = 101;
+constexpr int kDefinitionKey = 200; // plus the kind: definitions apart from the uses
 
 bool IsCodeKind(TNameKind kind)
 {
@@ -28,6 +29,7 @@ struct TReferenceIndex::TLine {
     TScanState start;
     TScanState end;
     std::vector<TNameOccurrence> names;
+    std::vector<int> slots; // where each name stands in the index's list for it
 };
 
 struct TReferenceIndex::TFile {
@@ -36,12 +38,19 @@ struct TReferenceIndex::TFile {
     std::vector<std::shared_ptr<TLine>> lines; // shared only so that the line helper can copy empty ones
     int dirtyFirst = -1; // lines [dirtyFirst, dirtyLast] must be read; -1 when none
     int dirtyLast = -1;
+    int order = 0; // of the files: the script first, then its includes
+    // Lines from here on may have moved: their numbers are set again before they are told.
+    mutable int unnumbered = -1;
 
     int Count() const { return int(lines.size()); }
-    void Renumber(int from)
+    void Moved(int from) { unnumbered = unnumbered < 0 ? from : std::min(unnumbered, from); }
+    void Number() const
     {
-        for (int i = from; i < Count(); ++i)
+        if (unnumbered < 0)
+            return;
+        for (int i = unnumbered; i < Count(); ++i)
             lines[size_t(i)]->index = i;
+        unnumbered = -1;
     }
 };
 
@@ -50,9 +59,10 @@ TReferenceIndex::~TReferenceIndex() = default;
 
 TReferenceIndex::TKey TReferenceIndex::KeyOf(const TNameOccurrence& occurrence)
 {
-    const int kind = occurrence.role == TRole::CodeName ? kCodeNameKey
-                     : occurrence.role == TRole::Local  ? kLocalKey
-                                                        : int(occurrence.kind);
+    const int kind = occurrence.role == TRole::CodeName     ? kCodeNameKey
+                     : occurrence.role == TRole::Local      ? kLocalKey
+                     : occurrence.role == TRole::Definition ? kDefinitionKey + int(occurrence.kind)
+                                                            : int(occurrence.kind);
     return {kind, occurrence.name.toLower()};
 }
 
@@ -79,27 +89,32 @@ QStringList TReferenceIndex::Files() const
 
 void TReferenceIndex::Forget(TLine& line)
 {
-    for (const TNameOccurrence& occurrence : line.names) {
-        const auto it = FByName.find(KeyOf(occurrence));
+    for (size_t i = 0; i < line.names.size(); ++i) {
+        const auto it = FByName.find(KeyOf(line.names[i]));
         if (it == FByName.end())
             continue;
-        std::vector<TLine*>& lines = it.value();
-        const auto at = std::find(lines.begin(), lines.end(), &line);
-        if (at != lines.end()) {
-            *at = lines.back();
-            lines.pop_back();
-        }
-        if (lines.empty())
+        // The last of the list takes the place of the one that goes.
+        std::vector<TSlot>& list = it.value();
+        const size_t at = size_t(line.slots[i]);
+        list[at] = list.back();
+        list[at].line->slots[size_t(list[at].name)] = int(at);
+        list.pop_back();
+        if (list.empty())
             FByName.erase(it);
     }
     line.names.clear();
+    line.slots.clear();
     line.read = false;
 }
 
 void TReferenceIndex::Remember(TLine& line)
 {
-    for (const TNameOccurrence& occurrence : line.names)
-        FByName[KeyOf(occurrence)].push_back(&line);
+    line.slots.resize(line.names.size());
+    for (size_t i = 0; i < line.names.size(); ++i) {
+        std::vector<TSlot>& list = FByName[KeyOf(line.names[i])];
+        line.slots[i] = int(list.size());
+        list.push_back({&line, int(i)});
+    }
 }
 
 void TReferenceIndex::Reset(const QString& name, int count)
@@ -109,6 +124,7 @@ void TReferenceIndex::Reset(const QString& name, int count)
         FFiles.push_back(std::make_unique<TFile>());
         file = FFiles.back().get();
         file->name = name;
+        file->order = int(FFiles.size()) - 1;
     }
     for (auto& line : file->lines)
         Forget(*line);
@@ -131,6 +147,8 @@ void TReferenceIndex::RemoveFile(const QString& name)
         for (auto& line : (*it)->lines)
             Forget(*line);
         FFiles.erase(it);
+        for (size_t i = 0; i < FFiles.size(); ++i)
+            FFiles[i]->order = int(i);
         return;
     }
 }
@@ -152,7 +170,7 @@ void TReferenceIndex::LinesChanged(const QString& name, int first, int removed, 
         file->lines[size_t(i)]->index = i;
     }
     if (removed != added)
-        file->Renumber(first + std::max(0, added));
+        file->Moved(first + std::max(0, added));
 }
 
 void TReferenceIndex::ReadFile(TFile& file, const LineSource& source)
@@ -163,10 +181,14 @@ void TReferenceIndex::ReadFile(TFile& file, const LineSource& source)
     TScanState state = file.dirtyFirst > 0 ? file.lines[size_t(file.dirtyFirst - 1)]->end : file.start;
     for (int i = file.dirtyFirst; i < count; ++i) {
         TLine& line = *file.lines[size_t(i)];
-        // Past the changed lines, a line that starts as it did before ends as it did before, and
-        // so do all after it.
-        if (i > file.dirtyLast && line.read && line.start == state)
-            break;
+        // A line read before that starts as it did before ends as it did before: between the
+        // changed lines it is passed over, past them so are all after it.
+        if (line.read && line.start == state) {
+            if (i > file.dirtyLast)
+                break;
+            state = line.end;
+            continue;
+        }
         Forget(line);
         line.start = state;
         ScanReferenceLine(source(i), state, &line, line.names);
@@ -221,39 +243,32 @@ TReference TReferenceIndex::ReferenceOf(const TLine& line, const TNameOccurrence
     return reference;
 }
 
-void TReferenceIndex::Sort(QList<TReference>& references) const
+QList<TReference> TReferenceIndex::Collect(const TKey& key, TNameKind kind,
+                                           const std::function<bool(const TNameOccurrence&)>& wanted) const
 {
-    QHash<QString, int> order;
-    for (size_t i = 0; i < FFiles.size(); ++i)
-        order.insert(FFiles[i]->name, int(i));
-    std::sort(references.begin(), references.end(), [&order](const TReference& a, const TReference& b) {
-        const int fa = order.value(a.file), fb = order.value(b.file);
-        if (fa != fb)
-            return fa < fb;
-        if (a.line != b.line)
-            return a.line < b.line;
-        return a.column < b.column;
+    QList<TReference> found;
+    const auto it = FByName.constFind(key);
+    if (it == FByName.constEnd())
+        return found;
+    Number();
+    std::vector<TSlot> slots = it.value();
+    std::sort(slots.begin(), slots.end(), [](const TSlot& a, const TSlot& b) {
+        if (a.line->file->order != b.line->file->order)
+            return a.line->file->order < b.line->file->order;
+        return a.line->index != b.line->index ? a.line->index < b.line->index : a.name < b.name;
     });
+    found.reserve(qsizetype(slots.size()));
+    for (const TSlot& slot : slots) {
+        const TNameOccurrence& occurrence = slot.line->names[size_t(slot.name)];
+        if (wanted(occurrence))
+            found.append(ReferenceOf(*slot.line, occurrence, kind));
+    }
+    return found;
 }
 
 QList<TReference> TReferenceIndex::Definitions(TNameKind kind, const QString& name) const
 {
-    QList<TReference> found;
-    const TKey key{int(kind), name.toLower()};
-    const auto it = FByName.constFind(key);
-    if (it == FByName.constEnd())
-        return found;
-    QSet<const TLine*> seen;
-    for (const TLine* line : it.value()) {
-        if (seen.contains(line))
-            continue;
-        seen.insert(line);
-        for (const TNameOccurrence& occurrence : line->names)
-            if (occurrence.role == TRole::Definition && occurrence.kind == kind && KeyOf(occurrence) == key)
-                found.append(ReferenceOf(*line, occurrence, kind));
-    }
-    Sort(found);
-    return found;
+    return Collect(TKey{kDefinitionKey + int(kind), name.toLower()}, kind, [](const TNameOccurrence&) { return true; });
 }
 
 std::optional<TReference> TReferenceIndex::Definition(TNameKind kind, const QString& name) const
@@ -264,71 +279,59 @@ std::optional<TReference> TReferenceIndex::Definition(TNameKind kind, const QStr
     return kind == TNameKind::Routine ? all.last() : all.first();
 }
 
-std::optional<TNameKind> TReferenceIndex::Resolve(const TNameOccurrence& occurrence) const
+std::optional<TNameKind> TReferenceIndex::GlobalKind(const QString& lower) const
 {
-    const QString lower = occurrence.name.toLower();
-    if (occurrence.scope) {
-        const auto locals = FByName.constFind(TKey{kLocalKey, lower});
-        if (locals != FByName.constEnd()) {
-            for (const TLine* line : locals.value())
-                for (const TNameOccurrence& local : line->names)
-                    if (local.role == TRole::Local && local.scope == occurrence.scope
-                        && local.name.compare(occurrence.name, Qt::CaseInsensitive) == 0)
-                        return std::nullopt;
-        }
-    }
     for (const TNameKind kind : {TNameKind::Routine, TNameKind::Variable, TNameKind::Constant})
-        if (FByName.contains(TKey{int(kind), lower}) && !Definitions(kind, lower).isEmpty())
+        if (FByName.contains(TKey{kDefinitionKey + int(kind), lower}))
             return kind;
     return std::nullopt;
 }
 
+QSet<const void*> TReferenceIndex::OwnScopes(const QString& lower) const
+{
+    QSet<const void*> scopes;
+    if (const auto locals = FByName.constFind(TKey{kLocalKey, lower}); locals != FByName.constEnd())
+        for (const TSlot& slot : locals.value())
+            scopes.insert(slot.line->names[size_t(slot.name)].scope);
+    return scopes;
+}
+
+std::optional<TNameKind> TReferenceIndex::Resolve(const TNameOccurrence& occurrence) const
+{
+    const QString lower = occurrence.name.toLower();
+    if (occurrence.scope && OwnScopes(lower).contains(occurrence.scope))
+        return std::nullopt;
+    return GlobalKind(lower);
+}
+
 QList<TReference> TReferenceIndex::Uses(TNameKind kind, const QString& name) const
 {
-    QList<TReference> found;
     const QString lower = name.toLower();
-    const TKey key{int(kind), lower};
-    QSet<const TLine*> seen;
-    if (const auto it = FByName.constFind(key); it != FByName.constEnd()) {
-        for (const TLine* line : it.value()) {
-            if (seen.contains(line))
-                continue;
-            seen.insert(line);
-            for (const TNameOccurrence& occurrence : line->names)
-                if (occurrence.role == TRole::Use && occurrence.kind == kind && KeyOf(occurrence) == key)
-                    found.append(ReferenceOf(*line, occurrence, kind));
-        }
+    QList<TReference> found = Collect(TKey{int(kind), lower}, kind, [](const TNameOccurrence&) { return true; });
+    // A [Code] identifier names the global only where its routine has no parameter or local of
+    // that name.
+    if (IsCodeKind(kind) && GlobalKind(lower) == kind) {
+        const QSet<const void*> own = OwnScopes(lower);
+        found += Collect(TKey{kCodeNameKey, lower}, kind,
+                         [&own](const TNameOccurrence& occurrence) { return !own.contains(occurrence.scope); });
+        SortByPlace(found);
     }
-    if (IsCodeKind(kind)) {
-        const auto codeNames = FByName.constFind(TKey{kCodeNameKey, lower});
-        if (codeNames != FByName.constEnd()) {
-            // Which kind the global name is, once; then which routines declare it as their own.
-            std::optional<TNameKind> global;
-            for (const TNameKind k : {TNameKind::Routine, TNameKind::Variable, TNameKind::Constant})
-                if (!global && FByName.contains(TKey{int(k), lower}) && !Definitions(k, lower).isEmpty())
-                    global = k;
-            if (global == kind) {
-                QSet<const void*> ownScopes;
-                if (const auto locals = FByName.constFind(TKey{kLocalKey, lower}); locals != FByName.constEnd())
-                    for (const TLine* line : locals.value())
-                        for (const TNameOccurrence& local : line->names)
-                            if (local.role == TRole::Local && local.name.compare(name, Qt::CaseInsensitive) == 0)
-                                ownScopes.insert(local.scope);
-                seen.clear();
-                for (const TLine* line : codeNames.value()) {
-                    if (seen.contains(line))
-                        continue;
-                    seen.insert(line);
-                    for (const TNameOccurrence& occurrence : line->names)
-                        if (occurrence.role == TRole::CodeName && !ownScopes.contains(occurrence.scope)
-                            && occurrence.name.compare(name, Qt::CaseInsensitive) == 0)
-                            found.append(ReferenceOf(*line, occurrence, kind));
-                }
-            }
-        }
-    }
-    Sort(found);
     return found;
+}
+
+void TReferenceIndex::SortByPlace(QList<TReference>& references) const
+{
+    std::stable_sort(references.begin(), references.end(), [this](const TReference& a, const TReference& b) {
+        if (a.file != b.file)
+            return FileOf(a.file)->order < FileOf(b.file)->order;
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+}
+
+void TReferenceIndex::Number() const
+{
+    for (const auto& file : FFiles)
+        file->Number();
 }
 
 std::optional<TReference> TReferenceIndex::NameAt(const QString& name, int line, int column) const
@@ -336,6 +339,7 @@ std::optional<TReference> TReferenceIndex::NameAt(const QString& name, int line,
     const TFile* file = FileOf(name);
     if (!file || line < 0 || line >= file->Count())
         return std::nullopt;
+    file->Number();
     const TLine& facts = *file->lines[size_t(line)];
     for (const TNameOccurrence& occurrence : facts.names) {
         if (column < occurrence.column || column > occurrence.column + occurrence.length)
@@ -357,9 +361,10 @@ QStringList TReferenceIndex::Names(TNameKind kind) const
 {
     QStringList names;
     for (auto it = FByName.constBegin(); it != FByName.constEnd(); ++it)
-        if (it.key().first == int(kind))
+        if (it.key().first == int(kind) || it.key().first == kDefinitionKey + int(kind))
             names.append(it.key().second);
     names.sort();
+    names.removeDuplicates();
     return names;
 }
 
@@ -368,7 +373,7 @@ QList<TIncludeSite> TReferenceIndex::Includes() const
     QList<TReference> uses;
     for (const QString& name : Names(TNameKind::Include))
         uses += Uses(TNameKind::Include, name);
-    Sort(uses);
+    SortByPlace(uses);
     QList<TIncludeSite> sites;
     for (const TReference& use : std::as_const(uses))
         sites.append({use.file, use.line, use.column, use.name});

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -89,11 +90,25 @@ private:
     void Forget(TLine& line);
     void Remember(TLine& line);
     TReference ReferenceOf(const TLine& line, const TNameOccurrence& occurrence, TNameKind kind) const;
+    // The occurrences under the key that the filter wants, in file and text order.
+    QList<TReference> Collect(const TKey& key, TNameKind kind,
+                              const std::function<bool(const TNameOccurrence&)>& wanted) const;
     // The [Code] name as it resolves where it stands: Routine, Variable or Constant, or none.
     std::optional<TNameKind> Resolve(const TNameOccurrence& occurrence) const;
-    void Sort(QList<TReference>& references) const;
+    // What a [Code] name (lower case) is declared as globally, and the routines that declare it
+    // as a parameter or local of their own.
+    std::optional<TNameKind> GlobalKind(const QString& lower) const;
+    QSet<const void*> OwnScopes(const QString& lower) const;
+    void SortByPlace(QList<TReference>& references) const;
+    // Gives the lines that moved their numbers again.
+    void Number() const;
     void ReadFile(TFile& file, const LineSource& line);
 
+    // One name of one line: the line and the name's index in it.
+    struct TSlot {
+        TLine* line;
+        int name;
+    };
     std::vector<std::unique_ptr<TFile>> FFiles;
-    QHash<TKey, std::vector<TLine*>> FByName; // every line holding the name, once per occurrence
+    QHash<TKey, std::vector<TSlot>> FByName; // every place of each name
 };

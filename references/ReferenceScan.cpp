@@ -247,7 +247,9 @@ void TLineScan::KeyValue(bool customMessages, bool constants)
 // The custom messages and [Code] functions a value's constants name.
 void TLineScan::ValueConstants(const QString& value, int start)
 {
-    if (!value.contains(QLatin1Char('{')))
+    // Most values hold no constant, or only folders ("{app}").
+    if (!value.contains(QLatin1String("{cm:"), Qt::CaseInsensitive)
+        && !value.contains(QLatin1String("{code:"), Qt::CaseInsensitive))
         return;
     for (const TConstantUse& use : ScanConstants(value)) {
         const QString kind = use.name.toLower();
@@ -275,14 +277,16 @@ void TLineScan::Entry()
         // A quoted value with "" in it is not where its text stands: its names are not placed.
         if (parameter.quoted && parameter.value.contains(QLatin1Char('"')))
             continue;
-        const QString name = parameter.name.toLower();
+        const auto is = [&parameter](QLatin1String name) {
+            return parameter.name.compare(name, Qt::CaseInsensitive) == 0;
+        };
         const int at = parameter.valueStart;
         const auto names = [&](TNameKind kind, const QList<QPair<QString, int>>& list) {
             for (const auto& [word, offset] : list)
                 if (!word.contains(QLatin1Char('{')))
                     Add(kind, TRole::Use, at + offset, word);
         };
-        if (name == QLatin1String("name")) {
+        if (is(QLatin1String("name"))) {
             const TNameKind kind = section == TSection::Components ? TNameKind::Component
                                    : section == TSection::Tasks    ? TNameKind::Task
                                    : section == TSection::Types    ? TNameKind::Type
@@ -294,16 +298,15 @@ void TLineScan::Entry()
                 continue;
             }
         }
-        if (name == QLatin1String("components"))
+        if (is(QLatin1String("components")))
             names(TNameKind::Component, ExpressionNames(parameter.value));
-        else if (name == QLatin1String("tasks"))
+        else if (is(QLatin1String("tasks")))
             names(TNameKind::Task, ExpressionNames(parameter.value));
-        else if (name == QLatin1String("languages"))
+        else if (is(QLatin1String("languages")))
             names(TNameKind::Language, ExpressionNames(parameter.value));
-        else if (name == QLatin1String("types") && section == TSection::Components)
+        else if (is(QLatin1String("types")) && section == TSection::Components)
             names(TNameKind::Type, ExpressionNames(parameter.value));
-        else if (name == QLatin1String("check") || name == QLatin1String("beforeinstall")
-                 || name == QLatin1String("afterinstall"))
+        else if (is(QLatin1String("check")) || is(QLatin1String("beforeinstall")) || is(QLatin1String("afterinstall")))
             names(TNameKind::Routine, CalledRoutines(parameter.value));
         else
             ValueConstants(parameter.value, at);
