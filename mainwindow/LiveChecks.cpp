@@ -2,9 +2,13 @@
 
 #include "catalogue/LanguageCatalogue.h"
 #include "checks/ScriptChecker.h"
+#include "compile/BackgroundCheck.h"
+#include "compile/CompilerCheck.h"
+#include "compile/CompilerHost.h"
 #include "mainwindow/EditorAssist.h"
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
+#include "platform/InnoSetupLocations.h"
 #include "widgets/Scintilla.h"
 
 #include <QCoreApplication>
@@ -62,23 +66,36 @@ void MarkLine(QsciScintilla* editor, int line, const QString& text, const TProbl
 } // namespace
 
 TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalogue, std::function<QString()> compilerDir,
-                         QsciScintilla* scriptEditor, QsciScintilla* codeEditor, QObject* parent)
+                         std::function<bool()> compilerCheck, QsciScintilla* scriptEditor, QsciScintilla* codeEditor,
+                         QObject* parent)
     : QObject(parent)
     , FSession(session)
     , FCatalogue(catalogue)
     , FCompilerDir(std::move(compilerDir))
+    , FCompilerCheckOn(std::move(compilerCheck))
     , FScriptEditor(scriptEditor)
     , FCodeEditor(codeEditor)
     , FPause(new QTimer(this))
+    , FCompilerPause(new QTimer(this))
+    , FCompiler(new TBackgroundCheck(this))
 {
     FPause->setSingleShot(true);
     connect(FPause, &QTimer::timeout, this, &TLiveChecks::Start);
+    FCompilerPause->setSingleShot(true);
+    connect(FCompilerPause, &QTimer::timeout, this, &TLiveChecks::StartCompiler);
+    connect(FCompiler, &TBackgroundCheck::Finished, this,
+            [this](quint64, const TProblemList& problems, const QString& failure) { CompilerFinished(problems, failure); });
     for (QsciScintilla* editor : {scriptEditor, codeEditor})
         PrepareIndicators(editor);
     connect(&session.Document(), &TInnoScript::OnChange, this, [this] { CheckSoon(); });
-    connect(&session, &TScriptSession::Opened, this, [this] { CheckSoon(0); });
-    connect(&session, &TScriptSession::Reloaded, this, [this] { CheckSoon(0); });
-    connect(&session, &TScriptSession::Saved, this, [this] { CheckSoon(0); });
+    connect(&session.Document(), &TInnoScript::OnContentsChange, this, &TLiveChecks::TextChanged);
+    const auto everything = [this] {
+        CheckSoon(0);
+        CompilerCheckSoon(0);
+    };
+    connect(&session, &TScriptSession::Opened, this, everything);
+    connect(&session, &TScriptSession::Reloaded, this, everything);
+    connect(&session, &TScriptSession::Saved, this, everything);
     connect(&catalogue, &TCatalogueHolder::Loaded, this, [this] { CheckSoon(0); });
 }
 
@@ -92,6 +109,78 @@ TLiveChecks::~TLiveChecks()
 void TLiveChecks::CheckSoon(int pause)
 {
     FPause->start(pause);
+}
+
+void TLiveChecks::CompilerCheckSoon(int pause)
+{
+    FCompilerPause->start(pause);
+}
+
+void TLiveChecks::SetCompilerHostCommand(const QStringList& command)
+{
+    FHostCommand = command;
+}
+
+void TLiveChecks::TextChanged(int first, int removed, int added)
+{
+    // Typing stops the compiler's check of the older text; the next one starts after the pause.
+    FCompiler->Cancel();
+    CompilerCheckSoon();
+    // The compiler's problems follow their lines until it checks again (the editors' squiggles
+    // move with the text by themselves); those of the changed lines are gone.
+    const QString script = QFileInfo(FSession.Document().Filename()).absoluteFilePath();
+    TProblemList kept;
+    for (TProblem problem : std::as_const(FCompilerProblems)) {
+        if (problem.line > first && QFileInfo(problem.file).absoluteFilePath() == script) {
+            if (problem.line <= first + removed)
+                continue;
+            problem.line += added - removed;
+        }
+        kept.append(problem);
+    }
+    FCompilerProblems = kept;
+}
+
+void TLiveChecks::StartCompiler()
+{
+    const bool hadSome = !FCompilerProblems.isEmpty() || !FCompilerNote.isEmpty();
+    const TInnoScript& document = FSession.Document();
+    const QString compilerDir = FCompilerDir();
+    const QStringList host = FHostCommand.isEmpty() ? DefaultCompilerHostCommand() : FHostCommand;
+    // Turned off, a script never saved (relative paths start nowhere), or nothing to check with
+    // (a missing compiler is told by the window once, not with every keystroke).
+    if (!FCompilerCheckOn() || document.Filename().isEmpty() || !platform::HoldsCompiler(compilerDir)
+        || !QFileInfo(host.value(0)).isFile()) {
+        FCompiler->Cancel();
+        FCompilerProblems.clear();
+        FCompilerNote.clear();
+        if (hadSome)
+            Publish();
+        return;
+    }
+    FCompiler->SetCompilerDir(compilerDir);
+    FCompiler->SetHostCommand(host);
+    FCompilerRevision = document.TextRevision();
+    FCompiler->Start(document.Script().toStringList(), QFileInfo(document.Filename()).absoluteFilePath());
+}
+
+void TLiveChecks::CompilerFinished(const TProblemList& problems, const QString& failure)
+{
+    if (FCompilerRevision != FSession.Document().TextRevision())
+        return; // the text moved on; its own check follows the pause
+    FCompilerProblems = problems;
+    FCompilerNote = failure.isEmpty() ? QString() : QStringLiteral("The compiler could not check the script: ") + failure;
+    Publish();
+}
+
+void TLiveChecks::Publish()
+{
+    FProblems = FLocal;
+    MergeCompilerProblems(FProblems, FCompilerProblems);
+    Mark();
+    QStringList notes{FLocalNote, FCompilerNote};
+    notes.removeAll(QString());
+    Q_EMIT Checked(FProblems, notes.join(QLatin1Char('\n')));
 }
 
 void TLiveChecks::Start()
@@ -137,9 +226,9 @@ void TLiveChecks::Finished(quint64 revision, const TProblemList& problems, const
         if (revision != FSession.Document().TextRevision())
             return;
     }
-    FProblems = problems;
-    Mark();
-    Q_EMIT Checked(problems, note);
+    FLocal = problems;
+    FLocalNote = note;
+    Publish();
 }
 
 void TLiveChecks::Mark()

@@ -9,27 +9,38 @@
 class QThread;
 class QTimer;
 class QsciScintilla;
+class TBackgroundCheck;
 class TCatalogueHolder;
 class TScriptSession;
 
-// The local checks while the user types: after a pause in typing (and when a script is opened or
-// saved) the script is checked in the background with the catalogue of the compiler in use; a
-// newer text makes an older result go unused. The problems are told by Checked and marked with
-// squiggles in the script editor and, on the lines they show, in the [Code] editor.
+// The checks while the user types: after a pause in typing (and when a script is opened or saved)
+// the script is checked in the background with the catalogue of the compiler in use; a newer text
+// makes an older result go unused. Unless the preference turns it off, the real compiler checks
+// the saved script's text too, after a longer pause and on save (TBackgroundCheck); typing stops
+// that check. The problems of both are told by Checked and marked with squiggles in the script
+// editor and, on the lines they show, in the [Code] editor.
 class TLiveChecks final : public QObject {
     Q_OBJECT
 public:
-    // compilerDir: the compiler folder of the preferences, for "compiler:" paths.
+    // compilerDir: the compiler folder of the preferences, for "compiler:" paths and the compiler's
+    // check; compilerCheck: whether the compiler checks while the user types.
     TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalogue, std::function<QString()> compilerDir,
-                QsciScintilla* scriptEditor, QsciScintilla* codeEditor, QObject* parent);
+                std::function<bool()> compilerCheck, QsciScintilla* scriptEditor, QsciScintilla* codeEditor, QObject* parent);
     // Waits for a check under way.
     ~TLiveChecks() override;
 
     // Checks after the pause; now, when the pause is 0.
     void CheckSoon(int pause = kPause);
+    // The compiler's check after its pause; now, when the pause is 0.
+    void CompilerCheckSoon(int pause = kCompilerPause);
     const TProblemList& Problems() const { return FProblems; }
+    // The compiler's check, kept between texts (its host stays loaded).
+    TBackgroundCheck& CompilerCheck() const { return *FCompiler; }
+    // The compiler host to start (for tests); by default the one beside Corvane.
+    void SetCompilerHostCommand(const QStringList& command);
 
     static constexpr int kPause = 800;
+    static constexpr int kCompilerPause = 1000;
 
 Q_SIGNALS:
     // note: what the problems cannot tell (only the built-in checks ran, and why).
@@ -38,15 +49,29 @@ Q_SIGNALS:
 private:
     void Start();
     void Finished(quint64 revision, const TProblemList& problems, const QString& note);
+    void StartCompiler();
+    void CompilerFinished(const TProblemList& problems, const QString& failure);
+    void TextChanged(int first, int removed, int added);
+    // The local problems with the compiler's that they do not already tell.
+    void Publish();
     void Mark();
 
     TScriptSession& FSession;
     const TCatalogueHolder& FCatalogue;
     std::function<QString()> FCompilerDir;
+    std::function<bool()> FCompilerCheckOn;
     QsciScintilla* FScriptEditor;
     QsciScintilla* FCodeEditor;
     QTimer* FPause;
+    QTimer* FCompilerPause;
     QThread* FRunning = nullptr;
     bool FPending = false; // the text changed while a check ran
+    TBackgroundCheck* FCompiler;
+    QStringList FHostCommand;
+    quint64 FCompilerRevision = 0; // the text the compiler's check under way was given
+    TProblemList FLocal;
+    QString FLocalNote;
+    TProblemList FCompilerProblems;
+    QString FCompilerNote;
     TProblemList FProblems;
 };

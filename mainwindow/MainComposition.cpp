@@ -496,8 +496,9 @@ void TfrmMain::ConnectSession()
     });
     connect(FTabs, &TFileTabs::IncludeEdited, this, editorChanged);
     connect(FTabs, &TFileTabs::CaretMoved, this, [this] { UpdateStatusBar(); });
-    // The local checks follow the text; their problems go to the pane and the status bar.
-    auto* checks = new TLiveChecks(session, *FCatalogue, [this] { return FPreferences->CompilerDir(); }, SynEditInno,
+    // The checks follow the text; their problems go to the pane and the status bar.
+    auto* checks = new TLiveChecks(session, *FCatalogue, [this] { return FPreferences->CompilerDir(); },
+                                   [this] { return !FCompileMode && FPreferences->CompilerCheck(); }, SynEditInno,
                                    SynEditPascal, this);
     connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& problems, const QString& note) {
         findChild<TProblemsPane*>()->SetProblems(problems, note);

@@ -34,7 +34,7 @@ TProblemsPane::TProblemsPane(std::function<void(const QString&, int, int)> open,
     FRows->setUniformRowHeights(true);
     FRows->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Message")});
     FRows->header()->setStretchLastSection(true);
-    FRows->setColumnWidth(Severity, 80);
+    FRows->setColumnWidth(Severity, 120);
     FRows->setColumnWidth(File, 160);
     FRows->setColumnWidth(Line, 60);
     layout->addWidget(FRows);
@@ -66,10 +66,12 @@ void TProblemsPane::SetProblems(const TProblemList& problems, const QString& not
     for (const TProblem& problem : sorted) {
         auto* item = new QTreeWidgetItem;
         item->setIcon(Severity, problem.IsError() ? error : warning);
-        item->setText(Severity, problem.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning"));
+        // The compiler's own verdict is told apart from what the local checks found.
+        const QString severity = problem.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning");
+        item->setText(Severity, problem.fromCompiler ? severity + QStringLiteral(" (compiler)") : severity);
         item->setText(File, QFileInfo(problem.file).fileName());
         item->setToolTip(File, problem.file);
-        item->setText(Line, QString::number(problem.line));
+        item->setText(Line, problem.line > 0 ? QString::number(problem.line) : QString());
         item->setText(Message, problem.message);
         item->setToolTip(Message, problem.message);
         item->setData(0, kPlaceRole, QVariantList{problem.file, problem.line, std::max(1, problem.column)});

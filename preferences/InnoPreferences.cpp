@@ -94,6 +94,7 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FProxyUsername = ini.Value(kProxy, QStringLiteral("username"));
     FUpdateServer = ini.Value(kProxy, QStringLiteral("update_server"));
     FInProcessSync = ini.ReadBool(kSettings, QStringLiteral("in_process_sync"), true);
+    FCompilerCheck = ini.ReadBool(kSettings, QStringLiteral("compiler_check"), true);
     FTheme = ini.Value(kView, QStringLiteral("theme"), QStringLiteral("System"));
     FFolding = ini.ReadBool(kView, QStringLiteral("folding"), true);
     FWordWrap = ini.ReadBool(kView, QStringLiteral("word_wrap"), false);
@@ -147,6 +148,8 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     // Written only when set in the file or turned off, like the update server.
     if (!FInProcessSync || ini.HasKey(kSettings, QStringLiteral("in_process_sync")))
         ini.WriteBool(kSettings, QStringLiteral("in_process_sync"), FInProcessSync);
+    if (!FCompilerCheck || ini.HasKey(kSettings, QStringLiteral("compiler_check")))
+        ini.WriteBool(kSettings, QStringLiteral("compiler_check"), FCompilerCheck);
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);

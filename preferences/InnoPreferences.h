@@ -92,6 +92,10 @@ public:
     // under Wine ("in_process_sync" in the settings section, on unless "0"). Only the file sets it.
     bool InProcessSync() const { return FInProcessSync; }
     void SetInProcessSync(bool v) { FInProcessSync = v; }
+    // Whether the real compiler checks the script in the background while the user types
+    // ("compiler_check" in the settings section, on unless "0").
+    bool CompilerCheck() const { return FCompilerCheck; }
+    void SetCompilerCheck(bool v) { FCompilerCheck = v; }
     // The look of the window: "Light", "Dark" or "System" (the desktop's), in the view section.
     QString Theme() const { return FTheme; }
     void SetTheme(const QString& v) { FTheme = v; }
@@ -138,6 +142,7 @@ private:
     QString FProxyPassword;
     QString FUpdateServer;
     bool FInProcessSync = true;
+    bool FCompilerCheck = true;
     QString FTheme = QStringLiteral("System");
     bool FFolding = true;
     bool FWordWrap = false;

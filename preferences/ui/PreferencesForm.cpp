@@ -214,6 +214,7 @@ void TfrmPreferences::ShowValues()
         RadioButton2->setChecked(!p->OpenLastProject());
         SelectComboItem(edtScriptSection, p->StartupSection());
         edtListViewFontSize->setValue(p->ListViewFontSize());
+        cbCompilerCheck->setChecked(p->CompilerCheck());
         edtInnoActive->SetCode(p->InnoColorActive());
         edtInnoBackground->SetCode(p->InnoColorBackground());
         SelectComboItem(cbTabPosition, p->TabPosition());
@@ -469,6 +470,7 @@ void TfrmPreferences::ApplyControls(TInnoPreferences& p) const
         p.SetFontName(edtFontName->currentFont().family());
     p.SetFontSize(edtFontSize->value());
     p.SetListViewFontSize(edtListViewFontSize->value());
+    p.SetCompilerCheck(cbCompilerCheck->isChecked());
     p.SetOpenLastProject(RadioButton1->isChecked());
     p.SetStartupSection(edtScriptSection->currentText());
     p.SetTabIndent(edtTab->value());

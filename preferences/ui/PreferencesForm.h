@@ -67,6 +67,7 @@ public:
     QRadioButton* RadioButton2;
     QComboBox* edtScriptSection;
     QSpinBox* edtListViewFontSize;
+    QCheckBox* cbCompilerCheck;
     // Editor Settings
     TColorCodeButton* edtInnoActive;
     TColorCodeButton* edtInnoBackground;

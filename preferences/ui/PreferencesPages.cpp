@@ -147,6 +147,10 @@ QWidget* TfrmPreferences::BuildGeneralPage()
     edtScriptSection = named(new QComboBox, "edtScriptSection");
     edtScriptSection->addItems(StartupSectionCaptions());
     edtListViewFontSize = numberBox("edtListViewFontSize");
+    cbCompilerCheck = named(new QCheckBox(QStringLiteral("Check with the compiler while typing")), "cbCompilerCheck");
+    cbCompilerCheck->setToolTip(QStringLiteral("After a pause in typing and on save, the compiler checks the script "
+                                               "in the background (writing nothing); its errors and warnings join the "
+                                               "Problems pane"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Compiler directory:"), dirRow);
@@ -154,6 +158,7 @@ QWidget* TfrmPreferences::BuildGeneralPage()
     form->addRow(RadioButton2);
     form->addRow(QStringLiteral("Startup section:"), edtScriptSection);
     form->addRow(QStringLiteral("List view font size:"), edtListViewFontSize);
+    form->addRow(cbCompilerCheck);
     auto* group = new QGroupBox(QStringLiteral("General"));
     group->setLayout(form);
     auto* layout = new QVBoxLayout;

@@ -1,9 +1,13 @@
 // The compiler's check in the background: a newer text stops the older check, a crash or a hang of
 // the compiler becomes one problem, and the user's Abort of a compile leaves a check alone (with
 // the fake host); under Wine with the real compiler, errors and warnings in the script and its
-// include files come back with host paths, lines and columns, and nothing is written.
+// include files come back with host paths, lines and columns (an error where the compile window's
+// Find Error goes), and nothing is written.
+#include "CompileRun.h"
+
 #include "compile/BackgroundCheck.h"
 #include "compile/CompileAbort.h"
+#include "compile/CompileLog.h"
 #include "tests/Prerequisite.h"
 
 #include <QDir>
@@ -243,6 +247,21 @@ private Q_SLOTS:
         QVERIFY2(problem.IsError() == error && problem.line == line && problem.column == column, qPrintable(Describe(result.problems)));
         QCOMPARE(problem.file, inInclude ? includeFile : scriptFile);
         QCOMPARE(problem.message, message);
+
+        // The compile window's Find Error goes where the Problems pane does.
+        if (error) {
+            TCompileSetup setup;
+            setup.hostCommand = {QStringLiteral(CORVANE_REAL_HOST)};
+            setup.compilerDir = QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
+            const TCompileRun run = CompileFile(scriptFile, setup);
+            TCompileLog log;
+            for (const QString& text : run.messages)
+                log.HandleProgress(text, -1, -1);
+            QVERIFY(log.ErrorFound());
+            QCOMPARE(log.ErrorFile().isEmpty() ? scriptFile : log.ErrorFile(), problem.file);
+            QCOMPARE(log.ErrorLine(), problem.line);
+            QCOMPARE(std::max(1, log.ErrorColumn()), problem.column);
+        }
     }
 
     // Output off: not a setup program, not an "Output" folder beside the script, nothing in the

@@ -31,6 +31,7 @@ QVariant valueOf(const TInnoPreferences& p, const QString& name)
         {"ProxyPort", [](const TInnoPreferences& p) { return QVariant(p.ProxyPort()); }},
         {"UpdateServer", [](const TInnoPreferences& p) { return QVariant(p.UpdateServer()); }},
         {"InProcessSync", [](const TInnoPreferences& p) { return QVariant(p.InProcessSync()); }},
+        {"CompilerCheck", [](const TInnoPreferences& p) { return QVariant(p.CompilerCheck()); }},
     };
     return getters.value(name)(p);
 }
@@ -73,6 +74,9 @@ private Q_SLOTS:
         QTest::newRow("in-process events on by default") << QByteArray("") << "InProcessSync" << QVariant(true);
         QTest::newRow("in-process events turned off")
             << QByteArray("[settings]\nin_process_sync=0") << "InProcessSync" << QVariant(false);
+        QTest::newRow("compiler's check on by default") << QByteArray("") << "CompilerCheck" << QVariant(true);
+        QTest::newRow("compiler's check turned off")
+            << QByteArray("[settings]\ncompiler_check=0") << "CompilerCheck" << QVariant(false);
         QTest::newRow("blank and one-space recent entries are dropped")
             << QByteArray("[settings]\nrecent_files=a.iss,,\" \",b.iss") << "RecentFiles"
             << QVariant(QStringList{"a.iss", "b.iss"});
@@ -228,6 +232,26 @@ private Q_SLOTS:
             "background=-16777211\n"
             "active_line=16049113\n"
             "\n"));
+    }
+
+    // Turned off, the compiler's check stays off after a restart; on, it writes nothing new.
+    void compilerCheckOffSurvivesARestart()
+    {
+        const QString path = FDir.filePath(QStringLiteral("check.ini"));
+        TInnoPreferences prefs;
+        prefs.SetCompilerCheck(false);
+        prefs.SavePreferences(path);
+        TInnoPreferences again;
+        again.LoadPreferences(path);
+        QCOMPARE(again.CompilerCheck(), false);
+        again.SetCompilerCheck(true);
+        again.SavePreferences(path);
+        TInnoPreferences third;
+        third.LoadPreferences(path);
+        QCOMPARE(third.CompilerCheck(), true);
+        QVERIFY(!ReadTestFile(FDir.filePath(QStringLiteral("fresh.ini"))).contains(QLatin1String("compiler_check")));
+        TInnoPreferences().SavePreferences(FDir.filePath(QStringLiteral("fresh.ini")));
+        QVERIFY(!ReadTestFile(FDir.filePath(QStringLiteral("fresh.ini"))).contains(QLatin1String("compiler_check")));
     }
 
     void recentFiles()

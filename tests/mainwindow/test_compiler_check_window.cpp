@@ -1,0 +1,124 @@
+// The real compiler's check in the window, under Wine: after a pause and on save its problems join
+// the Problems pane (marked as the compiler's) and the editor's squiggles; typing stops a check
+// under way; the preference turns it off.
+#include "WindowFixture.h"
+#include "compile/BackgroundCheck.h"
+#include "mainwindow/LiveChecks.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ProblemsPane.h"
+#include "model/ScriptSession.h"
+#include "tests/Prerequisite.h"
+#include "widgets/Scintilla.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace fixture;
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+const QByteArray Script = "[Setup]\r\nAppName=Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\Test\r\n\r\n"
+                          "[Code]\r\nfunction Baz: Boolean;\r\nbegin\r\n  Result := Bar;\r\nend;\r\n";
+
+// Waits for the checks to tell problems that hold (or no longer hold) one of the compiler's.
+bool WaitForCompilerProblems(TLiveChecks* checks, bool wanted)
+{
+    const auto holds = [checks] {
+        const TProblemList& problems = checks->Problems();
+        return std::any_of(problems.begin(), problems.end(), [](const TProblem& p) { return p.fromCompiler; });
+    };
+    QSignalSpy checked(checks, &TLiveChecks::Checked);
+    for (int i = 0; i < 120 && holds() != wanted; ++i)
+        checked.wait(1000);
+    return holds() == wanted;
+}
+
+} // namespace
+
+class TestCompilerCheckWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir FTemp;
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        ClearDataFolder();
+        const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
+        if (prefix.isEmpty() || QByteArray(CORVANE_REAL_HOST).isEmpty())
+            CORVANE_MISSING_PREREQUISITE("the compiler host or CORVANE_TEST_WINEPREFIX is missing; scripts/test sets both");
+        qputenv("WINEPREFIX", prefix);
+    }
+
+    void compilerProblemsJoinThePaneAndTheSquiggles()
+    {
+        const QString file = FTemp.filePath(QStringLiteral("checked.iss"));
+        QVERIFY(WriteFile(file, Script));
+        auto window = StartWindow({file});
+        auto* checks = window->findChild<TLiveChecks*>();
+        auto* pane = window->findChild<TProblemsPane*>();
+        QVERIFY(checks && pane);
+        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
+        checks->CompilerCheckSoon(0);
+        QVERIFY(WaitForCompilerProblems(checks, true));
+
+        const QTreeWidgetItem* row = pane->findChild<QTreeWidget*>()->topLevelItem(0);
+        QVERIFY(row);
+        QCOMPARE(row->text(0), QStringLiteral("Error (compiler)"));
+        QCOMPARE(row->text(2), QStringLiteral("9"));
+        QCOMPARE(row->text(3), QStringLiteral("Unknown identifier 'Bar'"));
+        QsciScintilla* editor = window->SynEditInno;
+        const long bar = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 8UL) + 12;
+        QVERIFY(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar)) != 0);
+        QVERIFY(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar - 12)) == 0);
+
+        // Typing stops a check under way: the compiler hears it at its next report.
+        checks->CompilerCheckSoon(0);
+        QTRY_VERIFY(checks->CompilerCheck().Busy());
+        editor->setFocus();
+        editor->setCursorPosition(8, 14);
+        QTest::keyClicks(editor, QStringLiteral("Ok"));
+        QTRY_VERIFY_WITH_TIMEOUT(!checks->CompilerCheck().Busy(), 800);
+
+        // Mended and saved, the compiler has nothing more to say.
+        editor->setCursorPosition(8, 12);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, QStringLiteral("True"));
+        QVERIFY(window->Session().Save());
+        QVERIFY(WaitForCompilerProblems(checks, false));
+        QCOMPARE(pane->Count(), 0);
+        QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar)), 0L);
+        QCOMPARE(checks->CompilerCheck().HostsStarted(), 1);
+    }
+
+    void preferenceTurnsTheCheckOff()
+    {
+        WriteSettings(QStringLiteral("compiler_check=0\r\n"));
+        const QString file = FTemp.filePath(QStringLiteral("unchecked.iss"));
+        QVERIFY(WriteFile(file, Script));
+        auto window = StartWindow({file});
+        auto* checks = window->findChild<TLiveChecks*>();
+        QVERIFY(checks);
+        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
+        checks->CompilerCheckSoon(0);
+        QSignalSpy checked(checks, &TLiveChecks::Checked);
+        QVERIFY(checked.wait(10000));
+        QTest::qWait(300);
+        QVERIFY(!checks->CompilerCheck().Busy());
+        QCOMPARE(checks->CompilerCheck().HostsStarted(), 0);
+    }
+};
+
+QTEST_MAIN(TestCompilerCheckWindow)
+#include "test_compiler_check_window.moc"
