@@ -458,21 +458,19 @@ TCallTip TScriptAssist::CallTip(const TAssistText& text, int line, int column) c
     const int last = prototype.lastIndexOf(QLatin1Char(')'));
     if (first < 0 || last < first)
         return tip;
-    int index = 0;
     int start = first + 1;
     for (int i = first + 1; i <= last; ++i) {
         const QChar c = prototype.at(i);
         if (c == QLatin1Char(';') || c == QLatin1Char(',') || i == last) {
-            if (index == argument) {
-                tip.highlightStart = start;
-                tip.highlightEnd = i;
-                while (tip.highlightStart < tip.highlightEnd && prototype.at(tip.highlightStart).isSpace())
-                    ++tip.highlightStart;
-                return tip;
-            }
-            ++index;
+            while (start < i && prototype.at(start).isSpace())
+                ++start;
+            tip.parameters.append({start, i});
             start = i + 1;
         }
+    }
+    if (argument >= 0 && argument < tip.parameters.size()) {
+        tip.highlightStart = tip.parameters[argument].first;
+        tip.highlightEnd = tip.parameters[argument].second;
     }
     return tip;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,8 @@ struct TCallTip {
     QString text;
     int highlightStart = -1;
     int highlightEnd = -1;
+    // Where each argument's declaration stands in the text (start, end), in order.
+    QList<QPair<int, int>> parameters;
     bool IsEmpty() const { return text.isEmpty(); }
 };
 

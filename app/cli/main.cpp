@@ -1,6 +1,7 @@
 // corvane-cli: Corvane's headless command line.
 #include "app/cli/CommandLineCheck.h"
 #include "app/cli/CommandLineCompile.h"
+#include "app/cli/CommandLineLsp.h"
 #include "app/cli/CompilerSetup.h"
 #include "compile/CompileAbort.h"
 #include "compile/CompileResult.h"
@@ -64,6 +65,10 @@ int main(int argc, char* argv[])
         "                   script with output turned off (no setup program is made); its error and\n"
         "                   warnings are added. --no-compiler leaves that out. --format text\n"
         "                   (default), gcc (\"file:line:column: error: message\") or json.\n"
+        "  lsp              Serves the Language Server Protocol over standard input and output for\n"
+        "                   editors: completion, hover, signature help, document symbols and the\n"
+        "                   local checks' problems as diagnostics while typing. The README says how\n"
+        "                   to set it up in Kate, VS Code and Neovim.\n"
         "  setup-compiler   Fetches Inno Setup (the npm package innosetup, checked against its known\n"
         "                   digest) with npm into Corvane's data folder, where compiles find it.\n\n"
         "The Inno Setup folder: --compiler-dir, else the one in Corvane's preferences, else Inno\n"
@@ -88,8 +93,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption noCompiler(QStringLiteral("no-compiler"),
                                         QStringLiteral("check: only the local checks, without running the compiler."));
     parser.addOption(noCompiler);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile, check or setup-compiler."),
-                                 QStringLiteral("compile|check|setup-compiler"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile, check, lsp or setup-compiler."),
+                                 QStringLiteral("compile|check|lsp|setup-compiler"));
     parser.addPositionalArgument(QStringLiteral("SCRIPT"), QStringLiteral("The script to compile or check."), QStringLiteral("[SCRIPT]"));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
@@ -123,9 +128,16 @@ int main(int argc, char* argv[])
         check.useCompiler = !parser.isSet(noCompiler);
         return check.Run(args[1]);
     }
+    if (args == QStringList{QStringLiteral("lsp")}) {
+        TCommandLineLsp lsp;
+        const std::unique_ptr<TInnoPreferences> preferences = UserPreferences();
+        lsp.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : preferences->CompilerDir();
+        return lsp.Run();
+    }
     if (args.size() != 2 || args[0] != QLatin1String("compile")) {
         std::fprintf(stderr, "Usage: corvane-cli compile SCRIPT [--compiler-dir DIR]\n"
                              "       corvane-cli check SCRIPT [--format text|gcc|json] [--no-compiler] [--compiler-dir DIR]\n"
+                             "       corvane-cli lsp [--compiler-dir DIR]\n"
                              "       corvane-cli setup-compiler\n"
                              "Try 'corvane-cli --help' for more.\n");
         return TCompileResult::BadInput;

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "checks/Problem.h"
+#include "lsp/JsonRpcFraming.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <map>
+
+class TLanguageCatalogue;
+class TLspDocument;
+struct TLspPosition;
+
+// The Language Server Protocol over the script engine: the documents the client opens, kept from
+// its full and incremental changes; completion, hover and signature help from the assistance;
+// document symbols from the outline; diagnostics from the local checks, published after each
+// change. Widget-free: messages come in through Receive and go out through the send function.
+class TLanguageServer final : public QObject {
+    Q_OBJECT
+public:
+    using Send = std::function<void(const QJsonObject& message)>;
+
+    // compilerDir: the compiler folder the catalogue was read from (for "compiler:" paths).
+    TLanguageServer(const TLanguageCatalogue& catalogue, QString compilerDir, Send send, QObject* parent = nullptr);
+    ~TLanguageServer() override;
+
+    void Receive(const TJsonRpcIncoming& incoming);
+    // The client's input ended without "exit": the code the program ends with.
+    int ExitCodeAtEndOfInput() const { return FShutDown ? 0 : 1; }
+
+Q_SIGNALS:
+    // "exit" came: 0 after a shutdown, 1 without one.
+    void ExitRequested(int code);
+
+private:
+    // A request's failure, answered as an error response.
+    struct TRequestError {
+        int code;
+        QString message;
+    };
+
+    void Request(const QJsonValue& id, const QString& method, const QJsonObject& params);
+    void Notification(const QString& method, const QJsonObject& params);
+    QJsonValue Answer(const QString& method, const QJsonObject& params);
+    void Respond(const QJsonValue& id, const QJsonValue& result);
+    void RespondError(const QJsonValue& id, int code, const QString& message);
+    void Notify(const QString& method, const QJsonObject& params);
+
+    QJsonObject Initialize(const QJsonObject& params);
+    void DidOpen(const QJsonObject& params);
+    void DidChange(const QJsonObject& params);
+    void DidClose(const QJsonObject& params);
+    QJsonValue Completion(const QJsonObject& params);
+    QJsonValue Hover(const QJsonObject& params);
+    QJsonValue SignatureHelp(const QJsonObject& params);
+    QJsonValue DocumentSymbols(const QJsonObject& params);
+
+    // The open document of the request's textDocument.uri; throws TRequestError when none is open.
+    TLspDocument& DocumentOf(const QJsonObject& params) const;
+    static TLspPosition PositionOf(const QJsonValue& position);
+    // Diagnostics are published once the messages read so far are handled, so that a burst of
+    // changes is checked once.
+    void ScheduleDiagnostics(const QString& uri);
+    void PublishDiagnostics();
+    void PublishProblems(const QString& uri, const TProblemList& problems, int version);
+
+    const TLanguageCatalogue& FCatalogue;
+    QString FCompilerDir;
+    Send FSend;
+    bool FInitialized = false;
+    bool FShutDown = false;
+    std::map<QString, std::unique_ptr<TLspDocument>> FDocuments;
+    QSet<QString> FDiagnosticsDue;
+    bool FDiagnosticsScheduled = false;
+    // The include files each document's diagnostics were last published to, so that they are
+    // cleared when their problems go.
+    QHash<QString, QSet<QString>> FPublishedIncludes;
+};

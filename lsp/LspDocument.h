@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/ScriptLines.h"
+#include "outline/ScriptOutline.h"
+
+#include <QList>
+#include <QString>
+
+// A position in a document as the protocol counts it: 0-based line and UTF-16 unit of the line,
+// which is what QString counts too.
+struct TLspPosition {
+    int line = 0;
+    int character = 0;
+};
+
+// One text the client has open: its lines (each keeping its own break), the version the client
+// gave it, and its outline, kept up to date from the changes' line ranges. The server never
+// writes it anywhere.
+class TLspDocument {
+public:
+    TLspDocument(QString uri, const QString& text, int version);
+    TLspDocument(const TLspDocument&) = delete;
+    TLspDocument& operator=(const TLspDocument&) = delete;
+
+    QString Uri() const { return FUri; }
+    // The file the document is (for a file: address), empty for another scheme; the checks name it
+    // and start relative paths from it.
+    QString FileName() const { return FFileName; }
+    int Version() const { return FVersion; }
+    void SetVersion(int version) { FVersion = version; }
+
+    const TScriptLines& Lines() const { return FLines; }
+
+    void SetText(const QString& text);
+    // The text between two positions becomes `text`; positions past a line's end or the text's end
+    // stand at that end. Only the lines the range touches are replaced.
+    void Replace(TLspPosition start, TLspPosition end, const QString& text);
+
+    // The outline of the current text.
+    QList<TOutlineSymbol> Symbols();
+
+private:
+    QString FUri;
+    QString FFileName;
+    int FVersion = 0;
+    TScriptLines FLines;
+    TScriptOutline FOutline;
+};
