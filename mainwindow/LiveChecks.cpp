@@ -6,6 +6,7 @@
 #include "compile/CompilerCheck.h"
 #include "compile/CompilerHost.h"
 #include "mainwindow/EditorAssist.h"
+#include "model/IncludeDocument.h"
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
 #include "platform/InnoSetupLocations.h"
@@ -96,7 +97,15 @@ TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalo
     connect(&session, &TScriptSession::Opened, this, everything);
     connect(&session, &TScriptSession::Reloaded, this, everything);
     connect(&session, &TScriptSession::Saved, this, everything);
+    connect(&session, &TScriptSession::IncludeSaved, this, everything);
+    // The include's tab has its editor by now (the tabs hear of it first).
+    connect(&session, &TScriptSession::IncludeOpened, this, [this] { Mark(); });
     connect(&catalogue, &TCatalogueHolder::Loaded, this, [this] { CheckSoon(0); });
+}
+
+void TLiveChecks::SetIncludeEditors(std::function<QsciScintilla*(const TIncludeDocument*)> editorOf)
+{
+    FIncludeEditor = std::move(editorOf);
 }
 
 TLiveChecks::~TLiveChecks()
@@ -252,5 +261,22 @@ void TLiveChecks::Mark()
         MarkLine(FScriptEditor, line, text, problem);
         if (const auto shown = shownLine.constFind(line); shown != shownLine.constEnd())
             MarkLine(FCodeEditor, shown.value(), text, problem);
+    }
+    if (!FIncludeEditor)
+        return;
+    for (int i = 0; i < FSession.IncludeCount(); ++i) {
+        const TIncludeDocument* include = FSession.Include(i);
+        QsciScintilla* editor = FIncludeEditor(include);
+        if (!editor)
+            continue;
+        PrepareIndicators(editor);
+        ClearIndicators(editor);
+        const QString file = QFileInfo(include->Filename()).absoluteFilePath();
+        const TScriptLines& lines = include->Document().Script();
+        for (const TProblem& problem : std::as_const(FProblems)) {
+            if (!problem.file.isEmpty() && problem.line > 0 && problem.line <= lines.count()
+                && QFileInfo(problem.file).absoluteFilePath() == file)
+                MarkLine(editor, problem.line - 1, lines.at(problem.line - 1), problem);
+        }
     }
 }

@@ -11,6 +11,7 @@ class QTimer;
 class QsciScintilla;
 class TBackgroundCheck;
 class TCatalogueHolder;
+class TIncludeDocument;
 class TScriptSession;
 
 // The checks while the user types: after a pause in typing (and when a script is opened or saved)
@@ -18,7 +19,8 @@ class TScriptSession;
 // makes an older result go unused. Unless the preference turns it off, the real compiler checks
 // the saved script's text too, after a longer pause and on save (TBackgroundCheck); typing stops
 // that check. The problems of both are told by Checked and marked with squiggles in the script
-// editor and, on the lines they show, in the [Code] editor.
+// editor, on the lines they show in the [Code] editor, and in the tabs of the include files they
+// name.
 class TLiveChecks final : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ public:
     const TProblemList& Problems() const { return FProblems; }
     // The compiler's check, kept between texts (its host stays loaded).
     TBackgroundCheck& CompilerCheck() const { return *FCompiler; }
+    // The editor of an include's tab, where the problems naming its file are marked too.
+    void SetIncludeEditors(std::function<QsciScintilla*(const TIncludeDocument*)> editorOf);
     // The compiler host to start (for tests); by default the one beside Corvane.
     void SetCompilerHostCommand(const QStringList& command);
 
@@ -60,6 +64,7 @@ private:
     const TCatalogueHolder& FCatalogue;
     std::function<QString()> FCompilerDir;
     std::function<bool()> FCompilerCheckOn;
+    std::function<QsciScintilla*(const TIncludeDocument*)> FIncludeEditor;
     QsciScintilla* FScriptEditor;
     QsciScintilla* FCodeEditor;
     QTimer* FPause;

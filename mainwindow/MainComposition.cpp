@@ -500,6 +500,7 @@ void TfrmMain::ConnectSession()
     auto* checks = new TLiveChecks(session, *FCatalogue, [this] { return FPreferences->CompilerDir(); },
                                    [this] { return !FCompileMode && FPreferences->CompilerCheck(); }, SynEditInno,
                                    SynEditPascal, this);
+    checks->SetIncludeEditors([this](const TIncludeDocument* include) { return FTabs->EditorOf(include); });
     connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& problems, const QString& note) {
         findChild<TProblemsPane*>()->SetProblems(problems, note);
         const auto errors = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) { return p.IsError(); });

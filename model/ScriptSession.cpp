@@ -169,6 +169,7 @@ void TScriptSession::SaveInclude(TIncludeDocument& include)
 {
     FQuestions.AgreeEncoding(include.Document(), include.Filename());
     include.Save();
+    Q_EMIT IncludeSaved(&include);
     Q_EMIT StateChanged();
 }
 

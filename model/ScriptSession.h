@@ -87,8 +87,9 @@ Q_SIGNALS:
     void Saved();
     // A file the user opened or saved the script as, for the recent files.
     void FileUsed(const QString& file);
-    // An include was opened, or is about to close.
+    // An include was opened, written to its file, or is about to close.
     void IncludeOpened(TIncludeDocument* include);
+    void IncludeSaved(TIncludeDocument* include);
     void IncludeClosing(TIncludeDocument* include);
     // What the script, an include or their files are changed: the marks of the modified state.
     void StateChanged();

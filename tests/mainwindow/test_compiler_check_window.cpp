@@ -1,11 +1,13 @@
 // The real compiler's check in the window, under Wine: after a pause and on save its problems join
 // the Problems pane (marked as the compiler's) and the editor's squiggles; typing stops a check
-// under way; the preference turns it off.
+// under way; an include's tab shows the problems of its file; the preference turns it off.
 #include "WindowFixture.h"
 #include "compile/BackgroundCheck.h"
+#include "mainwindow/FileTabs.h"
 #include "mainwindow/LiveChecks.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProblemsPane.h"
+#include "model/IncludeDocument.h"
 #include "model/ScriptSession.h"
 #include "tests/Prerequisite.h"
 #include "widgets/Scintilla.h"
@@ -100,6 +102,43 @@ private Q_SLOTS:
         QCOMPARE(pane->Count(), 0);
         QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar)), 0L);
         QCOMPARE(checks->CompilerCheck().HostsStarted(), 1);
+    }
+
+    // The compiler's error in an include file is marked in that include's tab, whether the tab
+    // was open when the check ended or opens afterwards.
+    void includeTabShowsTheProblemsOfItsFile_data()
+    {
+        QTest::addColumn<bool>("openFirst");
+        QTest::addRow("tab open before the check") << true;
+        QTest::addRow("tab opened after the check") << false;
+    }
+    void includeTabShowsTheProblemsOfItsFile()
+    {
+        QFETCH(bool, openFirst);
+        const QString file = FTemp.filePath(QStringLiteral("main.iss"));
+        const QString common = FTemp.filePath(QStringLiteral("common.iss"));
+        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\Test\r\n"
+                                "#include \"common.iss\"\r\n"));
+        QVERIFY(WriteFile(common, "[Code]\r\nfunction Baz: Boolean;\r\nbegin\r\n  Result := Bar;\r\nend;\r\n"));
+        auto window = StartWindow({file});
+        auto* checks = window->findChild<TLiveChecks*>();
+        auto* tabs = window->findChild<TFileTabs*>();
+        QVERIFY(checks && tabs);
+        TIncludeDocument* include = openFirst ? window->Session().OpenInclude(common) : nullptr;
+        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
+        checks->CompilerCheckSoon(0);
+        QVERIFY(WaitForCompilerProblems(checks, true));
+        if (!openFirst)
+            include = window->Session().OpenInclude(common);
+        QVERIFY(include);
+        QsciScintilla* editor = tabs->EditorOf(include);
+        QVERIFY(editor);
+        const long bar = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 3UL) + 12;
+        QVERIFY(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar)) != 0);
+        QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, 0UL), 0L);
+        // The script's own editor has nothing at that place.
+        const long scriptPlace = window->SynEditInno->SendScintilla(Sci::SCI_POSITIONFROMLINE, 3UL) + 12;
+        QCOMPARE(window->SynEditInno->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(scriptPlace)), 0L);
     }
 
     void preferenceTurnsTheCheckOff()
