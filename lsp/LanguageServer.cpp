@@ -4,6 +4,7 @@
 #include "catalogue/LanguageCatalogue.h"
 #include "checks/ScriptChecker.h"
 #include "lsp/LspDocument.h"
+#include "references/ReferenceRename.h"
 
 #include <QJsonArray>
 #include <QTimer>
@@ -18,6 +19,7 @@ constexpr int kInvalidParams = -32602;
 constexpr int kMethodNotFound = -32601;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestFailed = -32803;
 
 // The protocol's symbol kinds.
 int SymbolKindOf(TOutlineKind kind)
@@ -142,6 +144,14 @@ QJsonValue TLanguageServer::Answer(const QString& method, const QJsonObject& par
         return SignatureHelp(params);
     if (method == QLatin1String("textDocument/documentSymbol"))
         return DocumentSymbols(params);
+    if (method == QLatin1String("textDocument/definition"))
+        return Definition(params);
+    if (method == QLatin1String("textDocument/references"))
+        return References(params);
+    if (method == QLatin1String("textDocument/prepareRename"))
+        return PrepareRename(params);
+    if (method == QLatin1String("textDocument/rename"))
+        return Rename(params);
     throw TRequestError{kMethodNotFound, QStringLiteral("Unknown method \"%1\".").arg(method)};
 }
 
@@ -200,6 +210,9 @@ QJsonObject TLanguageServer::Initialize(const QJsonObject&)
         {QStringLiteral("signatureHelpProvider"),
          QJsonObject{{QStringLiteral("triggerCharacters"), QJsonArray{QStringLiteral("("), QStringLiteral(",")}}}},
         {QStringLiteral("documentSymbolProvider"), true},
+        {QStringLiteral("definitionProvider"), true},
+        {QStringLiteral("referencesProvider"), true},
+        {QStringLiteral("renameProvider"), QJsonObject{{QStringLiteral("prepareProvider"), true}}},
     };
     return {{QStringLiteral("capabilities"), capabilities},
             {QStringLiteral("serverInfo"), QJsonObject{{QStringLiteral("name"), QStringLiteral("corvane")},
@@ -316,6 +329,81 @@ QJsonValue TLanguageServer::DocumentSymbols(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
     return SymbolsJson(document.Symbols(), document.Lines());
+}
+
+QJsonObject TLanguageServer::Location(const TLspDocument& document, const TReference& reference) const
+{
+    return {{QStringLiteral("uri"), reference.file == document.IndexFile() ? document.Uri() : UriOfFile(reference.file)},
+            {QStringLiteral("range"), Range(reference.line, reference.column, reference.line, reference.column + reference.length)}};
+}
+
+QJsonValue TLanguageServer::Definition(const QJsonObject& params)
+{
+    TLspDocument& document = DocumentOf(params);
+    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TReferenceIndex& index = document.References();
+    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    if (!name)
+        return QJsonValue::Null;
+    const std::optional<TReference> definition = index.Definition(name->kind, name->name);
+    return definition ? QJsonValue(Location(document, *definition)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue TLanguageServer::References(const QJsonObject& params)
+{
+    TLspDocument& document = DocumentOf(params);
+    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TReferenceIndex& index = document.References();
+    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    if (!name)
+        return QJsonValue::Null;
+    QList<TReference> places = index.Uses(name->kind, name->name);
+    if (params.value(QStringLiteral("context")).toObject().value(QStringLiteral("includeDeclaration")).toBool())
+        places = index.Definitions(name->kind, name->name) + places;
+    QJsonArray locations;
+    for (const TReference& place : places)
+        locations.append(Location(document, place));
+    return locations;
+}
+
+QJsonValue TLanguageServer::PrepareRename(const QJsonObject& params)
+{
+    TLspDocument& document = DocumentOf(params);
+    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TReferenceIndex& index = document.References();
+    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    if (!name)
+        return QJsonValue::Null;
+    // What a rename would refuse whatever the new name is, the client hears before asking for one.
+    const TRenamePlan plan = PlanRename(index, name->kind, name->name, name->name);
+    if (!plan.problem.isEmpty())
+        throw TRequestError{kRequestFailed, plan.problem};
+    return QJsonObject{{QStringLiteral("range"), Range(name->line, name->column, name->line, name->column + name->length)},
+                       {QStringLiteral("placeholder"), name->name}};
+}
+
+QJsonValue TLanguageServer::Rename(const QJsonObject& params)
+{
+    TLspDocument& document = DocumentOf(params);
+    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const QString newName = params.value(QStringLiteral("newName")).toString();
+    const TReferenceIndex& index = document.References();
+    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    if (!name)
+        throw TRequestError{kRequestFailed, QStringLiteral("There is no name to rename here.")};
+    const TRenamePlan plan = PlanRename(index, name->kind, name->name, newName);
+    if (!plan.problem.isEmpty())
+        throw TRequestError{kRequestFailed, plan.problem};
+    // One list of edits per file; the server changes nothing itself.
+    QJsonObject changes;
+    for (const TReference& place : plan.places) {
+        const QJsonObject location = Location(document, place);
+        const QString uri = location.value(QStringLiteral("uri")).toString();
+        QJsonArray edits = changes.value(uri).toArray();
+        edits.append(QJsonObject{{QStringLiteral("range"), location.value(QStringLiteral("range"))}, {QStringLiteral("newText"), newName}});
+        changes.insert(uri, edits);
+    }
+    return QJsonObject{{QStringLiteral("changes"), changes}};
 }
 
 void TLanguageServer::ScheduleDiagnostics(const QString& uri)

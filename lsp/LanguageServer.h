@@ -16,11 +16,13 @@
 
 class TLanguageCatalogue;
 class TLspDocument;
+struct TReference;
 struct TLspPosition;
 
 // The Language Server Protocol over the script engine: the documents the client opens, kept from
 // its full and incremental changes; completion, hover and signature help from the assistance;
-// document symbols from the outline; diagnostics from the local checks, published after each
+// document symbols from the outline; definition, references and rename from the reference index;
+// diagnostics from the local checks, published after each
 // change. Widget-free: messages come in through Receive and go out through the send function.
 class TLanguageServer final : public QObject {
     Q_OBJECT
@@ -61,6 +63,12 @@ private:
     QJsonValue Hover(const QJsonObject& params);
     QJsonValue SignatureHelp(const QJsonObject& params);
     QJsonValue DocumentSymbols(const QJsonObject& params);
+    QJsonValue Definition(const QJsonObject& params);
+    QJsonValue References(const QJsonObject& params);
+    QJsonValue PrepareRename(const QJsonObject& params);
+    QJsonValue Rename(const QJsonObject& params);
+    // The place of a reference, in the document's file or another one (an include).
+    QJsonObject Location(const TLspDocument& document, const TReference& reference) const;
 
     // The open document of the request's textDocument.uri; throws TRequestError when none is open.
     TLspDocument& DocumentOf(const QJsonObject& params) const;

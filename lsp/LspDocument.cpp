@@ -11,7 +11,10 @@ TLspDocument::TLspDocument(QString uri, const QString& text, int version)
     const QUrl url(FUri);
     if (url.isLocalFile())
         FFileName = url.toLocalFile();
-    FLines.setOnContentsChange([this](int first, int removed, int added) { FOutline.LinesChanged(first, removed, added); });
+    FLines.setOnContentsChange([this](int first, int removed, int added) {
+        FOutline.LinesChanged(first, removed, added);
+        FReferences.LinesChanged(IndexFile(), first, removed, added);
+    });
     SetText(text);
 }
 
@@ -19,6 +22,7 @@ void TLspDocument::SetText(const QString& text)
 {
     FLines.setText(text);
     FOutline.Reset(FLines.count());
+    FReferences.Reset(IndexFile(), FLines.count());
 }
 
 void TLspDocument::Replace(TLspPosition start, TLspPosition end, const QString& text)
@@ -57,4 +61,10 @@ QList<TOutlineSymbol> TLspDocument::Symbols()
 {
     FOutline.Update([this](int line) { return FLines.at(line); });
     return FOutline.Symbols();
+}
+
+const TReferenceIndex& TLspDocument::References()
+{
+    FReferences.Update(IndexFile(), [this](int line) { return FLines.at(line); });
+    return FReferences;
 }

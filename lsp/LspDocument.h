@@ -2,6 +2,7 @@
 
 #include "model/ScriptLines.h"
 #include "outline/ScriptOutline.h"
+#include "references/ReferenceIndex.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,8 @@ struct TLspPosition {
 };
 
 // One text the client has open: its lines (each keeping its own break), the version the client
-// gave it, and its outline, kept up to date from the changes' line ranges. The server never
+// gave it, its outline and the index of its names, both kept up to date from the changes' line
+// ranges. The server never
 // writes it anywhere.
 class TLspDocument {
 public:
@@ -38,6 +40,9 @@ public:
 
     // The outline of the current text.
     QList<TOutlineSymbol> Symbols();
+    // The names the text defines and uses, read up to date; its file is IndexFile().
+    const TReferenceIndex& References();
+    QString IndexFile() const { return FFileName.isEmpty() ? FUri : FFileName; }
 
 private:
     QString FUri;
@@ -45,4 +50,5 @@ private:
     int FVersion = 0;
     TScriptLines FLines;
     TScriptOutline FOutline;
+    TReferenceIndex FReferences;
 };

@@ -190,7 +190,33 @@ const QString kScript = QStringLiteral("[Setup]\n"
                                        "procedure Show;\n"
                                        "begin\n"
                                        "  MsgBox('x', \n"
-                                       "end;\n");
+                                       "end;\n"
+                                       "function IsReady: Boolean;\n"
+                                       "begin\n"
+                                       "  Result := Counter > 0;\n"
+                                       "end;\n"
+                                       "[Components]\n"
+                                       "Name: main; Description: \"Main\"\n"
+                                       "[Icons]\n"
+                                       "Name: \"{group}\\T\"; Filename: \"{app}\\t.exe\"; Components: main; Check: IsReady\n");
+
+// The 0-based column of a word in a line of the script.
+int ColumnOf(int line, const char* word)
+{
+    return int(kScript.split(QLatin1Char('\n'))[line].indexOf(QLatin1String(word)));
+}
+
+// A location as "line:start-end" (0-based), with its address when it is another one.
+QString Shown(const QJsonValue& location, const QString& uri)
+{
+    const QJsonObject range = location[QStringLiteral("range")].toObject();
+    const QString at = location[QStringLiteral("uri")].toString();
+    return QStringLiteral("%1%2:%3-%4")
+        .arg(at.isEmpty() || at == uri ? QString() : at + QLatin1Char(' '))
+        .arg(range[QStringLiteral("start")][QStringLiteral("line")].toInt())
+        .arg(range[QStringLiteral("start")][QStringLiteral("character")].toInt())
+        .arg(range[QStringLiteral("end")][QStringLiteral("character")].toInt());
+}
 
 } // namespace
 
@@ -231,6 +257,9 @@ void TestLspSession::session()
     QVERIFY(capabilities[QStringLiteral("hoverProvider")].toBool());
     QVERIFY(capabilities[QStringLiteral("documentSymbolProvider")].toBool());
     QVERIFY(capabilities[QStringLiteral("signatureHelpProvider")].isObject());
+    QVERIFY(capabilities[QStringLiteral("definitionProvider")].toBool());
+    QVERIFY(capabilities[QStringLiteral("referencesProvider")].toBool());
+    QVERIFY(capabilities[QStringLiteral("renameProvider")][QStringLiteral("prepareProvider")].toBool());
     client.Notify(QStringLiteral("initialized"), {});
 
     // Opening publishes the local checks' problems.
@@ -275,7 +304,44 @@ void TestLspSession::session()
     QCOMPARE(symbols, (QStringList{QStringLiteral("[Setup] 3 0"), QStringLiteral("  AppName 7 1"), QStringLiteral("  AppVersion 7 2"),
                                    QStringLiteral("  DefaultDirName 7 3"), QStringLiteral("  Fooo 7 4"), QStringLiteral("[Dirs] 3 5"),
                                    QStringLiteral("  {app}\\d 19 6"), QStringLiteral("[Code] 3 7"), QStringLiteral("  Counter 13 8"),
-                                   QStringLiteral("  Show 12 9")}));
+                                   QStringLiteral("  Show 12 9"), QStringLiteral("  IsReady 12 13"), QStringLiteral("[Components] 3 17"),
+                                   QStringLiteral("  main 19 18"), QStringLiteral("[Icons] 3 19"), QStringLiteral("  {group}\\T 19 20")}));
+
+    // Definition: from an entry's Check into [Code], from a use in [Code] to the global variable.
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(FUri, 20, ColumnOf(20, "IsReady") + 2)), FUri),
+             QStringLiteral("13:9-16"));
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(FUri, 15, ColumnOf(15, "Counter"))), FUri),
+             QStringLiteral("8:4-11"));
+    QVERIFY(client.Result(QStringLiteral("textDocument/definition"), At(FUri, 10, 0)).isNull()); // "begin"
+
+    // References of a component, with and without its definition.
+    QJsonObject references = At(FUri, 20, ColumnOf(20, "main"));
+    references.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}});
+    QStringList places;
+    for (const QJsonValue& location : client.Result(QStringLiteral("textDocument/references"), references).toArray())
+        places.append(Shown(location, FUri));
+    QCOMPARE(places, (QStringList{QStringLiteral("18:6-10"), QStringLiteral("20:%1-%2").arg(ColumnOf(20, "main")).arg(ColumnOf(20, "main") + 4)}));
+    references.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), false}});
+    QCOMPARE(client.Result(QStringLiteral("textDocument/references"), references).toArray().size(), 1);
+
+    // Rename: the name's range first, then one edit per place; a refused name gets a word.
+    const QJsonObject prepared = client.Result(QStringLiteral("textDocument/prepareRename"), At(FUri, 13, 10)).toObject();
+    QCOMPARE(prepared[QStringLiteral("placeholder")].toString(), QStringLiteral("IsReady"));
+    QCOMPARE(Shown(prepared, FUri), QStringLiteral("13:9-16"));
+    QJsonObject rename = At(FUri, 13, 10);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("IsSet"));
+    const QJsonArray edits = client.Result(QStringLiteral("textDocument/rename"), rename)[QStringLiteral("changes")][FUri].toArray();
+    places.clear();
+    for (const QJsonValue& edit : edits) {
+        QCOMPARE(edit[QStringLiteral("newText")].toString(), QStringLiteral("IsSet"));
+        places.append(Shown(edit, FUri));
+    }
+    QCOMPARE(places, (QStringList{QStringLiteral("13:9-16"), QStringLiteral("20:%1-%2").arg(ColumnOf(20, "IsReady")).arg(ColumnOf(20, "IsReady") + 7)}));
+    rename.insert(QStringLiteral("newName"), QStringLiteral("Counter"));
+    const QJsonObject refused = client.Response(client.Request(QStringLiteral("textDocument/rename"), rename));
+    QCOMPARE(refused[QStringLiteral("error")][QStringLiteral("code")].toInt(), -32803);
+    QVERIFY2(refused[QStringLiteral("error")][QStringLiteral("message")].toString().contains(QLatin1String("already defined")),
+             qPrintable(refused[QStringLiteral("error")][QStringLiteral("message")].toString()));
 
     // An incremental change that mends the directive: the problem goes, with the new version.
     client.Notify(QStringLiteral("textDocument/didChange"), Change(FUri, 2, {RangeChange(4, 0, 4, 4, QStringLiteral("AppPublisher"))}));
