@@ -6,6 +6,7 @@
 #include "mainwindow/CommandKeys.h"
 #include "mainwindow/CommandWindow.h"
 #include "mainwindow/EditorAssist.h"
+#include "mainwindow/EditorLines.h"
 #include "mainwindow/EditorPreferences.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
@@ -13,6 +14,7 @@
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
 #include "model/ScriptText.h"
+#include "platform/TextFileCodec.h"
 #include "platform/WindowsPaths.h"
 #include "preferences/InnoPreferences.h"
 #include "widgets/Scintilla.h"
@@ -377,18 +379,22 @@ void TFileTabs::OpenIncludeOfLine(QsciScintilla* editor, int line)
     OpenIncludeFile(argument);
 }
 
-void TFileTabs::GotoPosition(const QString& file, int line, int column)
+QsciScintilla* TFileTabs::ShowFile(const QString& file)
 {
     FWindow.SelectPage(TPageId::pageScript);
-    QsciScintilla* editor = FScriptEditor;
     if (file.isEmpty() || SameFile(file, FWindow.Session().Document().Filename())) {
         ShowDocumentTab();
-    } else {
-        TIncludeDocument* include = OpenIncludeTab(file);
-        if (!include)
-            return;
-        editor = EditorOf(include);
+        return FScriptEditor;
     }
+    TIncludeDocument* include = OpenIncludeTab(file);
+    return include ? EditorOf(include) : nullptr;
+}
+
+void TFileTabs::GotoPosition(const QString& file, int line, int column)
+{
+    QsciScintilla* editor = ShowFile(file);
+    if (!editor)
+        return;
     // A column past the end of the line stays on it.
     const int index = line - 1;
     QString text = editor->text(index);
@@ -396,4 +402,23 @@ void TFileTabs::GotoPosition(const QString& file, int line, int column)
         text.chop(1);
     editor->setCursorPosition(index, std::clamp(column - 1, 0, int(text.size())));
     editor->setFirstVisibleLine(std::max(0, index - 5));
+}
+
+void TFileTabs::SelectText(const QString& file, int line, int column, int length)
+{
+    QsciScintilla* editor = ShowFile(file);
+    if (!editor)
+        return;
+    line = std::clamp<int>(line, 0, std::max<long>(0, editorlines::TextLineCount(editor) - 1));
+    TScriptLine text;
+    editorlines::ReadLine(editor, line, text);
+    // The editor holds UTF-8: the columns count the line's characters as the document does.
+    column = std::clamp(column, 0, int(text.text.size()));
+    length = std::clamp(length, 0, int(text.text.size()) - column);
+    const long start = editorlines::LineStart(editor, line) + platform::EncodeEditorUtf8(QStringView(text.text).left(column)).size();
+    const long end = start + platform::EncodeEditorUtf8(QStringView(text.text).mid(column, length)).size();
+    editorlines::Send(editor, QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
+    editor->setFirstVisibleLine(std::max(0, line - 5));
+    editorlines::Send(editor, QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+    editor->setFocus();
 }

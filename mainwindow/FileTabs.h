@@ -50,6 +50,9 @@ public:
     // The script page, at a 1-based line and column of the file: the script's own when the file
     // is empty or the script's, else that include in its tab.
     void GotoPosition(const QString& file, int line, int column);
+    // The same, with the 0-based line's characters [column, column + length) selected (columns
+    // of the line's text, as the document counts them).
+    void SelectText(const QString& file, int line, int column, int length);
 
 Q_SIGNALS:
     // An include's editor passed an edit to its document or took one from it.
@@ -65,6 +68,9 @@ private:
     void RebuildIncludesMenu(QMenu* menu);
     void OpenIncludeOfLine(QsciScintilla* editor, int line);
     QString ExpandIncludePath(const QString& path) const;
+    // The script page with the file's tab (opened when needed); its editor, nullptr when the
+    // file cannot be opened.
+    QsciScintilla* ShowFile(const QString& file);
 
     struct TIncludeEditor {
         TIncludeDocument* include;

@@ -51,6 +51,8 @@ TMainActions::TMainActions(QWidget* owner)
     ACT(actScriptFindPrevious, "Find Previous", key(S | Qt::Key_F3));
     ACT(actScriptReplace, "Replace", key(C | Qt::Key_H));
     ACT(actGotoLine, "Goto Line...", key(C | Qt::Key_G));
+    ACT(actFindInFiles, "Find in Files...", key(C | S | Qt::Key_F));
+    ACT(actReplaceInFiles, "Replace in Files...", key(C | S | Qt::Key_H));
     ACT(actPreferences, "Preferences");
     ACT(actCommentUnComment, "Comment/Uncomment", key(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
     ACT(actBlockIndent, "Block Indent", key(C | S | Qt::Key_I));

@@ -26,6 +26,7 @@ struct TMainActions {
     QAction *actCommentUnComment, *actBlockIndent, *actBlockUnindent, *actExpertMessageBox;
     QAction *actEditorOptions, *actScriptSyntaxHighlighting, *actCodeSyntaxHighlighting;
     QAction *actFoldAll, *actUnfoldAll, *actAddNextOccurrence, *actSelectAllOccurrences;
+    QAction *actFindInFiles, *actReplaceInFiles;
     // Lists
     QAction *actFindInScript, *actDeleteItem, *actMoveUp, *actMoveDown;
     QAction *actAddFiles, *actEditFiles, *actCreateDirectory, *actAddMultipleFiles, *actImportIniFromFile;

@@ -10,6 +10,7 @@
 #include "mainwindow/EditorAssist.h"
 #include "mainwindow/EntryCommands.h"
 #include "mainwindow/FileTabs.h"
+#include "mainwindow/FindInFilesCommands.h"
 #include "mainwindow/ImportCommands.h"
 #include "mainwindow/ListPages.h"
 #include "mainwindow/MainActions.h"
@@ -20,6 +21,7 @@
 #include "mainwindow/ProblemsPane.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/ScriptFileCommands.h"
+#include "mainwindow/SearchResultsPane.h"
 #include "mainwindow/SectionListView.h"
 #include "mainwindow/SideLists.h"
 #include "mainwindow/TextEditing.h"
@@ -308,6 +310,7 @@ void mainMenus(TfrmMain& w)
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
                     a.actScriptFind, a.actScriptFindNext, a.actScriptFindPrevious, a.actScriptReplace, nullptr,
+                    a.actFindInFiles, a.actReplaceInFiles, nullptr,
                     a.actGotoLine, nullptr, a.actAddNextOccurrence, a.actSelectAllOccurrences, nullptr, a.actFoldAll,
                     a.actUnfoldAll, nullptr, a.actPreferences});
 
@@ -367,6 +370,23 @@ void problemsPane(TfrmMain& w)
     });
 }
 
+// The search results pane, docked beside the Problems pane and hidden until a search fills it.
+void searchResultsPane(TfrmMain& w)
+{
+    auto* pane = new TSearchResultsPane(w.Session(), [&w](const QString& file, int line, int column, int length) {
+        QMetaObject::invokeMethod(&w, [&w, file, line, column, length] {
+            RunGuarded(&w, [&] { w.Tabs().SelectText(file, line, column, length); });
+        }, Qt::QueuedConnection);
+    });
+    auto* dock = new QDockWidget(QStringLiteral("Search Results"), &w);
+    dock->setObjectName(QStringLiteral("SearchResultsDock"));
+    dock->setWidget(pane);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    w.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    w.tabifyDockWidget(w.findChild<QDockWidget*>(QStringLiteral("ProblemsDock")), dock);
+    dock->hide();
+}
+
 } // namespace
 
 void TfrmMain::Compose()
@@ -376,6 +396,7 @@ void TfrmMain::Compose()
     mainMenus(*this);
     FStatusPanels = statusPanels(*this);
     problemsPane(*this);
+    searchResultsPane(*this);
     FCatalogue = new TCatalogueHolder(this);
     FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid, *FCatalogue);
     FFiles = new TScriptFileCommands(*this, menuRecent);
@@ -578,6 +599,8 @@ void TfrmMain::ConnectCommands()
     }
     ConnectTextEditing(*this, SynEditInno, SynEditPascal);
     ConnectFindCommands(*this);
+    new TFindInFilesCommands(*this, *FTabs, *findChild<TSearchResultsPane*>(),
+                             *findChild<QDockWidget*>(QStringLiteral("SearchResultsDock")));
     ConnectSettingsCommands(*this);
     new TEntryCommands(*this);
     new TImportCommands(*this, SynEditInno);

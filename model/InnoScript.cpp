@@ -528,27 +528,35 @@ QString TInnoScript::ParseStrConstants(const QString& str)
     return result;
 }
 
+QString IncludeFileOfLine(const QString& line, const QString& fileName, const QString& compilerDir)
+{
+    const QString t = TrimText(line);
+    if (!t.startsWith(QLatin1String("#include "), Qt::CaseInsensitive))
+        return {};
+    QString arg = TrimText(t.mid(t.indexOf(QLatin1Char(' ')) + 1));
+    arg.replace(QLatin1Char('<'), QLatin1Char('"')).replace(QLatin1Char('>'), QLatin1Char('"'));
+    if (arg.startsWith(QLatin1Char('"'))) {
+        arg.remove(0, 1);
+        if (arg.endsWith(QLatin1Char('"')))
+            arg.chop(1);
+        // A path that starts from a preprocessor value ({#SourcePath}\inc.iss) is left to
+        // the evaluation, which knows the value; joined with the folder it would name nothing.
+        if (!arg.contains(QLatin1String("{#"))) {
+            const QString folder = fileName.isEmpty() ? QDir::currentPath() : QFileInfo(fileName).absolutePath();
+            arg = platform::HostPathFromWindows(arg, folder);
+        }
+        arg = QLatin1Char('"') + arg + QLatin1Char('"');
+    }
+    return ResolveIncludePath(arg, {fileName, compilerDir});
+}
+
 QList<TScriptInclude> TInnoScript::GetIncludes() const
 {
     QList<TScriptInclude> result;
-    const TIncludeContext context{FFilename, FInnoSetupDir};
     for (int i = 0; i < FScript.count(); ++i) {
-        const QString t = TrimText(FScript.at(i));
-        if (!t.toLower().startsWith(QLatin1String("#include ")))
-            continue;
-        QString arg = TrimText(t.mid(t.indexOf(QLatin1Char(' ')) + 1));
-        arg.replace(QLatin1Char('<'), QLatin1Char('"')).replace(QLatin1Char('>'), QLatin1Char('"'));
-        if (arg.startsWith(QLatin1Char('"'))) {
-            arg.remove(0, 1);
-            if (arg.endsWith(QLatin1Char('"')))
-                arg.chop(1);
-            // A path that starts from a preprocessor value ({#SourcePath}\inc.iss) is left to
-            // the evaluation, which knows the value; joined with the folder it would name nothing.
-            if (!arg.contains(QLatin1String("{#")))
-                arg = platform::HostPathFromWindows(arg, ScriptFolder());
-            arg = QLatin1Char('"') + arg + QLatin1Char('"');
-        }
-        result.append({ResolveIncludePath(arg, context), i});
+        const QString path = IncludeFileOfLine(FScript.at(i), FFilename, FInnoSetupDir);
+        if (!path.isEmpty())
+            result.append({path, i});
     }
     return result;
 }

@@ -23,6 +23,10 @@ struct TScriptInclude {
     int lineIndex = -1;
 };
 
+// The file an #include line of the file named fileName denotes (see ResolveIncludePath: the
+// argument unchanged when it cannot be resolved); empty when the line is no #include line.
+QString IncludeFileOfLine(const QString& line, const QString& fileName, const QString& compilerDir);
+
 // The script document: the text as a line list whose lines may be bound to the entries that
 // represent them, and one section list per editable section kind over that line list.
 // Every change of the text sets Changed and emits OnChange.
