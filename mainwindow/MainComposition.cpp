@@ -18,6 +18,7 @@
 #include "mainwindow/PageDescriptions.h"
 #include "mainwindow/LiveChecks.h"
 #include "mainwindow/PageHeader.h"
+#include "mainwindow/OutlinePane.h"
 #include "mainwindow/ProblemsPane.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/ScriptFileCommands.h"
@@ -33,6 +34,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -387,6 +389,58 @@ void searchResultsPane(TfrmMain& w)
     dock->hide();
 }
 
+// The Outline pane, docked left of the pages and hidden until asked for. A [Code] symbol opens
+// on the [Code] page, as the routine list beside the [Code] editor does; an #include opens its
+// file's tab; everything else stands on the script page.
+void outlinePane(TfrmMain& w)
+{
+    auto* pane = new TOutlinePane(w.Session().Document(), [&w](const TOutlineSymbol& symbol) {
+        RunGuarded(&w, [&] {
+            const bool code = symbol.kind == TOutlineKind::Function || symbol.kind == TOutlineKind::Procedure
+                || symbol.kind == TOutlineKind::Variable || symbol.kind == TOutlineKind::Constant;
+            if (code) {
+                const TCodeSectionView& view = w.Session().CodeView();
+                int shown = 0;
+                while (shown < view.Count() && view.DocumentLine(shown) < symbol.line)
+                    ++shown;
+                if (shown < view.Count() && view.DocumentLine(shown) == symbol.line) {
+                    w.SelectPage(TPageId::pageCode);
+                    w.SynEditPascal->setCursorPosition(shown, symbol.nameColumn);
+                    w.SynEditPascal->setFirstVisibleLine(std::max(0, shown - 5));
+                    w.PostFocusEditor(w.SynEditPascal);
+                    return;
+                }
+            }
+            if (symbol.kind == TOutlineKind::Include) {
+                const QString file = w.Session().Document().IncludesFileFromLine(symbol.line + 1);
+                if (!file.isEmpty() && QFileInfo(file).isFile()) {
+                    w.PostGotoScriptPosition(file, 1, 1);
+                    return;
+                }
+            }
+            w.PostGotoScriptPosition({}, symbol.line + 1, symbol.nameColumn + 1);
+        });
+    });
+    auto* dock = new QDockWidget(QStringLiteral("Outline"), &w);
+    dock->setObjectName(QStringLiteral("OutlineDock"));
+    dock->setWidget(pane);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    w.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->hide();
+}
+
+// The View menu, before the Section menu: the panes shown or hidden.
+void viewMenu(TfrmMain& w)
+{
+    auto* view = new QMenu(QStringLiteral("&View"), w.menuBar());
+    view->setObjectName(QStringLiteral("menuView"));
+    for (const char* name : {"OutlineDock", "ProblemsDock", "SearchResultsDock"}) {
+        if (auto* dock = w.findChild<QDockWidget*>(QLatin1String(name)))
+            view->addAction(dock->toggleViewAction());
+    }
+    w.menuBar()->insertMenu(w.menuSection->menuAction(), view);
+}
+
 } // namespace
 
 void TfrmMain::Compose()
@@ -397,6 +451,8 @@ void TfrmMain::Compose()
     FStatusPanels = statusPanels(*this);
     problemsPane(*this);
     searchResultsPane(*this);
+    outlinePane(*this);
+    viewMenu(*this);
     FCatalogue = new TCatalogueHolder(this);
     FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid, *FCatalogue);
     FFiles = new TScriptFileCommands(*this, menuRecent);
