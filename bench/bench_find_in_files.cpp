@@ -5,6 +5,7 @@
 #include "ScriptGenerator.h"
 
 #include "model/IncludeDocument.h"
+#include "model/InnoScript.h"
 #include "model/ScriptSession.h"
 #include "model/SearchScope.h"
 #include "model/SessionQuestions.h"
@@ -18,17 +19,6 @@ namespace {
 
 constexpr int kIncludes = 50;
 constexpr int kIncludeLines = 2000;
-
-class TQuietQuestions final : public TSessionQuestions {
-public:
-    TAnswer SaveChanges(const QStringList&) override { return TAnswer::No; }
-    TAnswer SaveIncludeChanges(const QString&) override { return TAnswer::No; }
-    QString ScriptFileName(const QString&) override { return {}; }
-    bool Overwrite(const QString&) override { return false; }
-    bool Reload(const QString&, bool) override { return false; }
-    void AgreeEncoding(TInnoScript&, const QString&) override {}
-    void Inform(const QString&) override {}
-};
 
 // The script naming its includes; each include a slice of a synthetic script (entries of every
 // section, [Code]), so that one line in a few dozen holds the word looked for.
@@ -59,7 +49,7 @@ const QString& ProjectScript()
 
 void FindInFiles(benchmark::State& state, const TTextSearchOptions& options, bool includesOpen)
 {
-    TQuietQuestions questions;
+    TUnattendedQuestions questions;
     TScriptSession session(questions);
     session.Open(ProjectScript());
     if (includesOpen)

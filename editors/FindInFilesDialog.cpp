@@ -104,8 +104,10 @@ TFindInFilesDialog::TFindInFilesDialog(const TFindInFilesRequest& request, bool 
     whereLayout->addLayout(folderRow);
     auto* patternRow = new QHBoxLayout;
     patternRow->addSpacing(20);
-    patternRow->addWidget(new QLabel(QStringLiteral("File &types:"), where));
+    auto* patternLabel = new QLabel(QStringLiteral("File &types:"), where);
+    patternRow->addWidget(patternLabel);
     edFilePatterns = new QLineEdit(request.filePatterns, where);
+    patternLabel->setBuddy(edFilePatterns);
     edFilePatterns->setObjectName(QStringLiteral("edFilePatterns"));
     edFilePatterns->setToolTip(QStringLiteral("File name patterns, separated by semicolons"));
     patternRow->addWidget(edFilePatterns, 1);

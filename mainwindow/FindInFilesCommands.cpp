@@ -73,12 +73,19 @@ void TFindInFilesCommands::FindInFiles(bool replace)
     }
     const int count = MatchCount(found);
     int files = 0;
-    for (const TFileMatches& file : found)
+    int unsearched = 0;
+    for (const TFileMatches& file : found) {
         files += file.matches.isEmpty() ? 0 : 1;
-    ShowPane(count == 0 ? QStringLiteral("No matches of \"%1\"").arg(FRequest.options.pattern)
-                        : QStringLiteral("%1 of \"%2\" in %3")
-                              .arg(Counted(count, "match", "matches"), FRequest.options.pattern, Counted(files, "file", "files")),
-             found);
+        unsearched += file.problem.isEmpty() ? 0 : 1;
+    }
+    QString title = count == 0 ? QStringLiteral("No matches of \"%1\"").arg(FRequest.options.pattern)
+                               : QStringLiteral("%1 of \"%2\" in %3")
+                                     .arg(Counted(count, "match", "matches"), FRequest.options.pattern,
+                                          Counted(files, "file", "files"));
+    // What was not searched is said where the count is read.
+    if (unsearched > 0)
+        title += QStringLiteral("; %1 not searched (see below)").arg(Counted(unsearched, "file", "files"));
+    ShowPane(title, found);
 }
 
 QList<TFileMatches> TFindInFilesCommands::Search() const

@@ -74,35 +74,37 @@ public:
     {
         if (QFileInfo(FScriptFile).isFile())
             FSeen.insert(QFileInfo(FScriptFile).canonicalFilePath());
-        TSearchSource script{FScriptFile, &FSession.Document(), {}};
+        TSearchSource script{FScriptFile, &FSession.Document(), {}, {}};
         Visit(script);
         return FSources;
     }
 
 private:
-    void Visit(const TSearchSource& source)
+    void Visit(TSearchSource source)
     {
-        FSources.append(source);
-        if (!source.problem.isEmpty())
-            return;
         QStringList includeLines;
+        if (!source.problem.isEmpty()) {
+            FSources.append(source);
+            return;
+        }
         if (source.document) {
             const TScriptLines& lines = source.document->Script();
             for (int i = 0; i < lines.count(); ++i)
                 if (IsIncludeCandidate(lines.at(i)))
                     includeLines.append(lines.at(i));
         } else {
-            QString text;
+            // Kept for the search, which then reads the file no second time.
             try {
-                text = platform::ReadTextFile(source.file);
+                source.text = platform::ReadTextFile(source.file);
             } catch (const ECorvaneError&) {
-                return; // said when the file is searched
+                // said when the file is searched
             }
-            ForEachLine(text, [&includeLines](int, QStringView line) {
+            ForEachLine(source.text, [&includeLines](int, QStringView line) {
                 if (IsIncludeCandidate(line))
                     includeLines.append(line.toString());
             });
         }
+        FSources.append(source);
         for (const QString& line : includeLines) {
             const QString file = Resolve(line, source.file);
             if (file.isEmpty())
@@ -111,7 +113,7 @@ private:
             if (FSeen.contains(key))
                 continue;
             FSeen.insert(key);
-            TSearchSource include{file, nullptr, {}};
+            TSearchSource include{file, nullptr, {}, {}};
             if (!QFileInfo(file).isFile())
                 include.problem = QStringLiteral("The #include file is missing: %1").arg(TrimmedArgument(line));
             else
@@ -175,7 +177,7 @@ QList<TSearchSource> FolderSources(const TScriptSession& session, const QString&
     std::sort(files.begin(), files.end());
     QList<TSearchSource> sources;
     for (const QString& file : files)
-        sources.append({QFileInfo(file).absoluteFilePath(), OpenDocument(session, file), {}});
+        sources.append({QFileInfo(file).absoluteFilePath(), OpenDocument(session, file), {}, {}});
     return sources;
 }
 
@@ -202,6 +204,8 @@ QList<TFileMatches> SearchSources(const QList<TSearchSource>& sources, const TTe
             const TScriptLines& lines = source.document->Script();
             for (int i = 0; i < lines.count(); ++i)
                 searchLine(i, lines.at(i));
+        } else if (!source.text.isNull()) {
+            ForEachLine(source.text, searchLine);
         } else {
             try {
                 const QByteArray bytes = platform::ReadFileBytes(source.file);

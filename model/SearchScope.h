@@ -16,6 +16,7 @@ struct TSearchSource {
     QString file;
     const TInnoScript* document = nullptr;
     QString problem;
+    QString text; // the file's text when it was read already (to find its #include lines)
 };
 
 // The script and every file its #include lines name, and theirs in turn, each once, in the

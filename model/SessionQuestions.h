@@ -31,3 +31,16 @@ public:
     // Something the user should know, e.g. bytes that did not decode cleanly.
     virtual void Inform(const QString& text) = 0;
 };
+
+// The answers of a run nobody watches (a benchmark, a search over files): nothing is saved,
+// overwritten or reloaded, and nothing is said.
+class TUnattendedQuestions final : public TSessionQuestions {
+public:
+    TAnswer SaveChanges(const QStringList&) override { return TAnswer::No; }
+    TAnswer SaveIncludeChanges(const QString&) override { return TAnswer::No; }
+    QString ScriptFileName(const QString&) override { return {}; }
+    bool Overwrite(const QString&) override { return false; }
+    bool Reload(const QString&, bool) override { return false; }
+    void AgreeEncoding(TInnoScript&, const QString&) override {}
+    void Inform(const QString&) override {}
+};

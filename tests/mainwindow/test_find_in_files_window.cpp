@@ -182,6 +182,21 @@ private Q_SLOTS:
         QCOMPARE(ReadFile(FCommon), FCommonBytes);
     }
 
+    // An include whose file is gone is not passed over in silence.
+    void missingIncludeIsARow()
+    {
+        const QString script = FTemp.filePath(QStringLiteral("missing/main.iss"));
+        QVERIFY(WriteFile(script, "#include \"gone.iss\"\r\n[Setup]\r\nAppName=Arch\r\n"));
+        auto window = StartWindow({script});
+        QCOMPARE(RunWithDialogs(window->Actions()->actFindInFiles, {Search(QStringLiteral("Arch"))}), 1);
+        auto* pane = window->findChild<TSearchResultsPane*>();
+        QCOMPARE(pane->Title(), QStringLiteral("1 match of \"Arch\" in 1 file; 1 file not searched (see below)"));
+        const QTreeWidgetItem* missing = pane->findChild<QTreeWidget*>()->topLevelItem(1);
+        QVERIFY(missing);
+        QCOMPARE(missing->text(0), QStringLiteral("gone.iss"));
+        QCOMPARE(missing->text(1), QStringLiteral("The #include file is missing: \"gone.iss\""));
+    }
+
     void refusedExpressionSaysSoInTheDialog()
     {
         auto window = StartWindow({FMain});

@@ -19,17 +19,6 @@
 
 namespace {
 
-class TQuietQuestions final : public TSessionQuestions {
-public:
-    TAnswer SaveChanges(const QStringList&) override { return TAnswer::No; }
-    TAnswer SaveIncludeChanges(const QString&) override { return TAnswer::No; }
-    QString ScriptFileName(const QString&) override { return {}; }
-    bool Overwrite(const QString&) override { return false; }
-    bool Reload(const QString&, bool) override { return true; }
-    void AgreeEncoding(TInnoScript&, const QString&) override {}
-    void Inform(const QString&) override {}
-};
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -164,7 +153,7 @@ private Q_SLOTS:
         writeFile(path("inc/a.iss"), "; Needle in a\n#include \"b.iss\"\n#include \"a.iss\"\n");
         writeFile(path("inc/b.iss"), "needle\r\n");
         writeFile(path("c.iss"), "#include \"inc\\b.iss\"\r\nno match\r\n");
-        TQuietQuestions questions;
+        TUnattendedQuestions questions;
         TScriptSession session(questions);
         session.Open(path("main.iss"));
         const QList<TSearchSource> sources = ScriptSources(session, QString());
@@ -193,7 +182,7 @@ private Q_SLOTS:
         writeFile(folder.filePath("sub/more.isi"), "caf\xc3\xa9 \xe2\x82\xac\n");
         writeFile(folder.filePath("other.txt"), "Caf\xc3\xa9\n");
         writeFile(folder.filePath("blob.iss"), QByteArray("Caf\xc3\xa9\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x01\x02\x03\x04", 30));
-        TQuietQuestions questions;
+        TUnattendedQuestions questions;
         TScriptSession session(questions);
         const auto run = [&](bool subfolders) {
             QStringList summary;
@@ -212,7 +201,7 @@ private Q_SLOTS:
     void rowsFollowEdits()
     {
         writeFile(path("follow.iss"), "[Setup]\r\nAppName=Find Me\r\nAppVersion=1\r\n; Find me too\r\n");
-        TQuietQuestions questions;
+        TUnattendedQuestions questions;
         TScriptSession session(questions);
         session.Open(path("follow.iss"));
         TMatchTracker tracker(session);
@@ -258,7 +247,7 @@ private Q_SLOTS:
     {
         writeFile(path("host.iss"), "#include \"later.iss\"\r\n");
         writeFile(path("later.iss"), "one\r\nkey=value\r\n");
-        TQuietQuestions questions;
+        TUnattendedQuestions questions;
         TScriptSession session(questions);
         session.Open(path("host.iss"));
         TMatchTracker tracker(session);
@@ -276,7 +265,7 @@ private Q_SLOTS:
     void rowsWithoutText()
     {
         writeFile(path("usages.iss"), "[Types]\r\nName: full\r\n");
-        TQuietQuestions questions;
+        TUnattendedQuestions questions;
         TScriptSession session(questions);
         session.Open(path("usages.iss"));
         TMatchTracker tracker(session);
@@ -293,7 +282,7 @@ private Q_SLOTS:
         TInnoScript document;
         document.LoadFromFile(path("replace.iss"));
         const TTextSearch search({QStringLiteral("old")});
-        QList<TFileMatches> found = SearchSources({{path("replace.iss"), &document, {}}}, search);
+        QList<TFileMatches> found = SearchSources({{path("replace.iss"), &document, {}, {}}}, search);
         QList<TReplacement> replacements;
         for (const TTextMatch& match : found[0].matches)
             replacements.append({match, search.Replacement(match.lineText, match, QStringLiteral("New Name"))});
@@ -318,7 +307,7 @@ private Q_SLOTS:
         TInnoScript document;
         document.LoadFromFile(path("split.iss"));
         const TTextSearch search({QStringLiteral(";"), false, false, true});
-        const QList<TFileMatches> found = SearchSources({{path("split.iss"), &document, {}}}, search);
+        const QList<TFileMatches> found = SearchSources({{path("split.iss"), &document, {}, {}}}, search);
         const TTextMatch match = found[0].matches[0];
         const TReplaceOutcome outcome = ApplyReplacements(document, {{match, search.Replacement(match.lineText, match, QStringLiteral("\\n"))}});
         QCOMPARE(outcome.replaced, 1);
@@ -345,7 +334,7 @@ private Q_SLOTS:
             TInnoScript document;
             document.LoadFromFile(copy);
             const TTextSearch search({QStringLiteral("{app}"), true});
-            const QList<TFileMatches> found = SearchSources({{copy, &document, {}}}, search);
+            const QList<TFileMatches> found = SearchSources({{copy, &document, {}, {}}}, search);
             const qsizetype occurrences = document.Text().count(QStringLiteral("{app}"));
             QCOMPARE(found.isEmpty() ? 0 : found[0].matches.size(), occurrences);
             if (occurrences == 0)
