@@ -53,6 +53,9 @@ TMainActions::TMainActions(QWidget* owner)
     ACT(actGotoLine, "Goto Line...", key(C | Qt::Key_G));
     ACT(actFindInFiles, "Find in Files...", key(C | S | Qt::Key_F));
     ACT(actReplaceInFiles, "Replace in Files...", key(C | S | Qt::Key_H));
+    ACT(actGotoDefinition, "Go to Definition", key(Qt::Key_F12));
+    ACT(actFindUsages, "Find Usages", key(S | Qt::Key_F12));
+    ACT(actRenameName, "Rename...", key(C | S | Qt::Key_R));
     ACT(actPreferences, "Preferences");
     ACT(actCommentUnComment, "Comment/Uncomment", key(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Slash)));
     ACT(actBlockIndent, "Block Indent", key(C | S | Qt::Key_I));
@@ -152,7 +155,8 @@ TMainActions::TMainActions(QWidget* owner)
         Contexts.insert(action, X::ListPage);
     for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptFindPrevious,
                             actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment, actBlockIndent,
-                            actBlockUnindent, actFoldAll, actUnfoldAll, actAddNextOccurrence, actSelectAllOccurrences})
+                            actBlockUnindent, actFoldAll, actUnfoldAll, actAddNextOccurrence, actSelectAllOccurrences,
+                            actGotoDefinition, actFindUsages, actRenameName})
         Contexts.insert(action, X::TextEditor);
     Contexts.insert(actExpertMessageBox, X::CodeEditor);
 

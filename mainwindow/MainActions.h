@@ -27,6 +27,7 @@ struct TMainActions {
     QAction *actEditorOptions, *actScriptSyntaxHighlighting, *actCodeSyntaxHighlighting;
     QAction *actFoldAll, *actUnfoldAll, *actAddNextOccurrence, *actSelectAllOccurrences;
     QAction *actFindInFiles, *actReplaceInFiles;
+    QAction *actGotoDefinition, *actFindUsages, *actRenameName;
     // Lists
     QAction *actFindInScript, *actDeleteItem, *actMoveUp, *actMoveDown;
     QAction *actAddFiles, *actEditFiles, *actCreateDirectory, *actAddMultipleFiles, *actImportIniFromFile;

@@ -20,6 +20,7 @@
 #include "mainwindow/PageHeader.h"
 #include "mainwindow/OutlinePane.h"
 #include "mainwindow/ProblemsPane.h"
+#include "mainwindow/ReferenceCommands.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "mainwindow/ScriptFileCommands.h"
 #include "mainwindow/SearchResultsPane.h"
@@ -455,6 +456,8 @@ void TfrmMain::Compose()
     viewMenu(*this);
     FCatalogue = new TCatalogueHolder(this);
     FTabs = new TFileTabs(*this, tabsMain, SynEditInno, SynEditPascal, popupGrid, *FCatalogue);
+    new TReferenceCommands(*this, *FTabs, SynEditInno, SynEditPascal, *findChild<TSearchResultsPane*>(),
+                           *findChild<QDockWidget*>(QStringLiteral("SearchResultsDock")));
     FFiles = new TScriptFileCommands(*this, menuRecent);
     FSideLists = new TSideLists(*this, SynEditPascal, {listInnoSections, listInnoCodeFunctions, JvImageListBox1});
     FCompile = new TCompileCommands(*this);

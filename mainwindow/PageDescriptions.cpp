@@ -49,7 +49,8 @@ QList<TPageDescription> makeTable()
 
     d = {P::pageScript, S::SP_FileIcon};
     d.textToolbar = {&M::actScriptUndo, &M::actScriptRedo, &M::actCut, &M::actCopy, &M::actPaste, &M::actScriptFind};
-    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actInsertGuid), separator,
+    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actGotoDefinition), item(&M::actFindUsages),
+                  item(&M::actRenameName), separator, item(&M::actInsertGuid), separator,
                   {nullptr, "Indenting...", {&M::actBlockIndent, &M::actBlockUnindent}}, separator,
                   item(&M::actOpenIncludeFile), separator, item(&M::actEditorOptions), separator,
                   item(&M::actScriptSyntaxHighlighting)};
@@ -155,7 +156,8 @@ QList<TPageDescription> makeTable()
     d = {P::pageCode, S::SP_FileDialogInfoView};
     d.textToolbar = {&M::actScriptUndo, &M::actScriptRedo, &M::actCut, &M::actCopy, &M::actPaste, &M::actScriptFind,
                      &M::actBlockUnindent, &M::actBlockIndent, &M::actExpertMessageBox};
-    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actInsertGuid), separator,
+    d.menuHead = {item(&M::actGotoLine), separator, item(&M::actGotoDefinition), item(&M::actFindUsages),
+                  item(&M::actRenameName), separator, item(&M::actInsertGuid), separator,
                   {nullptr, "Indenting...", {&M::actBlockIndent, &M::actBlockUnindent}},
                   {nullptr, "Code Experts...", {&M::actExpertMessageBox}}, separator, item(&M::actCommentUnComment),
                   separator, item(&M::actEditorOptions), separator, item(&M::actCodeSyntaxHighlighting)};

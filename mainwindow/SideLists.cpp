@@ -1,6 +1,5 @@
 #include "mainwindow/SideLists.h"
 
-#include "mainwindow/CodeLink.h"
 #include "editors/InnoMainWindow.h"
 #include "mainwindow/CommandWindow.h"
 #include "mainwindow/EditorOutline.h"
@@ -179,5 +178,4 @@ TSideLists::TSideLists(ICommandWindow& window, QsciScintilla* codeEditor, const 
     follow(lists.sections, sectionClicked);
     follow(lists.routines, scriptRoutineClicked);
     follow(lists.codeRoutines, codeRoutineClicked);
-    new TCodeLink(codeEditor, lists.codeRoutines); // owned by the editor
 }

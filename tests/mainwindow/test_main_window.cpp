@@ -566,13 +566,14 @@ void TestMainWindow::pageToolbarsAndMenus_data()
     const QStringList commonMenu{"actDeleteItem", "-", "actFindInScript", "-", "actMoveUp", "actMoveDown"};
     QTest::newRow("script") << TPageId::pageScript
                             << QStringList{"widget", "actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind"}
-                            << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "[Indenting...]", "-",
-                                                  "actOpenIncludeFile", "-", "actEditorOptions", "-",
+                            << head + QStringList{"actGotoLine", "-", "actGotoDefinition", "actFindUsages", "actRenameName", "-",
+                                                  "actInsertGuid", "-", "[Indenting...]", "-", "actOpenIncludeFile", "-", "actEditorOptions", "-",
                                                   "actScriptSyntaxHighlighting"};
     QTest::newRow("code") << TPageId::pageCode
                           << QStringList{"actScriptUndo", "actScriptRedo", "actCut", "actCopy", "actPaste", "actScriptFind",
                                          "actBlockUnindent", "actBlockIndent", "actExpertMessageBox"}
-                          << head + QStringList{"actGotoLine", "-", "actInsertGuid", "-", "[Indenting...]", "[Code Experts...]", "-",
+                          << head + QStringList{"actGotoLine", "-", "actGotoDefinition", "actFindUsages", "actRenameName", "-",
+                                                "actInsertGuid", "-", "[Indenting...]", "[Code Experts...]", "-",
                                                 "actCommentUnComment", "-", "actEditorOptions", "-", "actCodeSyntaxHighlighting"};
     QTest::newRow("files") << TPageId::pageFiles
                            << QStringList{"actAddFiles", "actCreateDirectory", "actEditFiles"} + common

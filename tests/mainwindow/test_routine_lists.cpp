@@ -253,8 +253,8 @@ void TestRoutineLists::codeEditorListFollowsItsEditor()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
 }
 
-// Ctrl over a routine's name in the [Code] editor makes it a link; releasing the left button on it
-// puts the declaration at the top with the caret at its start.
+// Ctrl over a routine's name in the [Code] editor makes it a link; a click on it selects the name
+// where the routine is declared.
 void TestRoutineLists::ctrlClickGoesToTheDeclaration()
 {
     auto window = StartActive(Script());
@@ -287,10 +287,9 @@ void TestRoutineLists::ctrlClickGoesToTheDeclaration()
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, point);
     QCoreApplication::processEvents();
     const int declaration = LineOf(editor, QStringLiteral("procedure alpha;"));
-    int column = -1;
-    QCOMPARE(CaretLine(editor, &column), declaration);
-    QCOMPARE(column, 0);
-    QCOMPARE(editor->firstVisibleLine(), declaration);
+    QCOMPARE(CaretLine(editor), declaration);
+    QCOMPARE(editor->selectedText(), QStringLiteral("alpha"));
+    QVERIFY(editor->firstVisibleLine() <= declaration);
     QCOMPARE(viewport->cursor().shape(), Qt::IBeamCursor);
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "references/ReferenceIndex.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class ICommandWindow;
+class QDockWidget;
+class QsciScintilla;
+class TFileTabs;
+class TSearchResultsPane;
+class TSessionReferences;
+
+// Go to Definition (F12 and Ctrl+click, with the name drawn as a link while Ctrl is held), Find
+// Usages (Shift+F12, into the search results pane) and Rename (Ctrl+Shift+R) in the script editor, the
+// [Code] editor and the include files' editors, over the session's reference index.
+class TReferenceCommands final : public QObject {
+    Q_OBJECT
+public:
+    TReferenceCommands(ICommandWindow& window, TFileTabs& tabs, QsciScintilla* scriptEditor, QsciScintilla* codeEditor,
+                       TSearchResultsPane& results, QDockWidget& resultsDock);
+    ~TReferenceCommands() override;
+
+    // The name at the caret of the active editor, resolved; none where no name stands.
+    std::optional<TReference> NameAtCaret();
+    // Goes to the definition of the name at the caret; false (said in the status bar) when it
+    // has none.
+    bool GotoDefinition();
+    // Lists the definitions and uses of the name at the caret in the search results pane.
+    void FindUsages();
+    // Renames the name at the caret everywhere (each file one undo step); the refusal, when the
+    // rename cannot be made, else empty. Include files not open yet are opened for it.
+    QString RenameAtCaret(const QString& newName);
+
+private:
+    // Where an editor position stands in the index: file, 0-based line and column.
+    struct TIndexPlace {
+        QString file;
+        int line = -1;
+        int column = 0;
+    };
+    TIndexPlace PlaceOf(QsciScintilla* editor, long position) const;
+    void Watch(QsciScintilla* editor);
+    void Show(const TReference& place, QsciScintilla* from);
+    void AskAndRename();
+    void Say(const QString& text);
+
+    ICommandWindow& FWindow;
+    TFileTabs& FTabs;
+    QsciScintilla* FScriptEditor;
+    QsciScintilla* FCodeEditor;
+    TSearchResultsPane& FResults;
+    QDockWidget& FResultsDock;
+    TSessionReferences* FReferences;
+};
