@@ -3,10 +3,15 @@
 #include "assist/ScriptAssist.h"
 #include "catalogue/LanguageCatalogue.h"
 #include "checks/ScriptChecker.h"
+#include "compile/BackgroundCheck.h"
+#include "compile/CompilerCheck.h"
+#include "compile/CompilerHost.h"
 #include "lsp/LspDocument.h"
+#include "platform/InnoSetupLocations.h"
 #include "references/ReferenceRename.h"
 
 #include <QJsonArray>
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -85,6 +90,20 @@ TLanguageServer::TLanguageServer(const TLanguageCatalogue& catalogue, QString co
 }
 
 TLanguageServer::~TLanguageServer() = default;
+
+void TLanguageServer::EnableCompilerCheck(const QStringList& hostCommand)
+{
+    const QStringList host = hostCommand.isEmpty() ? DefaultCompilerHostCommand() : hostCommand;
+    if (FCompiler || !platform::HoldsCompiler(FCompilerDir) || !QFileInfo(host.value(0)).isFile())
+        return;
+    FCompiler = new TBackgroundCheck(this);
+    FCompiler->SetCompilerDir(FCompilerDir);
+    FCompiler->SetHostCommand(host);
+    connect(FCompiler, &TBackgroundCheck::Finished, this, &TLanguageServer::CompilerFinished);
+    FCompilerPause = new QTimer(this);
+    FCompilerPause->setSingleShot(true);
+    connect(FCompilerPause, &QTimer::timeout, this, &TLanguageServer::StartCompilerCheck);
+}
 
 void TLanguageServer::Receive(const TJsonRpcIncoming& incoming)
 {
@@ -171,6 +190,8 @@ void TLanguageServer::Notification(const QString& method, const QJsonObject& par
             DidChange(params);
         else if (method == QLatin1String("textDocument/didClose"))
             DidClose(params);
+        else if (method == QLatin1String("textDocument/didSave"))
+            DidSave(params);
     } catch (const TRequestError& error) {
         // A notification gets no answer; the client learns through its log.
         Notify(QStringLiteral("window/logMessage"),
@@ -201,7 +222,9 @@ QJsonObject TLanguageServer::Initialize(const QJsonObject&)
     const QJsonObject capabilities{
         {QStringLiteral("positionEncoding"), QStringLiteral("utf-16")},
         // Incremental changes; open and close notifications wanted.
-        {QStringLiteral("textDocumentSync"), QJsonObject{{QStringLiteral("openClose"), true}, {QStringLiteral("change"), 2}}},
+        {QStringLiteral("textDocumentSync"), QJsonObject{{QStringLiteral("openClose"), true},
+                                                         {QStringLiteral("change"), 2},
+                                                         {QStringLiteral("save"), QJsonObject{{QStringLiteral("includeText"), false}}}}},
         {QStringLiteral("completionProvider"),
          QJsonObject{{QStringLiteral("triggerCharacters"),
                       QJsonArray{QStringLiteral("["), QStringLiteral("{"), QStringLiteral("#"), QStringLiteral("."),
@@ -247,6 +270,7 @@ void TLanguageServer::DidOpen(const QJsonObject& params)
     FDocuments[uri] = std::make_unique<TLspDocument>(uri, item.value(QStringLiteral("text")).toString(),
                                                      item.value(QStringLiteral("version")).toInt());
     ScheduleDiagnostics(uri);
+    CompilerCheckSoon(uri, 0);
 }
 
 void TLanguageServer::DidChange(const QJsonObject& params)
@@ -264,6 +288,46 @@ void TLanguageServer::DidChange(const QJsonObject& params)
     }
     document.SetVersion(params.value(QStringLiteral("textDocument")).toObject().value(QStringLiteral("version")).toInt(document.Version()));
     ScheduleDiagnostics(document.Uri());
+    // Typing stops the compiler's check of the older text; the next one starts after a pause. Its
+    // problems stay shown until then.
+    CompilerCheckSoon(document.Uri(), 1000);
+}
+
+void TLanguageServer::DidSave(const QJsonObject& params)
+{
+    CompilerCheckSoon(DocumentOf(params).Uri(), 0);
+}
+
+void TLanguageServer::CompilerCheckSoon(const QString& uri, int pause)
+{
+    if (!FCompiler)
+        return;
+    FCompiler->Cancel();
+    FCompilerUri = uri;
+    FCompilerPause->start(pause);
+}
+
+void TLanguageServer::StartCompilerCheck()
+{
+    const auto found = FDocuments.find(FCompilerUri);
+    // A document without a file has no folder for its relative paths to start from.
+    if (found == FDocuments.end() || found->second->FileName().isEmpty())
+        return;
+    const TLspDocument& document = *found->second;
+    FCompilerVersion = document.Version();
+    FCompilerTicket = FCompiler->Start(document.Lines().toStringList(), document.FileName());
+}
+
+void TLanguageServer::CompilerFinished(quint64 ticket, const TProblemList& problems, const QString& failure)
+{
+    const auto found = FDocuments.find(FCompilerUri);
+    if (ticket != FCompilerTicket || found == FDocuments.end() || found->second->Version() != FCompilerVersion)
+        return; // the text moved on; its own check follows the pause
+    if (!failure.isEmpty())
+        Notify(QStringLiteral("window/logMessage"),
+               {{QStringLiteral("type"), 2}, {QStringLiteral("message"), QStringLiteral("The compiler could not check the script: ") + failure}});
+    FCompilerProblems.insert(FCompilerUri, problems);
+    ScheduleDiagnostics(FCompilerUri);
 }
 
 void TLanguageServer::DidClose(const QJsonObject& params)
@@ -271,6 +335,7 @@ void TLanguageServer::DidClose(const QJsonObject& params)
     const QString uri = DocumentOf(params).Uri();
     FDocuments.erase(uri);
     FDiagnosticsDue.remove(uri);
+    FCompilerProblems.remove(uri);
     // What was published for it goes with it.
     PublishProblems(uri, {}, -1);
 }
@@ -424,7 +489,8 @@ void TLanguageServer::PublishDiagnostics()
         if (found == FDocuments.end())
             continue;
         const TLspDocument& document = *found->second;
-        const TProblemList problems = TScriptChecker(FCatalogue, FCompilerDir).Check(document.Lines().toStringList(), document.FileName());
+        TProblemList problems = TScriptChecker(FCatalogue, FCompilerDir).Check(document.Lines().toStringList(), document.FileName());
+        MergeCompilerProblems(problems, FCompilerProblems.value(uri));
         PublishProblems(uri, problems, document.Version());
     }
 }
@@ -437,14 +503,18 @@ void TLanguageServer::PublishProblems(const QString& uri, const TProblemList& pr
     QHash<QString, QJsonArray> byUri;
     byUri.insert(uri, {});
     for (const TProblem& p : problems) {
+        const bool own = p.file.isEmpty() || p.file == ownFile;
         const int line = std::max(0, p.line - 1);
         const int start = std::max(0, p.column - 1);
-        const int end = std::max(start, p.endColumn - 1);
+        int end = std::max(start, p.endColumn - 1);
+        // The compiler names a place, not a stretch: its mark runs to the end of the line.
+        if (end == start && own && found != FDocuments.end() && line < found->second->Lines().count())
+            end = std::max(start, int(found->second->Lines().at(line).size()));
         const QJsonObject diagnostic{{QStringLiteral("range"), Range(line, start, line, end)},
                                      {QStringLiteral("severity"), p.IsError() ? 1 : 2},
-                                     {QStringLiteral("source"), QStringLiteral("corvane")},
+                                     {QStringLiteral("source"), p.fromCompiler ? QStringLiteral("Inno Setup compiler") : QStringLiteral("corvane")},
                                      {QStringLiteral("message"), p.message}};
-        byUri[p.file.isEmpty() || p.file == ownFile ? uri : UriOfFile(p.file)].append(diagnostic);
+        byUri[own ? uri : UriOfFile(p.file)].append(diagnostic);
     }
     QSet<QString> includes;
     for (auto it = byUri.cbegin(); it != byUri.cend(); ++it) {

@@ -9,11 +9,14 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <map>
 
+class QTimer;
+class TBackgroundCheck;
 class TLanguageCatalogue;
 class TLspDocument;
 struct TReference;
@@ -32,6 +35,11 @@ public:
     // compilerDir: the compiler folder the catalogue was read from (for "compiler:" paths).
     TLanguageServer(const TLanguageCatalogue& catalogue, QString compilerDir, Send send, QObject* parent = nullptr);
     ~TLanguageServer() override;
+
+    // The real compiler checks each document too (a second after typing stops, on open and on
+    // save), on a kept host of its own; its problems join the local ones. Nothing happens when the
+    // compiler folder holds no compiler; hostCommand empty: the host that ships with Corvane.
+    void EnableCompilerCheck(const QStringList& hostCommand = {});
 
     void Receive(const TJsonRpcIncoming& incoming);
     // The client's input ended without "exit": the code the program ends with.
@@ -59,6 +67,11 @@ private:
     void DidOpen(const QJsonObject& params);
     void DidChange(const QJsonObject& params);
     void DidClose(const QJsonObject& params);
+    void DidSave(const QJsonObject& params);
+    // The compiler checks the document after the pause (0: at once).
+    void CompilerCheckSoon(const QString& uri, int pause);
+    void StartCompilerCheck();
+    void CompilerFinished(quint64 ticket, const TProblemList& problems, const QString& failure);
     QJsonValue Completion(const QJsonObject& params);
     QJsonValue Hover(const QJsonObject& params);
     QJsonValue SignatureHelp(const QJsonObject& params);
@@ -90,4 +103,11 @@ private:
     // The include files each document's diagnostics were last published to, so that they are
     // cleared when their problems go.
     QHash<QString, QSet<QString>> FPublishedIncludes;
+
+    TBackgroundCheck* FCompiler = nullptr; // null while the compiler does not check
+    QTimer* FCompilerPause = nullptr;
+    QString FCompilerUri;     // the document the next or running check is of
+    int FCompilerVersion = 0; // its version when the check started
+    quint64 FCompilerTicket = 0;
+    QHash<QString, TProblemList> FCompilerProblems; // by document, kept until its next check
 };

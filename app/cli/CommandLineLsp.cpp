@@ -36,6 +36,8 @@ int TCommandLineLsp::Run()
         std::fprintf(stderr, "%s\n", qPrintable(catalogue.missingReason));
 
     TLanguageServer server(catalogue, compilerDir, [](const QJsonObject& message) { WriteOut(TJsonRpcReader::Frame(message)); });
+    if (useCompiler)
+        server.EnableCompilerCheck();
     QObject::connect(&server, &TLanguageServer::ExitRequested, qApp, [](int code) { QCoreApplication::exit(code); });
 
     TJsonRpcReader reader;

@@ -8,6 +8,7 @@
 class TCommandLineLsp {
 public:
     QString compilerDir; // where the help file and the messages file are read from
+    bool useCompiler = true; // the real compiler checks the documents too, where one is found
 
     int Run();
 };

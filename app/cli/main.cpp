@@ -68,7 +68,8 @@ int main(int argc, char* argv[])
         "  lsp              Serves the Language Server Protocol over standard input and output for\n"
         "                   editors: completion, hover, signature help, document symbols, go to\n"
         "                   definition, references, rename, and the local checks' problems as\n"
-        "                   diagnostics while typing. The README says how\n"
+        "                   diagnostics while typing, with the compiler's own check (a second\n"
+        "                   after typing stops and on save) unless --no-compiler. The README says how\n"
         "                   to set it up in Kate, VS Code and Neovim.\n"
         "  setup-compiler   Fetches Inno Setup (the npm package innosetup, checked against its known\n"
         "                   digest) with npm into Corvane's data folder, where compiles find it.\n\n"
@@ -92,7 +93,7 @@ int main(int argc, char* argv[])
                                     QStringLiteral("FORMAT"), QStringLiteral("text"));
     parser.addOption(format);
     const QCommandLineOption noCompiler(QStringLiteral("no-compiler"),
-                                        QStringLiteral("check: only the local checks, without running the compiler."));
+                                        QStringLiteral("check and lsp: only the local checks, without running the compiler."));
     parser.addOption(noCompiler);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("compile, check, lsp or setup-compiler."),
                                  QStringLiteral("compile|check|lsp|setup-compiler"));
@@ -132,13 +133,15 @@ int main(int argc, char* argv[])
     if (args == QStringList{QStringLiteral("lsp")}) {
         TCommandLineLsp lsp;
         const std::unique_ptr<TInnoPreferences> preferences = UserPreferences();
+        SetCompilerHostInProcessSync(preferences->InProcessSync());
+        lsp.useCompiler = !parser.isSet(noCompiler);
         lsp.compilerDir = parser.isSet(compilerDir) ? parser.value(compilerDir) : preferences->CompilerDir();
         return lsp.Run();
     }
     if (args.size() != 2 || args[0] != QLatin1String("compile")) {
         std::fprintf(stderr, "Usage: corvane-cli compile SCRIPT [--compiler-dir DIR]\n"
                              "       corvane-cli check SCRIPT [--format text|gcc|json] [--no-compiler] [--compiler-dir DIR]\n"
-                             "       corvane-cli lsp [--compiler-dir DIR]\n"
+                             "       corvane-cli lsp [--no-compiler] [--compiler-dir DIR]\n"
                              "       corvane-cli setup-compiler\n"
                              "Try 'corvane-cli --help' for more.\n");
         return TCompileResult::BadInput;

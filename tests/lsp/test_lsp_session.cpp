@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,12 +21,14 @@ namespace {
 // A language client over the program's pipes.
 class TLspClient {
 public:
-    explicit TLspClient(const QString& dataDir)
+    // Without the compiler's check unless asked: its diagnostics come whenever it is done.
+    explicit TLspClient(const QString& dataDir, bool compiler = false)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataDir);
         FProcess.setProcessEnvironment(environment);
-        FProcess.start(QStringLiteral(CORVANE_CLI), {QStringLiteral("lsp")});
+        FProcess.start(QStringLiteral(CORVANE_CLI), compiler ? QStringList{QStringLiteral("lsp")}
+                                                             : QStringList{QStringLiteral("lsp"), QStringLiteral("--no-compiler")});
     }
     ~TLspClient()
     {
@@ -237,6 +240,7 @@ private Q_SLOTS:
     }
 
     void session();
+    void compilerDiagnostics();
     void badInput();
     void exitCodes_data();
     void exitCodes();
@@ -380,6 +384,37 @@ void TestLspSession::session()
     QCOMPARE(client.Response(client.Request(QStringLiteral("textDocument/hover"), At(FUri, 0, 0)))[QStringLiteral("error")][QStringLiteral("code")].toInt(), -32600);
     client.Notify(QStringLiteral("exit"), {});
     QCOMPARE(client.ExitCode(), 0);
+}
+
+// The real compiler's check under Wine: its error joins the diagnostics after the local ones, a
+// change that mends it takes it away once the compiler checked again, and no setup is written.
+void TestLspSession::compilerDiagnostics()
+{
+    const QByteArray prefix = qgetenv("CORVANE_TEST_WINEPREFIX");
+    if (prefix.isEmpty() || !QFile::exists(QFileInfo(QStringLiteral(CORVANE_CLI)).absolutePath() + QStringLiteral("/iscmplr-host.exe")))
+        CORVANE_MISSING_PREREQUISITE("the compiler host or CORVANE_TEST_WINEPREFIX is missing; scripts/test sets both");
+    qputenv("WINEPREFIX", prefix);
+    const QString folder = FDir.filePath(QStringLiteral("compiled"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString uri = QUrl::fromLocalFile(folder + QStringLiteral("/setup.iss")).toString();
+    TLspClient client(DataDir(), true);
+    client.Result(QStringLiteral("initialize"), {});
+    const QString text = QStringLiteral("[Setup]\nAppName=T\nAppVersion=1\nDefaultDirName={autopf}\\T\n"
+                                        "[Code]\nprocedure A;\nbegin\n  Foo(1);\nend;\n");
+    client.Notify(QStringLiteral("textDocument/didOpen"),
+                  {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
+    QCOMPARE(Shown(client.Diagnostics(uri)), QStringList{}); // the local checks leave [Code] calls to the compiler
+    const QJsonObject compiled = client.Diagnostics(uri);
+    QCOMPARE(Shown(compiled), QStringList{QStringLiteral("7:2-9 E Unknown identifier 'Foo'")});
+    QCOMPARE(compiled[QStringLiteral("diagnostics")][0][QStringLiteral("source")].toString(), QStringLiteral("Inno Setup compiler"));
+
+    client.Notify(QStringLiteral("textDocument/didChange"), Change(uri, 2, {RangeChange(7, 2, 7, 9, QStringLiteral("Log('x');"))}));
+    QCOMPARE(client.Diagnostics(uri)[QStringLiteral("version")].toInt(), 2); // at once: the compiler's error still shown
+    QCOMPARE(Shown(client.Diagnostics(uri)), QStringList{});                  // after its next check
+    client.Result(QStringLiteral("shutdown"), {});
+    client.Notify(QStringLiteral("exit"), {});
+    QCOMPARE(client.ExitCode(), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 // Broken messages get the protocol's errors and the session goes on.
