@@ -10,6 +10,7 @@
 #include "platform/InnoSetupLocations.h"
 #include "references/ReferenceRename.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QFileInfo>
 #include <QTimer>
@@ -155,22 +156,19 @@ QJsonValue TLanguageServer::Answer(const QString& method, const QJsonObject& par
         FShutDown = true;
         return QJsonValue::Null;
     }
-    if (method == QLatin1String("textDocument/completion"))
-        return Completion(params);
-    if (method == QLatin1String("textDocument/hover"))
-        return Hover(params);
-    if (method == QLatin1String("textDocument/signatureHelp"))
-        return SignatureHelp(params);
-    if (method == QLatin1String("textDocument/documentSymbol"))
-        return DocumentSymbols(params);
-    if (method == QLatin1String("textDocument/definition"))
-        return Definition(params);
-    if (method == QLatin1String("textDocument/references"))
-        return References(params);
-    if (method == QLatin1String("textDocument/prepareRename"))
-        return PrepareRename(params);
-    if (method == QLatin1String("textDocument/rename"))
-        return Rename(params);
+    using THandler = QJsonValue (TLanguageServer::*)(const QJsonObject&);
+    static const QHash<QString, THandler> handlers{
+        {QStringLiteral("textDocument/completion"), &TLanguageServer::Completion},
+        {QStringLiteral("textDocument/hover"), &TLanguageServer::Hover},
+        {QStringLiteral("textDocument/signatureHelp"), &TLanguageServer::SignatureHelp},
+        {QStringLiteral("textDocument/documentSymbol"), &TLanguageServer::DocumentSymbols},
+        {QStringLiteral("textDocument/definition"), &TLanguageServer::Definition},
+        {QStringLiteral("textDocument/references"), &TLanguageServer::References},
+        {QStringLiteral("textDocument/prepareRename"), &TLanguageServer::PrepareRename},
+        {QStringLiteral("textDocument/rename"), &TLanguageServer::Rename},
+    };
+    if (const THandler handler = handlers.value(method))
+        return (this->*handler)(params);
     throw TRequestError{kMethodNotFound, QStringLiteral("Unknown method \"%1\".").arg(method)};
 }
 
@@ -194,9 +192,15 @@ void TLanguageServer::Notification(const QString& method, const QJsonObject& par
             DidSave(params);
     } catch (const TRequestError& error) {
         // A notification gets no answer; the client learns through its log.
-        Notify(QStringLiteral("window/logMessage"),
-               {{QStringLiteral("type"), 1}, {QStringLiteral("message"), QStringLiteral("%1: %2").arg(method, error.message)}});
+        LogError(method, error.message);
+    } catch (const std::exception& e) {
+        LogError(method, QString::fromUtf8(e.what()));
     }
+}
+
+void TLanguageServer::LogError(const QString& method, const QString& message)
+{
+    Notify(QStringLiteral("window/logMessage"), {{QStringLiteral("type"), 1}, {QStringLiteral("message"), QStringLiteral("%1: %2").arg(method, message)}});
 }
 
 void TLanguageServer::Respond(const QJsonValue& id, const QJsonValue& result)
@@ -343,7 +347,7 @@ void TLanguageServer::DidClose(const QJsonObject& params)
 QJsonValue TLanguageServer::Completion(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TLspPosition at = CaretOf(params);
     const TCompletion completion = TScriptAssist(FCatalogue).Complete(AssistTextOf(document.Lines()), at.line, at.character);
     if (completion.IsEmpty() || completion.start > at.character)
         return QJsonArray{};
@@ -358,7 +362,7 @@ QJsonValue TLanguageServer::Completion(const QJsonObject& params)
 QJsonValue TLanguageServer::Hover(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TLspPosition at = CaretOf(params);
     const QString text = TScriptAssist(FCatalogue).Hover(AssistTextOf(document.Lines()), at.line, at.character);
     if (text.isEmpty())
         return QJsonValue::Null;
@@ -368,7 +372,7 @@ QJsonValue TLanguageServer::Hover(const QJsonObject& params)
 QJsonValue TLanguageServer::SignatureHelp(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
+    const TLspPosition at = CaretOf(params);
     const TCallTip tip = TScriptAssist(FCatalogue).CallTip(AssistTextOf(document.Lines()), at.line, at.character);
     if (tip.IsEmpty())
         return QJsonValue::Null;
@@ -396,6 +400,17 @@ QJsonValue TLanguageServer::DocumentSymbols(const QJsonObject& params)
     return SymbolsJson(document.Symbols(), document.Lines());
 }
 
+TLspPosition TLanguageServer::CaretOf(const QJsonObject& params)
+{
+    return PositionOf(params.value(QStringLiteral("position")));
+}
+
+std::optional<TReference> TLanguageServer::NameAtCaret(TLspDocument& document, const QJsonObject& params)
+{
+    const TLspPosition at = CaretOf(params);
+    return document.References().NameAt(document.IndexFile(), at.line, at.character);
+}
+
 QJsonObject TLanguageServer::Location(const TLspDocument& document, const TReference& reference) const
 {
     return {{QStringLiteral("uri"), reference.file == document.IndexFile() ? document.Uri() : UriOfFile(reference.file)},
@@ -405,9 +420,8 @@ QJsonObject TLanguageServer::Location(const TLspDocument& document, const TRefer
 QJsonValue TLanguageServer::Definition(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
     const TReferenceIndex& index = document.References();
-    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    const std::optional<TReference> name = NameAtCaret(document, params);
     if (!name)
         return QJsonValue::Null;
     const std::optional<TReference> definition = index.Definition(name->kind, name->name);
@@ -417,9 +431,8 @@ QJsonValue TLanguageServer::Definition(const QJsonObject& params)
 QJsonValue TLanguageServer::References(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
     const TReferenceIndex& index = document.References();
-    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    const std::optional<TReference> name = NameAtCaret(document, params);
     if (!name)
         return QJsonValue::Null;
     QList<TReference> places = index.Uses(name->kind, name->name);
@@ -434,9 +447,8 @@ QJsonValue TLanguageServer::References(const QJsonObject& params)
 QJsonValue TLanguageServer::PrepareRename(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
     const TReferenceIndex& index = document.References();
-    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    const std::optional<TReference> name = NameAtCaret(document, params);
     if (!name)
         return QJsonValue::Null;
     // What a rename would refuse whatever the new name is, the client hears before asking for one.
@@ -450,10 +462,9 @@ QJsonValue TLanguageServer::PrepareRename(const QJsonObject& params)
 QJsonValue TLanguageServer::Rename(const QJsonObject& params)
 {
     TLspDocument& document = DocumentOf(params);
-    const TLspPosition at = PositionOf(params.value(QStringLiteral("position")));
     const QString newName = params.value(QStringLiteral("newName")).toString();
     const TReferenceIndex& index = document.References();
-    const std::optional<TReference> name = index.NameAt(document.IndexFile(), at.line, at.character);
+    const std::optional<TReference> name = NameAtCaret(document, params);
     if (!name)
         throw TRequestError{kRequestFailed, QStringLiteral("There is no name to rename here.")};
     const TRenamePlan plan = PlanRename(index, name->kind, name->name, newName);

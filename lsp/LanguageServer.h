@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <optional>
 
 class QTimer;
 class TBackgroundCheck;
@@ -62,6 +63,8 @@ private:
     void Respond(const QJsonValue& id, const QJsonValue& result);
     void RespondError(const QJsonValue& id, int code, const QString& message);
     void Notify(const QString& method, const QJsonObject& params);
+    // What went wrong with a notification, for the client's log.
+    void LogError(const QString& method, const QString& message);
 
     QJsonObject Initialize(const QJsonObject& params);
     void DidOpen(const QJsonObject& params);
@@ -86,6 +89,10 @@ private:
     // The open document of the request's textDocument.uri; throws TRequestError when none is open.
     TLspDocument& DocumentOf(const QJsonObject& params) const;
     static TLspPosition PositionOf(const QJsonValue& position);
+    // The request's "position".
+    static TLspPosition CaretOf(const QJsonObject& params);
+    // The name written at the request's position, as the document's reference index resolves it.
+    static std::optional<TReference> NameAtCaret(TLspDocument& document, const QJsonObject& params);
     // Diagnostics are published once the messages read so far are handled, so that a burst of
     // changes is checked once.
     void ScheduleDiagnostics(const QString& uri);
