@@ -19,9 +19,11 @@
 #include "mainwindow/PageTable.h"
 #include "model/InnoScript.h"
 #include "preferences/InnoPreferences.h"
+#include "widgets/MultipleSelection.h"
 #include "widgets/Scintilla.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -124,6 +126,51 @@ void BM_TypingIntoBareEditor(benchmark::State& state)
     Report(state);
 }
 
+// A word that occurs 10,000 times, on 10,000 [Files] lines of a script of the given size: every
+// occurrence selected (Ctrl+Shift+L) and one character typed into all of them, until the document
+// holds it everywhere; the selection is undone between runs.
+void BM_TypeIntoAllOccurrences(benchmark::State& state)
+{
+    constexpr int kOccurrences = 10000;
+    const int lines = int(state.range(0));
+    QByteArray text = "[Setup]\r\nAppName=Occurrences\r\n[Files]\r\n";
+    for (int i = 0; i < kOccurrences; ++i)
+        text += "Source: \"file" + QByteArray::number(i) + ".txt\"; DestDir: \"{app}\\Target\"\r\n";
+    for (int i = kOccurrences; i < lines; ++i)
+        text += "; filler line " + QByteArray::number(i) + "\r\n";
+    const QString path = SyntheticScriptFolder() + QStringLiteral("/occurrences.iss");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        state.SkipWithError("cannot write the script");
+    file.close();
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.resize(1100, 760);
+    window.show();
+    window.Files().Load(path);
+    QCoreApplication::processEvents();
+    QsciScintilla* editor = window.SynEditInno;
+    editor->setFocus();
+    const QString target = QStringLiteral("Target");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int column = int(editor->text(3).indexOf(target));
+        editor->setSelection(3, column, 3, column + int(target.size()));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const int selections = multipleselection::SelectAllOccurrences(editor);
+        TypeCharacter(editor);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        if (selections != kOccurrences)
+            state.SkipWithError("not every occurrence was selected");
+        if (window.SelectedScript()->Text().count(QStringLiteral("\\x\"")) != kOccurrences)
+            state.SkipWithError("the document did not take the character everywhere");
+        editor->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 // Arguments: script lines, whether the typing happens in [Code] (1) or in [Files] (0), and
@@ -135,6 +182,8 @@ BENCHMARK(BM_TypingIntoTheWindow)
 BENCHMARK(BM_TypingIntoBareEditor)
     ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+BENCHMARK(BM_TypeIntoAllOccurrences)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 
+class QAction;
 class QWidget;
 
 // Routes a key pressed in a list or a text editor: the window's enabled command with that
@@ -27,4 +28,5 @@ private:
     QWidget* FWindow;
     const TMainActions& FActions;
     QHash<QObject*, TCommandContext> FWatched;
+    QAction* FClaimed = nullptr; // the command the next key press runs
 };

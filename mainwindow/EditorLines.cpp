@@ -92,11 +92,50 @@ void SetEolMode(QsciScintilla* editor, TLineBreak brk)
     Send(editor, Sci::SCI_SETEOLMODE, static_cast<unsigned long>(mode));
 }
 
+namespace {
+
+bool isContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+} // namespace
+
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes)
 {
+    // Only the bytes that differ are replaced, cut at whole characters and never between a CR
+    // and its LF: a line whose text stays keeps its marks (bookmarks, change marks, folds) and
+    // Scintilla lays out and styles no more than the change.
+    const long oldLength = end - start;
+    const auto* old = reinterpret_cast<const char*>(
+        Send(editor, Sci::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), oldLength));
+    const char* fresh = bytes.constData();
+    const long newLength = bytes.size();
+    long prefix = 0;
+    long suffix = 0;
+    if (old) {
+        const long shorter = std::min(oldLength, newLength);
+        while (prefix < shorter && old[prefix] == fresh[prefix])
+            ++prefix;
+        while (prefix > 0
+               && ((prefix < oldLength && isContinuationByte(old[prefix]))
+                   || (prefix < newLength && isContinuationByte(fresh[prefix])) || old[prefix - 1] == '\r'))
+            --prefix;
+        while (suffix < shorter - prefix && old[oldLength - 1 - suffix] == fresh[newLength - 1 - suffix])
+            ++suffix;
+        while (suffix > 0
+               && (isContinuationByte(old[oldLength - suffix])
+                   || (old[oldLength - suffix] == '\n'
+                       && ((oldLength - suffix > 0 && old[oldLength - suffix - 1] == '\r')
+                           || (newLength - suffix > 0 && fresh[newLength - suffix - 1] == '\r')))))
+            --suffix;
+        if (prefix == oldLength && prefix == newLength)
+            return;
+    }
+    const QByteArray middle = bytes.mid(prefix, newLength - prefix - suffix);
     Send(editor, Sci::SCI_BEGINUNDOACTION);
-    Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    editor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(bytes.size()), bytes.constData());
+    Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start + prefix), end - suffix);
+    editor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(middle.size()), middle.constData());
     Send(editor, Sci::SCI_ENDUNDOACTION);
 }
 

@@ -29,7 +29,7 @@ std::pair<long, long> TouchedLines(QsciScintilla* editor, int position, int leng
 void DispatchModification(int type, int position, int length, const std::function<void(int, int)>& willChange,
                           const std::function<void(int, int)>& changed);
 void SetEolMode(QsciScintilla* editor, TLineBreak brk);
-// Replaces the bytes [start, end) as one undo step.
+// Replaces the bytes [start, end) as one undo step, touching only the bytes that differ.
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes);
 
 // Lets the program change an editor the user may not; afterwards the editor is read-only as

@@ -75,5 +75,6 @@ void ApplyEditorPreferences(QsciScintilla* editor, const TInnoPreferences& prefe
     view.indentationGuides = preferences.IndentationGuides();
     view.occurrences = preferences.HighlightOccurrences();
     view.braceMatching = preferences.BraceMatching();
+    view.changeHistory = preferences.ChangeHistory();
     ApplyEditorView(editor, view, colors);
 }

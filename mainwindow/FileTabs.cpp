@@ -8,6 +8,7 @@
 #include "mainwindow/EditorAssist.h"
 #include "mainwindow/EditorLines.h"
 #include "mainwindow/EditorPreferences.h"
+#include "mainwindow/GotoFilePopup.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/ScriptEditorLink.h"
 #include "model/IncludeDocument.h"
@@ -96,7 +97,9 @@ TFileTabs::TFileTabs(ICommandWindow& window, QTabBar* tabs, QsciScintilla* scrip
 {
     TMainActions& a = *window.Actions();
     QWidget* parent = window.Widget();
-    a.Landed.insert(a.actOpenIncludeFile);
+    a.Landed << a.actOpenIncludeFile << a.actGotoFile;
+    a.actGotoFile->setEnabled(true);
+    connect(a.actGotoFile, &QAction::triggered, this, [this, parent] { RunGuarded(parent, [this] { GotoFile(); }); });
     connect(a.actOpenIncludeFile, &QAction::triggered, this, [this, parent] { RunGuarded(parent, [this] { OpenIncludeAtCaret(); }); });
 
     TScriptSession& session = window.Session();
@@ -342,6 +345,46 @@ TIncludeDocument* TFileTabs::OpenIncludeTab(const QString& path)
     if (include)
         Rebuild(session.IndexOfInclude(file));
     return include;
+}
+
+QStringList TFileTabs::KnownFiles() const
+{
+    const TScriptSession& session = FWindow.Session();
+    QStringList files;
+    const auto add = [&files](const QString& file) {
+        if (file.isEmpty())
+            return;
+        for (const QString& known : files)
+            if (SameFile(known, file))
+                return;
+        files.append(file);
+    };
+    add(session.Document().Filename());
+    // The document resolves each #include line as the compiler would.
+    for (const TScriptInclude& include : session.Document().GetIncludes()) {
+        const QString file = include.path;
+        add(QFileInfo(file).isFile() ? QFileInfo(file).absoluteFilePath() : file);
+    }
+    for (int i = 0; i < session.IncludeCount(); ++i)
+        add(session.Include(i)->Filename());
+    return files;
+}
+
+void TFileTabs::GotoFile()
+{
+    QList<TGotoFilePopup::TFile> choices;
+    for (const QString& file : KnownFiles())
+        choices.append({file, QFileInfo(file).isFile()});
+    const QString picked = TGotoFilePopup::Pick(choices, FWindow.Widget());
+    if (picked.isEmpty())
+        return;
+    FWindow.SelectPage(TPageId::pageScript);
+    if (SameFile(picked, FWindow.Session().Document().Filename()))
+        ShowDocumentTab();
+    else
+        OpenIncludeTab(picked);
+    if (QsciScintilla* editor = SelectedEditor())
+        editor->setFocus();
 }
 
 void TFileTabs::OpenIncludeAtCaret()

@@ -45,6 +45,11 @@ public:
     // Opens the file in its own tab (or selects its tab); nullptr, said to the user, when it
     // cannot be opened.
     TIncludeDocument* OpenIncludeTab(const QString& path);
+    // The script and every file it includes (each #include line of the script, resolved as
+    // the compiler would, then the other include files open), in that order, without doubles.
+    QStringList KnownFiles() const;
+    // Go to File: asks for one of the known files and shows it.
+    void GotoFile();
     // Open #Include File: the #include line at the active editor's caret.
     void OpenIncludeAtCaret();
     // The script page, at a 1-based line and column of the file: the script's own when the file

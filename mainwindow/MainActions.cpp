@@ -70,6 +70,17 @@ TMainActions::TMainActions(QWidget* owner)
     ACT(actAddNextOccurrence, "Add Next Occurrence", key(C | S | Qt::Key_D));
     ACT(actSelectAllOccurrences, "Select All Occurrences", key(C | S | Qt::Key_L));
 
+    ACT(actToggleBookmark, "Toggle Bookmark", key(C | Qt::Key_F2));
+    // Ctrl+F2 is the preprocessor's help outside the editors: the editors' keys route it here.
+    actToggleBookmark->setShortcutContext(Qt::WidgetShortcut);
+    ACT(actNextBookmark, "Next Bookmark", key(Qt::Key_F2));
+    ACT(actPreviousBookmark, "Previous Bookmark", key(S | Qt::Key_F2));
+    ACT(actClearBookmarks, "Clear Bookmarks");
+    ACT(actNavigateBack, "Go Back", key(Qt::AltModifier | Qt::Key_Left));
+    ACT(actNavigateForward, "Go Forward", key(Qt::AltModifier | Qt::Key_Right));
+    ACT(actGotoFile, "Go to File...", key(C | S | Qt::Key_O));
+    ACT(actPrint, "Print...", key(C | Qt::Key_P));
+
     ACT(actFindInScript, "Locate line in script", key(C | Qt::Key_L));
     ACT(actDeleteItem, "Delete Item", key(Qt::Key_Delete));
     ACT(actMoveUp, "Move Up", key(C | Qt::Key_Up));
@@ -156,7 +167,8 @@ TMainActions::TMainActions(QWidget* owner)
     for (QAction* action : {actScriptUndo, actScriptRedo, actScriptFind, actScriptFindNext, actScriptFindPrevious,
                             actScriptReplace, actGotoLine, actInsertGuid, actCommentUnComment, actBlockIndent,
                             actBlockUnindent, actFoldAll, actUnfoldAll, actAddNextOccurrence, actSelectAllOccurrences,
-                            actGotoDefinition, actFindUsages, actRenameName})
+                            actGotoDefinition, actFindUsages, actRenameName,
+                            actToggleBookmark, actNextBookmark, actPreviousBookmark, actClearBookmarks})
         Contexts.insert(action, X::TextEditor);
     Contexts.insert(actExpertMessageBox, X::CodeEditor);
 

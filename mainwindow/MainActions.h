@@ -28,6 +28,9 @@ struct TMainActions {
     QAction *actFoldAll, *actUnfoldAll, *actAddNextOccurrence, *actSelectAllOccurrences;
     QAction *actFindInFiles, *actReplaceInFiles;
     QAction *actGotoDefinition, *actFindUsages, *actRenameName;
+    // Navigation and printing
+    QAction *actToggleBookmark, *actNextBookmark, *actPreviousBookmark, *actClearBookmarks;
+    QAction *actNavigateBack, *actNavigateForward, *actGotoFile, *actPrint;
     // Lists
     QAction *actFindInScript, *actDeleteItem, *actMoveUp, *actMoveDown;
     QAction *actAddFiles, *actEditFiles, *actCreateDirectory, *actAddMultipleFiles, *actImportIniFromFile;

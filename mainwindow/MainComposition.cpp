@@ -4,6 +4,10 @@
 
 #include "editors/MessageBoxes.h"
 #include "language/ui/EditorHighlighting.h"
+#include "mainwindow/BookmarkCommands.h"
+#include "mainwindow/ChangeMarks.h"
+#include "mainwindow/NavigationHistory.h"
+#include "mainwindow/PrintCommand.h"
 #include "mainwindow/CodeEditorLink.h"
 #include "mainwindow/CommandKeys.h"
 #include "mainwindow/CompileCommands.h"
@@ -308,14 +312,17 @@ void mainMenus(TfrmMain& w)
     addItems(file, {a.actNewProject, nullptr, a.actOpen});
     menuRecent = file->addMenu(QStringLiteral("&Recent Projects..."));
     menuRecent->setObjectName(QStringLiteral("menuRecent"));
-    addItems(file, {nullptr, a.actSave, a.actSaveAs, nullptr, a.actCloseCurrent, nullptr, a.actExit});
+    addItems(file, {nullptr, a.actSave, a.actSaveAs, nullptr, a.actPrint, nullptr, a.actCloseCurrent, nullptr, a.actExit});
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     addItems(edit, {a.actScriptUndo, a.actScriptRedo, nullptr, a.actCut, a.actCopy, a.actPaste, nullptr,
                     a.actScriptFind, a.actScriptFindNext, a.actScriptFindPrevious, a.actScriptReplace, nullptr,
                     a.actFindInFiles, a.actReplaceInFiles, nullptr,
                     a.actGotoLine, nullptr, a.actAddNextOccurrence, a.actSelectAllOccurrences, nullptr, a.actFoldAll,
-                    a.actUnfoldAll, nullptr, a.actPreferences});
+                    a.actUnfoldAll, nullptr});
+    QMenu* bookmarks = edit->addMenu(QStringLiteral("&Bookmarks"));
+    bookmarks->setObjectName(QStringLiteral("menuBookmarks"));
+    addItems(edit, {a.actNavigateBack, a.actNavigateForward, a.actGotoFile, nullptr, a.actPreferences});
 
     menuSection = bar->addMenu(QStringLiteral("&Section"));
     menuSection->setObjectName(QStringLiteral("menuSection"));
@@ -461,6 +468,12 @@ void TfrmMain::Compose()
     FFiles = new TScriptFileCommands(*this, menuRecent);
     FSideLists = new TSideLists(*this, SynEditPascal, {listInnoSections, listInnoCodeFunctions, JvImageListBox1});
     FCompile = new TCompileCommands(*this);
+    auto* history = new TNavigationHistory(*this, *FTabs, SynEditInno, SynEditPascal);
+    auto* bookmarks = new TBookmarkCommands(*this, *FTabs, SynEditInno, SynEditPascal,
+                                            findChild<QMenu*>(QStringLiteral("menuBookmarks")));
+    bookmarks->SetJumpHook([history] { history->Jumping(); });
+    ConnectPrintCommand(*this, SynEditInno);
+    FollowChangeHistory(*FSession, *FTabs, SynEditInno, SynEditPascal);
     ConnectSession();
     ConnectCommands();
 }

@@ -115,7 +115,9 @@ void TfrmMain::UpdateCommandStates()
     for (QAction* command : {a.actBlockIndent, a.actBlockUnindent, a.actScriptFind, a.actScriptFindNext,
                              a.actScriptFindPrevious, a.actScriptReplace, a.actGotoLine, a.actCommentUnComment,
                              a.actInsertGuid, a.actFoldAll, a.actUnfoldAll, a.actAddNextOccurrence,
-                             a.actSelectAllOccurrences, a.actGotoDefinition, a.actFindUsages, a.actRenameName})
+                             a.actSelectAllOccurrences, a.actGotoDefinition, a.actFindUsages, a.actRenameName,
+                             a.actToggleBookmark, a.actNextBookmark, a.actPreviousBookmark,
+                             a.actClearBookmarks})
         a.SetEnabled(command, editor);
     a.SetEnabled(a.actUseRelativePaths, FSession->ScriptFileExists());
     // On unless the script turns it off: picked files under the script's folder are written relative.

@@ -287,3 +287,12 @@ TCodeSectionView::TMadeSection TCodeSectionView::WriteNewSection(TInnoScript& sc
     InsertLines(script, lines.count(), added);
     return made;
 }
+
+int TCodeSectionView::ShownLine(int documentLine) const
+{
+    // The shown lines are in document order.
+    const auto first = FIndexes.begin() + FHiddenBefore;
+    const auto last = FIndexes.end() - FHiddenAfter;
+    const auto found = std::lower_bound(first, last, documentLine);
+    return found != last && *found == documentLine ? int(found - first) : -1;
+}

@@ -36,6 +36,8 @@ public:
     int Count() const { return int(FLines.size()); }
     // The document line the shown line is.
     int DocumentLine(int shown) const { return FIndexes[size_t(FHiddenBefore + shown)]; }
+    // The shown line that is the document line; -1 when the view does not show it.
+    int ShownLine(int documentLine) const;
 
     // Follows the document's change of lines [first, first + removed) into added lines; returns
     // the change of the shown lines, without the lines that came out as they were.

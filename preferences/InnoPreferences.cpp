@@ -103,6 +103,7 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FIndentationGuides = ini.ReadBool(kView, QStringLiteral("indentation_guides"), true);
     FHighlightOccurrences = ini.ReadBool(kView, QStringLiteral("highlight_occurrences"), true);
     FBraceMatching = ini.ReadBool(kView, QStringLiteral("brace_matching"), true);
+    FChangeHistory = ini.ReadBool(kView, QStringLiteral("change_history"), true);
 
     // Only an empty or zero value takes the fallback; negative or huge values stay as read.
     if (FFontName.isEmpty())
@@ -160,7 +161,7 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
                           && FShowWhitespace == defaults.FShowWhitespace && FShowLineEnds == defaults.FShowLineEnds
                           && FIndentationGuides == defaults.FIndentationGuides
                           && FHighlightOccurrences == defaults.FHighlightOccurrences
-                          && FBraceMatching == defaults.FBraceMatching;
+                          && FBraceMatching == defaults.FBraceMatching && FChangeHistory == defaults.FChangeHistory;
     if (viewDefault && !ini.HasSection(kView))
         return;
     ini.SetValue(kView, QStringLiteral("theme"), FTheme);
@@ -171,6 +172,7 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     ini.WriteBool(kView, QStringLiteral("indentation_guides"), FIndentationGuides);
     ini.WriteBool(kView, QStringLiteral("highlight_occurrences"), FHighlightOccurrences);
     ini.WriteBool(kView, QStringLiteral("brace_matching"), FBraceMatching);
+    ini.WriteBool(kView, QStringLiteral("change_history"), FChangeHistory);
 }
 
 void TInnoPreferences::AddRecentFile(const QString& file)

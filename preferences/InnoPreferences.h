@@ -114,6 +114,9 @@ public:
     void SetHighlightOccurrences(bool v) { FHighlightOccurrences = v; }
     bool BraceMatching() const { return FBraceMatching; }
     void SetBraceMatching(bool v) { FBraceMatching = v; }
+    // The margin that marks the lines changed since the file was opened.
+    bool ChangeHistory() const { return FChangeHistory; }
+    void SetChangeHistory(bool v) { FChangeHistory = v; }
 
 private:
     // Moves a password read in the clear into the secret store; when the store cannot take it
@@ -151,6 +154,7 @@ private:
     bool FIndentationGuides = true;
     bool FHighlightOccurrences = true;
     bool FBraceMatching = true;
+    bool FChangeHistory = true;
     // What the secret store holds as far as this object knows, so a save writes only changes.
     QString FStoredPassword;
 };

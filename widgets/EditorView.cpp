@@ -1,5 +1,6 @@
 #include "widgets/EditorView.h"
 
+#include "widgets/ChangeHistory.h"
 #include "widgets/EditorFolding.h"
 #include "widgets/MultipleSelection.h"
 #include "widgets/OccurrenceMarks.h"
@@ -68,6 +69,7 @@ void ApplyEditorView(QsciScintilla* editor, const TEditorView& view, const TEdit
     editor->setIndentationGuides(view.indentationGuides);
     editor->setBraceMatching(view.braceMatching ? QsciScintilla::SloppyBraceMatch : QsciScintilla::NoBraceMatch);
     TOccurrenceMarks::Of(editor)->SetEnabled(view.occurrences);
+    TChangeHistory::Of(editor)->SetEnabled(view.changeHistory);
 
     editor->setMarginsBackgroundColor(colors.margin);
     editor->setMarginsForegroundColor(colors.marginText);

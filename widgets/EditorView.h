@@ -13,6 +13,7 @@ struct TEditorView {
     bool indentationGuides = true;
     bool occurrences = true; // the other occurrences of the selected word marked
     bool braceMatching = true;
+    bool changeHistory = true; // the changed lines marked in a margin
 };
 
 // The colours of what an editor draws besides the text, for a light or a dark window.

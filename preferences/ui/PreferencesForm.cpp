@@ -233,6 +233,7 @@ void TfrmPreferences::ShowValues()
         cbIndentationGuides->setChecked(p->IndentationGuides());
         cbHighlightOccurrences->setChecked(p->HighlightOccurrences());
         cbBraceMatching->setChecked(p->BraceMatching());
+        cbChangeHistory->setChecked(p->ChangeHistory());
         cbBasicAuth->setChecked(p->ProxyBasicAuth());
         edtProxyServer->setText(p->ProxyServer());
         edtProxyPort->setValue(p->ProxyPort());
@@ -483,6 +484,7 @@ void TfrmPreferences::ApplyControls(TInnoPreferences& p) const
     p.SetIndentationGuides(cbIndentationGuides->isChecked());
     p.SetHighlightOccurrences(cbHighlightOccurrences->isChecked());
     p.SetBraceMatching(cbBraceMatching->isChecked());
+    p.SetChangeHistory(cbChangeHistory->isChecked());
     p.SetTabPosition(cbTabPosition->currentText());
     p.SetProxyBasicAuth(cbBasicAuth->isChecked());
     p.SetProxyServer(edtProxyServer->text());

@@ -89,6 +89,7 @@ public:
     QCheckBox* cbIndentationGuides;
     QCheckBox* cbHighlightOccurrences;
     QCheckBox* cbBraceMatching;
+    QCheckBox* cbChangeHistory;
     // Highlighting
     QListWidget* lbInnoElements;
     TColorCodeButton* JvColorComboBox1;

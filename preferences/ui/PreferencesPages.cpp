@@ -223,13 +223,14 @@ QWidget* TfrmPreferences::BuildEditorPage()
     cbHighlightOccurrences = named(new QCheckBox(QStringLiteral("Mark occurrences of the selected word")),
                                    "cbHighlightOccurrences");
     cbBraceMatching = named(new QCheckBox(QStringLiteral("Match braces")), "cbBraceMatching");
+    cbChangeHistory = named(new QCheckBox(QStringLiteral("Mark changed lines in the margin")), "cbChangeHistory");
     auto* view = new QGridLayout;
     auto* themeRow = new QHBoxLayout;
     themeRow->addWidget(new QLabel(QStringLiteral("Theme:")));
     themeRow->addWidget(cbTheme, 1);
     view->addLayout(themeRow, 0, 0, 1, 2);
     const QList<QCheckBox*> boxes{cbFolding, cbWordWrap, cbShowWhitespace, cbShowLineEnds, cbIndentationGuides,
-                                  cbHighlightOccurrences, cbBraceMatching};
+                                  cbHighlightOccurrences, cbBraceMatching, cbChangeHistory};
     for (int i = 0; i < boxes.size(); ++i)
         view->addWidget(boxes[i], 1 + i / 2, i % 2);
     auto* viewGroup = new QGroupBox(QStringLiteral("View"));
