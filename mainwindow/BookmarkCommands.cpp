@@ -51,7 +51,10 @@ TBookmarkCommands::TBookmarkCommands(ICommandWindow& window, TFileTabs& tabs, Qs
     editorbookmarks::Enable(FScriptEditor);
     editorbookmarks::Enable(FCodeEditor, false);
     // A click in the margin toggles the mark where it was made; it is kept as a command's is.
-    connect(FScriptEditor, &QsciScintilla::marginClicked, this, [this] { Store(FScriptEditor); });
+    connect(FScriptEditor, &QsciScintilla::marginClicked, this, [this](int margin) {
+        if (margin == editorbookmarks::kMargin)
+            Store(FScriptEditor);
+    });
     connect(FCodeEditor, &QsciScintilla::marginClicked, this, [this](int margin, int line) {
         if (margin != editorbookmarks::kMargin || line >= FWindow.Session().CodeView().Count())
             return;
@@ -72,7 +75,10 @@ TBookmarkCommands::TBookmarkCommands(ICommandWindow& window, TFileTabs& tabs, Qs
         if (!editor)
             return;
         editorbookmarks::Enable(editor);
-        connect(editor, &QsciScintilla::marginClicked, this, [this, editor] { Store(editor); });
+        connect(editor, &QsciScintilla::marginClicked, this, [this, editor](int margin) {
+            if (margin == editorbookmarks::kMargin)
+                Store(editor);
+        });
         connect(&include->Document(), &TInnoScript::OnSaved, editor, [this, editor] { Store(editor); });
         connect(&include->Document(), &TInnoScript::OnReloadEnd, editor, [this, editor] {
             QMetaObject::invokeMethod(this, [this, editor] { Restore(editor); }, Qt::QueuedConnection);

@@ -55,7 +55,8 @@ TNavigationHistory::TNavigationHistory(ICommandWindow& window, TFileTabs& tabs, 
         FFocused = nullptr;
         UpdateCommands();
     });
-    // The mouse's back and forward buttons, wherever in the window they are pressed.
+    // The editors' keys and focus, and the mouse's back and forward buttons wherever in the
+    // window they are pressed.
     qApp->installEventFilter(this);
     UpdateCommands();
 }
@@ -71,7 +72,6 @@ void TNavigationHistory::Watch(QsciScintilla* editor)
     for (int margin = 0; margin < 5; ++margin)
         send(editor, Sci::SCI_SETMARGINMASKN, static_cast<unsigned long>(margin),
              send(editor, Sci::SCI_GETMARGINMASKN, static_cast<unsigned long>(margin)) & ~(1L << kMarker));
-    editor->installEventFilter(this);
     int line = 0;
     int column = 0;
     editor->getCursorPosition(&line, &column);
