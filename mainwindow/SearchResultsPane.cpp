@@ -137,17 +137,17 @@ void TSearchResultsPane::Rebuild()
     }
     FRows->addTopLevelItems(items);
     for (int f = 0; f < files.size(); ++f)
-        UpdateFile(f);
+        UpdateFile(f, 0);
     FRows->expandAll();
 }
 
-void TSearchResultsPane::UpdateFile(int fileIndex)
+void TSearchResultsPane::UpdateFile(int fileIndex, int firstRow)
 {
     QTreeWidgetItem* item = FRows->topLevelItem(fileIndex);
     if (!item)
         return;
     const QList<TMatchTracker::TRow>& rows = FTracker->Files()[fileIndex].rows;
-    for (int m = 0; m < rows.size() && m < item->childCount(); ++m) {
+    for (int m = std::max(0, firstRow); m < rows.size() && m < item->childCount(); ++m) {
         const TMatchTracker::TRow& row = rows[m];
         QTreeWidgetItem* child = item->child(m);
         const auto [shown, lead] = ShownLine(row.match.lineText);

@@ -38,7 +38,8 @@ public:
 
 private:
     void Rebuild();
-    void UpdateFile(int fileIndex);
+    // Shows the rows of the file from firstRow on as the tracker holds them.
+    void UpdateFile(int fileIndex, int firstRow);
 
     TMatchTracker* FTracker;
     std::function<void(const QString&, int, int, int)> FOpen;

@@ -204,19 +204,23 @@ void TMatchTracker::Verify(int fileIndex)
         changed = true;
     }
     if (changed)
-        Q_EMIT FileChanged(fileIndex);
+        Q_EMIT FileChanged(fileIndex, 0);
 }
 
 void TMatchTracker::Follow(int fileIndex, int first, int removed, int added)
 {
     const TScriptLines& lines = FLinks[fileIndex].document->Script();
     const int delta = added - removed;
-    bool changed = false;
-    for (TRow& row : FFiles[fileIndex].rows) {
+    // A keystroke costs the rows it moves: none for a line typed on without matches.
+    int firstChanged = -1;
+    QList<TRow>& rows = FFiles[fileIndex].rows;
+    for (int r = 0; r < rows.size(); ++r) {
+        TRow& row = rows[r];
         TTextMatch& match = row.match;
-        if (match.line < first)
+        if (match.line < first || (match.line >= first + removed && delta == 0))
             continue;
-        changed = true;
+        if (firstChanged < 0)
+            firstChanged = r;
         if (match.line >= first + removed) {
             match.line += delta;
             continue;
@@ -269,6 +273,6 @@ void TMatchTracker::Follow(int fileIndex, int first, int removed, int added)
         match.column = column;
         match.lineText = lines.at(placed);
     }
-    if (changed)
-        Q_EMIT FileChanged(fileIndex);
+    if (firstChanged >= 0)
+        Q_EMIT FileChanged(fileIndex, firstChanged);
 }

@@ -39,8 +39,9 @@ public:
     int MatchCount() const;
 
 Q_SIGNALS:
-    // Rows of the file (an index into Files) moved, were edited or came back.
-    void FileChanged(int fileIndex);
+    // Rows of the file (an index into Files) moved, were edited or came back: those from firstRow
+    // on (a change moves only the rows from its first line down).
+    void FileChanged(int fileIndex, int firstRow);
     // The whole list was replaced.
     void Reset();
 

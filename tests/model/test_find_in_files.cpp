@@ -220,6 +220,14 @@ private Q_SLOTS:
         lines.insertLines(0, {QStringLiteral("; a"), QStringLiteral("; b")});
         QCOMPARE(rows(), (QStringList{"3:8", "5:2"}));
         QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst().at(1).toInt(), 0);
+        // Typing on a line without matches moves no row: the pane has nothing to show again.
+        lines.replaceLines(0, 1, QStringList{QStringLiteral("; a, typed")});
+        QCOMPARE(changed.count(), 0);
+        // Typing on the second match's line leaves the first row alone.
+        lines.replaceLines(5, 1, QStringList{QStringLiteral("; Find me too")});
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.takeFirst().at(1).toInt(), 1);
         // Typed before the match on its line.
         lines.replaceLines(3, 1, QStringList{QStringLiteral("AppName=My Find Me")});
         // Typed after it.
