@@ -594,12 +594,18 @@ void TfrmMain::ConnectSession()
                                    [this] { return !FCompileMode && FPreferences->CompilerCheck(); }, SynEditInno,
                                    SynEditPascal, this);
     checks->SetIncludeEditors([this](const TIncludeDocument* include) { return FTabs->EditorOf(include); });
-    connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& problems, const QString& note) {
+    connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& checked, const QString& note) {
+        // The names defined and never used join the checks' problems as hints.
+        TProblemList problems = checked;
+        if (FPreferences->UnusedNameHints())
+            problems += findChild<TReferenceCommands*>()->UnusedNameHints();
         findChild<TProblemsPane*>()->SetProblems(problems, note);
         const auto errors = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) { return p.IsError(); });
-        const auto warnings = problems.size() - errors;
+        const auto warnings = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) {
+            return p.severity == TProblem::TSeverity::Warning;
+        });
         findChild<QToolButton*>(QStringLiteral("ProblemCount"))
-            ->setText(problems.isEmpty() ? QStringLiteral("No problems")
+            ->setText(errors + warnings == 0 ? QStringLiteral("No problems")
                                          : QStringLiteral("%1 %2, %3 %4")
                                                .arg(errors)
                                                .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))

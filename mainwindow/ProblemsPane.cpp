@@ -52,9 +52,10 @@ void TProblemsPane::SetProblems(const TProblemList& problems, const QString& not
     FNote->setText(note);
     FNote->setVisible(!note.isEmpty());
     TProblemList sorted = problems;
+    // Errors, then warnings, then hints.
     std::stable_sort(sorted.begin(), sorted.end(), [](const TProblem& a, const TProblem& b) {
-        if (a.IsError() != b.IsError())
-            return a.IsError();
+        if (a.severity != b.severity)
+            return a.severity < b.severity;
         if (a.file != b.file)
             return a.file < b.file;
         return a.line < b.line;
@@ -62,12 +63,16 @@ void TProblemsPane::SetProblems(const TProblemList& problems, const QString& not
     FRows->clear();
     const QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QIcon hint = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
     QList<QTreeWidgetItem*> items;
     for (const TProblem& problem : sorted) {
         auto* item = new QTreeWidgetItem;
-        item->setIcon(Severity, problem.IsError() ? error : warning);
+        const bool isHint = problem.severity == TProblem::TSeverity::Hint;
+        item->setIcon(Severity, problem.IsError() ? error : isHint ? hint : warning);
         // The compiler's own verdict is told apart from what the local checks found.
-        const QString severity = problem.IsError() ? QStringLiteral("Error") : QStringLiteral("Warning");
+        const QString severity = problem.IsError() ? QStringLiteral("Error")
+                                 : isHint          ? QStringLiteral("Hint")
+                                                   : QStringLiteral("Warning");
         item->setText(Severity, problem.fromCompiler ? severity + QStringLiteral(" (compiler)") : severity);
         item->setText(File, QFileInfo(problem.file).fileName());
         item->setToolTip(File, problem.file);

@@ -14,6 +14,7 @@
 #include "preferences/InnoPreferences.h"
 #include "references/ReferenceRename.h"
 #include "references/SessionReferences.h"
+#include "references/UnusedNames.h"
 #include "widgets/Scintilla.h"
 
 #include <QDockWidget>
@@ -241,6 +242,18 @@ QString TReferenceCommands::RenameAtCaret(const QString& newName)
             .arg(KindWord(name->kind), name->name, to)
             .arg(plan.places.size()));
     return {};
+}
+
+TProblemList TReferenceCommands::UnusedNameHints()
+{
+    const TReferenceIndex& index = FReferences->Index();
+    if (!FReferences->AllIncludesRead())
+        return {};
+    TProblemList hints = ::UnusedNameHints(index);
+    for (TProblem& hint : hints)
+        if (hint.file.isEmpty())
+            hint.file = FWindow.Session().Document().Filename();
+    return hints;
 }
 
 void TReferenceCommands::AskAndRename()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/Problem.h"
 #include "references/ReferenceIndex.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     // Renames the name at the caret everywhere (each file one undo step); the refusal, when the
     // rename cannot be made, else empty. Include files not open yet are opened for it.
     QString RenameAtCaret(const QString& newName);
+    // A hint for each name defined and never used in the script and its includes; none while an
+    // #include cannot be read (what it holds may use them).
+    TProblemList UnusedNameHints();
 
 private:
     // Where an editor position stands in the index: file, 0-based line and column.

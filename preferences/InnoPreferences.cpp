@@ -95,6 +95,7 @@ void TInnoPreferences::LoadFromIni(const TIniDocument& ini)
     FUpdateServer = ini.Value(kProxy, QStringLiteral("update_server"));
     FInProcessSync = ini.ReadBool(kSettings, QStringLiteral("in_process_sync"), true);
     FCompilerCheck = ini.ReadBool(kSettings, QStringLiteral("compiler_check"), true);
+    FUnusedNameHints = ini.ReadBool(kSettings, QStringLiteral("unused_name_hints"), true);
     FTheme = ini.Value(kView, QStringLiteral("theme"), QStringLiteral("System"));
     FFolding = ini.ReadBool(kView, QStringLiteral("folding"), true);
     FWordWrap = ini.ReadBool(kView, QStringLiteral("word_wrap"), false);
@@ -151,6 +152,8 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
         ini.WriteBool(kSettings, QStringLiteral("in_process_sync"), FInProcessSync);
     if (!FCompilerCheck || ini.HasKey(kSettings, QStringLiteral("compiler_check")))
         ini.WriteBool(kSettings, QStringLiteral("compiler_check"), FCompilerCheck);
+    if (!FUnusedNameHints || ini.HasKey(kSettings, QStringLiteral("unused_name_hints")))
+        ini.WriteBool(kSettings, QStringLiteral("unused_name_hints"), FUnusedNameHints);
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);

@@ -96,6 +96,10 @@ public:
     // ("compiler_check" in the settings section, on unless "0").
     bool CompilerCheck() const { return FCompilerCheck; }
     void SetCompilerCheck(bool v) { FCompilerCheck = v; }
+    // Whether the Problems pane shows a hint for each name the script defines and never uses
+    // ("unused_name_hints" in the settings section, on unless "0").
+    bool UnusedNameHints() const { return FUnusedNameHints; }
+    void SetUnusedNameHints(bool v) { FUnusedNameHints = v; }
     // The look of the window: "Light", "Dark" or "System" (the desktop's), in the view section.
     QString Theme() const { return FTheme; }
     void SetTheme(const QString& v) { FTheme = v; }
@@ -146,6 +150,7 @@ private:
     QString FUpdateServer;
     bool FInProcessSync = true;
     bool FCompilerCheck = true;
+    bool FUnusedNameHints = true;
     QString FTheme = QStringLiteral("System");
     bool FFolding = true;
     bool FWordWrap = false;

@@ -155,6 +155,9 @@ void TLineScan::Directive(int at)
             Add(TNameKind::Include, TRole::Use, start + 1, FLine.mid(start + 1, closing - start - 1));
             return;
         }
+        // An expression: an include all the same, whose file is not known here.
+        if (start < FLine.size())
+            Add(TNameKind::Include, TRole::Use, start, FLine.mid(start).trimmed());
         PreprocessorNames(end, int(FLine.size()));
         return;
     }

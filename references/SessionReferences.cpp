@@ -119,10 +119,13 @@ const TReferenceIndex& TSessionReferences::Index()
 
     // The includes the script names, then those they name, each read where it first stands.
     QSet<QString> reached{QString()};
+    FAllIncludesRead = true;
     QList<TIncludeSite> sites = FIndex.Includes();
     for (int next = 0; next < sites.size() && reached.size() < kMaxIncludes; ++next) {
         const TIncludeSite site = sites[next];
         const QString file = Resolve(site.argument, site.file);
+        if (file.isEmpty())
+            FAllIncludesRead = false;
         if (file.isEmpty() || reached.contains(file))
             continue;
         reached.insert(file);
@@ -133,6 +136,7 @@ const TReferenceIndex& TSessionReferences::Index()
                 try {
                     FDiskLines.insert(file, TScriptLines::splitText(platform::ReadTextFile(file)));
                 } catch (const ECorvaneError&) {
+                    FAllIncludesRead = false;
                     continue;
                 }
                 FIndex.Reset(file, int(FDiskLines.value(file).size()));

@@ -26,6 +26,9 @@ public:
     // The document of a file of the index (the script for an empty name) when the session has it
     // open; nullptr for an include read from the disk.
     TInnoScript* DocumentOf(const QString& file) const;
+    // Every #include the script and its includes hold could be found and read (as of the last
+    // Index()): only then can a name be told unused.
+    bool AllIncludesRead() const { return FAllIncludesRead; }
     // The lines of a file of the index as it read them.
     QString Line(const QString& file, int line) const;
     // The name the index gives an include file: one name per file, whichever way a path to it
@@ -43,4 +46,5 @@ private:
     QHash<QString, QStringList> FDiskLines; // the includes read from the disk
     quint64 FIncludesRevision = ~quint64(0); // the script's text revision its includes were found at
     bool FIncludesChanged = true; // an include's text changed since they were found
+    bool FAllIncludesRead = true;
 };

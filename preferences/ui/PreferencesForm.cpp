@@ -215,6 +215,7 @@ void TfrmPreferences::ShowValues()
         SelectComboItem(edtScriptSection, p->StartupSection());
         edtListViewFontSize->setValue(p->ListViewFontSize());
         cbCompilerCheck->setChecked(p->CompilerCheck());
+        cbUnusedNameHints->setChecked(p->UnusedNameHints());
         edtInnoActive->SetCode(p->InnoColorActive());
         edtInnoBackground->SetCode(p->InnoColorBackground());
         SelectComboItem(cbTabPosition, p->TabPosition());
@@ -472,6 +473,7 @@ void TfrmPreferences::ApplyControls(TInnoPreferences& p) const
     p.SetFontSize(edtFontSize->value());
     p.SetListViewFontSize(edtListViewFontSize->value());
     p.SetCompilerCheck(cbCompilerCheck->isChecked());
+    p.SetUnusedNameHints(cbUnusedNameHints->isChecked());
     p.SetOpenLastProject(RadioButton1->isChecked());
     p.SetStartupSection(edtScriptSection->currentText());
     p.SetTabIndent(edtTab->value());

@@ -68,6 +68,7 @@ public:
     QComboBox* edtScriptSection;
     QSpinBox* edtListViewFontSize;
     QCheckBox* cbCompilerCheck;
+    QCheckBox* cbUnusedNameHints;
     // Editor Settings
     TColorCodeButton* edtInnoActive;
     TColorCodeButton* edtInnoBackground;

@@ -151,6 +151,10 @@ QWidget* TfrmPreferences::BuildGeneralPage()
     cbCompilerCheck->setToolTip(QStringLiteral("After a pause in typing and on save, the compiler checks the script "
                                                "in the background (writing nothing); its errors and warnings join the "
                                                "Problems pane"));
+    cbUnusedNameHints = named(new QCheckBox(QStringLiteral("Hint at names defined but never used")), "cbUnusedNameHints");
+    cbUnusedNameHints->setToolTip(QStringLiteral("The Problems pane lists the tasks, components, custom messages, "
+                                                 "[Code] routines, variables and constants and #defines that nothing "
+                                                 "in the script or its include files uses"));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Compiler directory:"), dirRow);
@@ -159,6 +163,7 @@ QWidget* TfrmPreferences::BuildGeneralPage()
     form->addRow(QStringLiteral("Startup section:"), edtScriptSection);
     form->addRow(QStringLiteral("List view font size:"), edtListViewFontSize);
     form->addRow(cbCompilerCheck);
+    form->addRow(cbUnusedNameHints);
     auto* group = new QGroupBox(QStringLiteral("General"));
     group->setLayout(form);
     auto* layout = new QVBoxLayout;

@@ -6,6 +6,7 @@
 #include "mainwindow/FileTabs.h"
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ProblemsPane.h"
 #include "mainwindow/ReferenceCommands.h"
 #include "mainwindow/SearchResultsPane.h"
 #include "mainwindow/ScriptFileCommands.h"
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -194,6 +196,38 @@ private Q_SLOTS:
         QVERIFY(pane && pane->isVisible());
         QCOMPARE(pane->MatchCount(), 3);
         QCOMPARE(pane->Title(), QStringLiteral("function or procedure \"IsReady\": 1 definition, 2 uses"));
+    }
+
+    // A name defined and never used is a hint in the Problems pane, unless the preference turns
+    // the hints off.
+    void unusedNameHints_data()
+    {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("hints");
+        QTest::newRow("on by default") << QString() << 1;
+        QTest::newRow("turned off") << QStringLiteral("unused_name_hints=0\r\n") << 0;
+    }
+
+    void unusedNameHints()
+    {
+        QFETCH(QString, settings);
+        QFETCH(int, hints);
+        fixture::WriteSettings(settings + QStringLiteral("compiler_check=0\r\n"));
+        QVERIFY(fixture::WriteFile(ScriptPath(), kScript + "[Tasks]\r\nName: spare; Description: Spare\r\n"));
+        auto window = Start();
+        auto* rows = window->findChild<TProblemsPane*>()->findChild<QTreeWidget*>(QStringLiteral("ProblemRows"));
+        const auto hintRows = [rows] {
+            QStringList found;
+            for (int i = 0; i < rows->topLevelItemCount(); ++i)
+                if (rows->topLevelItem(i)->text(0) == QLatin1String("Hint"))
+                    found.append(rows->topLevelItem(i)->text(3));
+            return found;
+        };
+        // The checks run after the pause; the hints come with them.
+        QTRY_VERIFY(rows->topLevelItemCount() > 0);
+        QCOMPARE(hintRows().size(), hints);
+        if (hints)
+            QCOMPARE(hintRows().first(), QStringLiteral("The task \"spare\" is defined but never used"));
     }
 
     // A rename changes the script and the include (opened for it), each as one undo step, and

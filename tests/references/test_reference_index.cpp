@@ -5,6 +5,7 @@
 #include "model/ScriptLines.h"
 #include "platform/TextFileCodec.h"
 #include "references/ReferenceIndex.h"
+#include "references/UnusedNames.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -262,6 +263,44 @@ private Q_SLOTS:
                                                                      found->definition ? "def" : "use")
                                     : QString();
         QCOMPARE(shown, expected);
+    }
+
+    // A hint for each name defined and never used; event routines, types, languages and a parent
+    // component named by its children count as used.
+    void unusedNameHints_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("hints"); // "line:column message"
+        QTest::newRow("everything used") << QStringLiteral(
+            "#define App \"x\"\n[Setup]\nAppName={#App}\n[Tasks]\nName: icon; Description: {cm:Icon}\n"
+            "[CustomMessages]\nIcon=Icon\n[Files]\nSource: a; DestDir: {app}; Tasks: icon; Check: Ok\n"
+            "[Code]\nfunction Ok: Boolean; begin Result := True; end;\n") << QStringList{};
+        QTest::newRow("unused of each kind") << QStringLiteral(
+            "#define Unused 1\n[Tasks]\nName: spare; Description: Spare\n[Components]\nName: main; Description: M\n"
+            "Name: main\\help; Description: H\n[CustomMessages]\nen.Extra=Extra\n[Types]\nName: full; Description: F\n"
+            "[Code]\nconst Limit = 3;\nvar Counter: Integer;\n"
+            "procedure Helper; begin end;\nfunction InitializeSetup: Boolean; begin Result := True; end;\n")
+            << QStringList{"6:7 The component \"main\\help\" is defined but never used",
+                           "3:7 The task \"spare\" is defined but never used",
+                           "8:4 The custom message \"Extra\" is defined but never used",
+                           "14:11 The function or procedure \"Helper\" is defined but never used",
+                           "13:5 The variable \"Counter\" is defined but never used",
+                           "12:7 The constant \"Limit\" is defined but never used",
+                           "1:9 The define \"Unused\" is defined but never used"};
+    }
+
+    void unusedNameHints()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, hints);
+        TReferenceIndex index;
+        index.SetLines(kFile, TScriptLines::splitText(script));
+        QStringList shown;
+        for (const TProblem& hint : UnusedNameHints(index)) {
+            QCOMPARE(hint.severity, TProblem::TSeverity::Hint);
+            shown.append(QStringLiteral("%1:%2 %3").arg(hint.line).arg(hint.column).arg(hint.message));
+        }
+        QCOMPARE(shown, hints);
     }
 
     // An include made inside [Code] holds Pascal: its routines are found from the script's entries.
