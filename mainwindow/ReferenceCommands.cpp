@@ -26,14 +26,10 @@
 
 namespace {
 
-QString KindWord(TNameKind kind)
-{
-    static const QStringList words{"component", "task", "type", "language", "custom message",
-                                   "function or procedure", "variable", "constant", "define", "include"};
-    return words.value(int(kind));
-}
+const QString kNoName = QStringLiteral("No name of the script at the caret.");
 
 } // namespace
+
 
 TReferenceCommands::TReferenceCommands(ICommandWindow& window, TFileTabs& tabs, QsciScintilla* scriptEditor,
                                        QsciScintilla* codeEditor, TSearchResultsPane& results, QDockWidget& resultsDock)
@@ -122,6 +118,14 @@ std::optional<TReference> TReferenceCommands::NameAtCaret()
     return FReferences->Index().NameAt(place.file, place.line, place.column);
 }
 
+std::optional<TReference> TReferenceCommands::NameAtCaretOrSay()
+{
+    std::optional<TReference> name = NameAtCaret();
+    if (!name)
+        Say(kNoName);
+    return name;
+}
+
 void TReferenceCommands::Show(const TReference& place, QsciScintilla* from)
 {
     // A place of [Code] shown by the [Code] editor is shown there when the user came from it.
@@ -155,15 +159,13 @@ void TReferenceCommands::Say(const QString& text)
 
 bool TReferenceCommands::GotoDefinition()
 {
-    const std::optional<TReference> name = NameAtCaret();
-    if (!name) {
-        Say(QStringLiteral("No name of the script at the caret."));
+    const std::optional<TReference> name = NameAtCaretOrSay();
+    if (!name)
         return false;
-    }
     const std::optional<TReference> definition = FReferences->Index().Definition(name->kind, name->name);
     if (!definition) {
         Say(QStringLiteral("The %1 \"%2\" is not defined in the script or its include files.")
-                .arg(KindWord(name->kind), name->name));
+                .arg(NameKindWord(name->kind), name->name));
         return false;
     }
     Show(*definition, FWindow.ActiveSynEdit());
@@ -172,11 +174,9 @@ bool TReferenceCommands::GotoDefinition()
 
 void TReferenceCommands::FindUsages()
 {
-    const std::optional<TReference> name = NameAtCaret();
-    if (!name) {
-        Say(QStringLiteral("No name of the script at the caret."));
+    const std::optional<TReference> name = NameAtCaretOrSay();
+    if (!name)
         return;
-    }
     const TReferenceIndex& index = FReferences->Index();
     QList<TReference> places = index.Definitions(name->kind, name->name);
     const qsizetype definitions = places.size();
@@ -191,7 +191,7 @@ void TReferenceCommands::FindUsages()
     }
     const qsizetype uses = places.size() - definitions;
     FResults.ShowResults(QStringLiteral("%1 \"%2\": %3 %4, %5 %6")
-                             .arg(KindWord(name->kind), name->name)
+                             .arg(NameKindWord(name->kind), name->name)
                              .arg(definitions)
                              .arg(definitions == 1 ? QStringLiteral("definition") : QStringLiteral("definitions"))
                              .arg(uses)
@@ -205,7 +205,7 @@ QString TReferenceCommands::RenameAtCaret(const QString& newName)
 {
     const std::optional<TReference> name = NameAtCaret();
     if (!name)
-        return QStringLiteral("No name of the script at the caret.");
+        return kNoName;
     const QString to = newName.trimmed();
     const TRenamePlan plan = PlanRename(FReferences->Index(), name->kind, name->name, to);
     if (!plan.problem.isEmpty())
@@ -239,7 +239,7 @@ QString TReferenceCommands::RenameAtCaret(const QString& newName)
     else
         FTabs.OpenIncludeTab(selectedFile);
     Say(QStringLiteral("Renamed %1 \"%2\" to \"%3\" in %4 places.")
-            .arg(KindWord(name->kind), name->name, to)
+            .arg(NameKindWord(name->kind), name->name, to)
             .arg(plan.places.size()));
     return {};
 }
@@ -258,14 +258,12 @@ TProblemList TReferenceCommands::UnusedNameHints()
 
 void TReferenceCommands::AskAndRename()
 {
-    const std::optional<TReference> name = NameAtCaret();
-    if (!name) {
-        Say(QStringLiteral("No name of the script at the caret."));
+    const std::optional<TReference> name = NameAtCaretOrSay();
+    if (!name)
         return;
-    }
     bool accepted = false;
     const QString to = QInputDialog::getText(FWindow.Widget(), QStringLiteral("Rename"),
-                                             QStringLiteral("New name for the %1 \"%2\":").arg(KindWord(name->kind), name->name),
+                                             QStringLiteral("New name for the %1 \"%2\":").arg(NameKindWord(name->kind), name->name),
                                              QLineEdit::Normal, name->name, &accepted);
     if (!accepted || to == name->name)
         return;

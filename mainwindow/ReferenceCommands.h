@@ -47,6 +47,8 @@ private:
         int column = 0;
     };
     TIndexPlace PlaceOf(QsciScintilla* editor, long position) const;
+    // NameAtCaret, saying in the status bar when there is none.
+    std::optional<TReference> NameAtCaretOrSay();
     void Watch(QsciScintilla* editor);
     void Show(const TReference& place, QsciScintilla* from);
     void AskAndRename();

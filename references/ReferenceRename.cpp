@@ -15,22 +15,6 @@ bool IsCodeKind(TNameKind kind)
     return kind == TNameKind::Routine || kind == TNameKind::Variable || kind == TNameKind::Constant;
 }
 
-QString KindWord(TNameKind kind)
-{
-    switch (kind) {
-    case TNameKind::Component: return QStringLiteral("component");
-    case TNameKind::Task: return QStringLiteral("task");
-    case TNameKind::Type: return QStringLiteral("type");
-    case TNameKind::Language: return QStringLiteral("language");
-    case TNameKind::CustomMessage: return QStringLiteral("custom message");
-    case TNameKind::Routine: return QStringLiteral("function or procedure");
-    case TNameKind::Variable: return QStringLiteral("variable");
-    case TNameKind::Constant: return QStringLiteral("constant");
-    case TNameKind::Define: return QStringLiteral("define");
-    case TNameKind::Include: return QStringLiteral("include");
-    }
-    return {};
-}
 
 // Why the new name cannot be written where the kind's names stand; empty when it can.
 QString NameProblem(TNameKind kind, const QString& name)
@@ -64,7 +48,7 @@ QString NameProblem(TNameKind kind, const QString& name)
 TRenamePlan PlanRename(const TReferenceIndex& index, TNameKind kind, const QString& from, const QString& to)
 {
     TRenamePlan plan;
-    const QString what = KindWord(kind);
+    const QString what = NameKindWord(kind);
     if (kind == TNameKind::Include) {
         plan.problem = QStringLiteral("An #include names a file; rename the file instead.");
         return plan;
@@ -91,7 +75,7 @@ TRenamePlan PlanRename(const TReferenceIndex& index, TNameKind kind, const QStri
                                               : QList<TNameKind>{kind};
         for (const TNameKind other : clashing) {
             if (!index.Definitions(other, to).isEmpty()) {
-                plan.problem = QStringLiteral("A %1 named \"%2\" is already defined.").arg(KindWord(other), to);
+                plan.problem = QStringLiteral("A %1 named \"%2\" is already defined.").arg(NameKindWord(other), to);
                 return plan;
             }
         }

@@ -493,6 +493,23 @@ void TLineScan::CodeSymbol(QChar c)
 
 } // namespace
 
+QString NameKindWord(TNameKind kind)
+{
+    switch (kind) {
+    case TNameKind::Component: return QStringLiteral("component");
+    case TNameKind::Task: return QStringLiteral("task");
+    case TNameKind::Type: return QStringLiteral("type");
+    case TNameKind::Language: return QStringLiteral("language");
+    case TNameKind::CustomMessage: return QStringLiteral("custom message");
+    case TNameKind::Routine: return QStringLiteral("function or procedure");
+    case TNameKind::Variable: return QStringLiteral("variable");
+    case TNameKind::Constant: return QStringLiteral("constant");
+    case TNameKind::Define: return QStringLiteral("define");
+    case TNameKind::Include: return QStringLiteral("include");
+    }
+    return {};
+}
+
 void ScanReferenceLine(const QString& line, TScanState& state, const void* self, std::vector<TNameOccurrence>& found)
 {
     TLineScan(line, state, self, found).Run();

@@ -19,6 +19,9 @@ enum class TNameKind : quint8 {
     Include,  // an #include argument (uses only)
 };
 
+// The kind in a sentence: "component", "function or procedure", ...
+QString NameKindWord(TNameKind kind);
+
 // How a name is written where one line of a script stands: the kind, whether it defines the name,
 // where (0-based UTF-16 column, length) and, for a custom message, the language it is defined for.
 // A [Code] identifier is not yet resolved when a line is read: it comes as a CodeName (what it

@@ -2,23 +2,6 @@
 
 #include "language/OutlineIndex.h"
 
-namespace {
-
-QString KindWord(TNameKind kind)
-{
-    switch (kind) {
-    case TNameKind::Component: return QStringLiteral("component");
-    case TNameKind::Task: return QStringLiteral("task");
-    case TNameKind::CustomMessage: return QStringLiteral("custom message");
-    case TNameKind::Routine: return QStringLiteral("function or procedure");
-    case TNameKind::Variable: return QStringLiteral("variable");
-    case TNameKind::Constant: return QStringLiteral("constant");
-    case TNameKind::Define: return QStringLiteral("define");
-    default: return {};
-    }
-}
-
-} // namespace
 
 TProblemList UnusedNameHints(const TReferenceIndex& index)
 {
@@ -44,7 +27,7 @@ TProblemList UnusedNameHints(const TReferenceIndex& index)
                 hint.line = definition.line + 1;
                 hint.column = definition.column + 1;
                 hint.endColumn = definition.column + 1 + definition.length;
-                hint.message = QStringLiteral("The %1 \"%2\" is defined but never used").arg(KindWord(kind), definition.name);
+                hint.message = QStringLiteral("The %1 \"%2\" is defined but never used").arg(NameKindWord(kind), definition.name);
                 hints.append(hint);
             }
         }
