@@ -68,6 +68,21 @@ if(_base_patched STREQUAL _base)
 endif()
 _corvane_write_source(qsciscintillabase.cpp "${_base_patched}")
 
+# The change notice hands on the editor's own pointer to the text inserted or deleted instead of a
+# copy made for scripting bindings: no slot here reads it, and a change that replaces a large part
+# of the script (an entry dialog's OK over thousands of entries) no longer copies its text twice.
+file(READ "${_qsci}/src/ScintillaQt.cpp" _qt)
+string(REPLACE "            char *text;\n" "            const char *text = scn.text;\n" _qt_patched "${_qt}")
+string(REPLACE
+  "            // Give some protection to the Python bindings.\n            if (scn.text && (scn.modificationType & (SC_MOD_INSERTTEXT|SC_MOD_DELETETEXT)) != 0)\n            {\n                text = new char[scn.length + 1];\n                memcpy(text, scn.text, scn.length);\n                text[scn.length] = '\\0';\n            }\n            else\n            {\n                text = 0;\n            }\n"
+  "" _qt_patched "${_qt_patched}")
+string(REPLACE "            if (text)\n                delete[] text;\n" "" _qt_patched "${_qt_patched}")
+if(_qt_patched MATCHES "new char\\[scn\\.length" OR _qt_patched MATCHES "delete\\[\\] text")
+  message(WARNING "QScintilla source at ${_qsci}: the change notice still copies every changed text")
+  set(_qt_patched "${_qt}")
+endif()
+_corvane_write_source(ScintillaQt.cpp "${_qt_patched}")
+
 # Only the lexer that Scintilla falls back to: the editors colour their text themselves.
 file(READ "${_qsci}/scintilla/src/Catalogue.cpp" _catalogue)
 string(REGEX REPLACE "\tLINK_LEXER\\(lm[A-Za-z0-9_]+\\);\n" "" _catalogue "${_catalogue}")
@@ -84,7 +99,7 @@ foreach(f IN LISTS _listed)
   if(_name MATCHES "^qscilexer.+\\.(cpp|h)$" AND NOT _name MATCHES "^qscilexer(custom)?\\.(cpp|h)$")
     continue()
   endif()
-  if(_name MATCHES "^(MacPasteboardMime|SciAccessibility|Catalogue|qsciscintillabase)\\.cpp$" OR f MATCHES "lexers/")
+  if(_name MATCHES "^(MacPasteboardMime|SciAccessibility|Catalogue|qsciscintillabase|ScintillaQt)\\.cpp$" OR f MATCHES "lexers/")
     continue()
   endif()
   get_filename_component(_path "${_qsci}/src/${f}" ABSOLUTE)
@@ -93,6 +108,7 @@ foreach(f IN LISTS _listed)
   endif()
 endforeach()
 list(APPEND _sources "${_build_copy}/SciAccessibility.cpp" "${_build_copy}/Catalogue.cpp" "${_build_copy}/qsciscintillabase.cpp"
+                     "${_build_copy}/ScintillaQt.cpp"
                      "${_qsci}/scintilla/lexers/LexNull.cpp")
 
 add_library(corvane_qscintilla STATIC ${_sources})

@@ -3,6 +3,8 @@
 #include "widgets/Scintilla.h"
 #include "platform/TextFileCodec.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 
 namespace editorlines {
@@ -12,6 +14,38 @@ using Sci = QsciScintillaBase;
 long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, long lParam)
 {
     return editor->SendScintilla(message, wParam, lParam);
+}
+
+QByteArray LinesUtf8(const TScriptLines& lines, int first, int count)
+{
+    qsizetype units = 0;
+    bool ascii = true;
+    for (int i = first; i < first + count; ++i) {
+        units += lines.at(i).size() + 2;
+        ascii = ascii && QtPrivate::isAscii(lines.at(i));
+    }
+    // An edit of many entries hands the editor megabytes: plain ASCII goes straight into one
+    // buffer. Other text may hold lone surrogates, which only the editor codec keeps as they are.
+    if (!ascii) {
+        QString text;
+        text.reserve(units);
+        for (int i = first; i < first + count; ++i) {
+            text += lines.at(i);
+            text += LineBreakText(lines.lineBreakAt(i));
+        }
+        return platform::EncodeEditorUtf8(text);
+    }
+    // ASCII takes one byte a character: the buffer is exactly as large as the text.
+    QByteArray bytes(units, Qt::Uninitialized);
+    char* at = bytes.data();
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (int i = first; i < first + count; ++i) {
+        at = utf8.appendToBuffer(at, lines.at(i));
+        const QLatin1String brk = LineBreakText(lines.lineBreakAt(i));
+        at = std::copy(brk.begin(), brk.end(), at);
+    }
+    bytes.truncate(at - bytes.data());
+    return bytes;
 }
 
 long LineCount(QsciScintilla* editor)

@@ -29,6 +29,8 @@ std::pair<long, long> TouchedLines(QsciScintilla* editor, int position, int leng
 void DispatchModification(int type, int position, int length, const std::function<void(int, int)>& willChange,
                           const std::function<void(int, int)>& changed);
 void SetEolMode(QsciScintilla* editor, TLineBreak brk);
+// The bytes an editor holds for count lines of the document from first, each with its break.
+QByteArray LinesUtf8(const TScriptLines& lines, int first, int count);
 // Replaces the bytes [start, end) as one undo step, touching only the bytes that differ.
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes);
 

@@ -4,7 +4,6 @@
 #include "mainwindow/EditorLines.h"
 #include "widgets/Scintilla.h"
 #include "model/InnoScript.h"
-#include "platform/TextFileCodec.h"
 
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -194,13 +193,7 @@ void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
 {
     QScopedValueRollback toEditor(FToEditor, true);
     TWritable writable(FEditor, FLongLineLocked);
-    const TScriptLines& lines = FScript->Script();
-    QString text;
-    for (int i = first; i < first + added; ++i) {
-        text += lines.at(i);
-        text += LineBreakText(lines.lineBreakAt(i));
-    }
-    const QByteArray bytes = platform::EncodeEditorUtf8(text);
+    const QByteArray bytes = LinesUtf8(FScript->Script(), first, added);
     const long start = LineStart(FEditor, first);
     const long end = LineStart(FEditor, first + editorRemoved);
     ReplaceRange(FEditor, start, end, bytes);

@@ -385,6 +385,10 @@ void TestTextPages::batchReachesTheEditorAsOneReplacement_data()
     QTest::newRow("lines removed above the caret, a section added below")
         << QList<TLineChange>{{3, 2, QString()}, {11, 0, QStringLiteral("[Icons]\r\nName: \"{group}\\a\"; Filename: \"{app}\\a\"\r\n")}}
         << 9 << QStringLiteral("Source: \"f6\"; DestDir: \"{app}\"") << 2;
+    QTest::newRow("entries beyond ASCII and a byte kept from the file")
+        << QList<TLineChange>{{5, 1, QStringLiteral("Source: \"\u00e4\u0416\U0001F600\"; DestDir: \"{app}\"")},
+                              {6, 1, QStringLiteral("Source: \"caf") + QChar(0xDCE9) + QStringLiteral("\"; DestDir: \"{app}\"")}}
+        << 12 << QStringLiteral("[Dirs]") << 3;
     QTest::newRow("changes given from the bottom up")
         << QList<TLineChange>{{13, 1, QStringLiteral("Name: \"{app}\\z\"")}, {4, 1, e.arg(2)}, {2, 1, QStringLiteral("AppVersion=2")}}
         << 0 << QStringLiteral("[Setup]") << 4;
