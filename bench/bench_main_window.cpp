@@ -3,6 +3,7 @@
 #include "BenchMain.h"
 #include "ScriptGenerator.h"
 
+#include "editors/MessageBoxes.h"
 #include "preferences/InnoPreferences.h"
 #include "mainwindow/CompileCommands.h"
 #include "mainwindow/FileTabs.h"
@@ -17,7 +18,13 @@
 #include "model/InnoScript.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +67,50 @@ void BM_OpenToFilesPagePainted(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["rows"] = window.PageList(TPageId::pageFiles)->model()->rowCount();
+}
+
+// A script with one line of `megabytes` MB (a [Files] entry with a huge value), opened to its
+// painted script page, the line in view: the window must answer again soon (an event-loop round
+// after the paint within kAnswerBoundMs) however long the line is.
+void BM_OpenLongLinePainted(benchmark::State& state)
+{
+    constexpr qint64 kAnswerBoundMs = 2000;
+    const QString path = SyntheticScriptFolder() + QStringLiteral("/longline%1.iss").arg(state.range(0));
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return state.SkipWithError("cannot write the script");
+        file.write("[Setup]\r\nAppName=Long\r\n\r\n[Files]\r\nSource: \"a.txt\"; DestDir: \"{app}\"; Components: ");
+        file.write(QByteArray(state.range(0) * 1000 * 1000, 'c'));
+        file.write("\r\nSource: \"b.txt\"; DestDir: \"{app}\"\r\n");
+    }
+    // The word about the line goes to standard error instead of a box that waits for a click.
+    TStandardErrorMessageBoxes boxes;
+    TMessageBoxes::Install(&boxes);
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.show();
+    QCoreApplication::processEvents();
+    qint64 slowest = 0;
+    for (auto _ : state) {
+        window.Files().Load(path);
+        window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageScript));
+        paintPage(window);
+        QElapsedTimer round;
+        round.start();
+        bool answered = false;
+        QTimer::singleShot(0, [&answered] { answered = true; });
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        slowest = std::max(slowest, round.elapsed());
+        state.PauseTiming();
+        window.Files().Load(SyntheticScript(10));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    TMessageBoxes::Install(nullptr);
+    state.counters["slowest_answer_ms"] = double(slowest);
+    if (slowest > kAnswerBoundMs)
+        state.SkipWithError("the window did not answer within the bound");
 }
 
 void BM_SwitchScriptAndFilesPage(benchmark::State& state)
@@ -177,6 +228,7 @@ BENCHMARK(BM_EditorInsertionAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMi
 BENCHMARK(BM_TypedCharacterReachesDocument)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelLoadAndRefresh)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenToFilesPagePainted)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLongLinePainted)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchScriptAndFilesPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -36,6 +36,15 @@ QString LastLines(const QStringList& lines, const QString& eol)
     return text;
 }
 
+QStringList Shown(const QStringList& lines)
+{
+    QStringList shown = lines;
+    for (QString& line : shown)
+        if (line.size() > kLongestShownLine)
+            line = ShownLine(line);
+    return shown;
+}
+
 } // namespace
 
 TCodeEditorLink::TCodeEditorLink(QsciScintilla* editor, QObject* parent)
@@ -70,13 +79,15 @@ void TCodeEditorLink::Reload()
     if (!FSession)
         return;
     QScopedValueRollback toEditor(FToEditor, true);
-    const QString text = LastLines(View().Lines(), LineBreakText(FSession->Document().Script().defaultBreak()));
+    TWritable writable(FEditor, FLongLineLocked);
+    const QString text = LastLines(Shown(View().Lines()), LineBreakText(FSession->Document().Script().defaultBreak()));
     const QByteArray bytes = platform::EncodeEditorUtf8(text);
     Send(FEditor, Sci::SCI_CLEARALL);
     FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
     Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
     Send(FEditor, Sci::SCI_SETSAVEPOINT);
     Send(FEditor, Sci::SCI_GOTOPOS, 0);
+    CheckLongLines(View().Lines());
     SetEolMode();
     FPendingFirst = -1;
     Q_EMIT Changed();
@@ -151,6 +162,8 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     if (change.IsEmpty())
         return;
     QScopedValueRollback toEditor(FToEditor, true);
+    TWritable writable(FEditor, FLongLineLocked);
+    const QStringList lines = Shown(change.lines);
     const QString eol = LineBreakText(FSession->Document().Script().defaultBreak());
     const long lineCount = LineCount(FEditor);
     const long shown = TextLineCount(FEditor);
@@ -158,11 +171,11 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     QString text;
     if (toTheEnd) {
         // After a last line without a break, new lines begin with one.
-        if (change.first == shown && shown == lineCount && !change.lines.isEmpty())
+        if (change.first == shown && shown == lineCount && !lines.isEmpty())
             text += eol;
-        text += LastLines(change.lines, eol);
+        text += LastLines(lines, eol);
     } else {
-        for (const QString& line : change.lines)
+        for (const QString& line : lines)
             text += line + eol;
     }
     const long start = LineStart(FEditor, change.first);
@@ -172,6 +185,7 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     const long caretColumn = caret - LineStart(FEditor, caretLine);
     const long top = Send(FEditor, Sci::SCI_GETFIRSTVISIBLELINE);
     ReplaceRange(FEditor, start, end, platform::EncodeEditorUtf8(text));
+    CheckLongLines(FLongLineLocked ? View().Lines() : change.lines);
     // The caret stays on its line and column when its line is replaced; the lines in view stay.
     const int added = int(change.lines.size());
     if (caretLine >= change.first && caretLine < change.first + change.removed)
@@ -181,6 +195,20 @@ void TCodeEditorLink::ShowChange(const TCodeSectionView::TChange& change)
     SetEolMode();
     // No Changed: whoever changed the document tells of it (the script editor's link once per
     // keystroke; a second word would double the window's work per character).
+}
+
+void TCodeEditorLink::CheckLongLines(const QStringList& lines)
+{
+    const bool locked = std::any_of(lines.begin(), lines.end(),
+                                    [](const QString& line) { return line.size() > kLongestShownLine; });
+    if (locked == FLongLineLocked)
+        return;
+    FLongLineLocked = locked;
+    Send(FEditor, Sci::SCI_SETREADONLY, locked ? 1 : 0);
+    // The steps taken while locked hold lines shown in part: undone in an editable editor, one
+    // would hand the document a cut line.
+    if (!locked)
+        Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
 }
 
 void TCodeEditorLink::Resync()

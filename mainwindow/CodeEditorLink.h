@@ -11,7 +11,9 @@ class TScriptSession;
 // the script editor's link does for the whole text: an edit in the editor changes exactly the
 // document lines of the [Code] section it stands in, at once, and a change of the view replaces
 // only the editor's lines it touched, as one undo step. The editor's lines are the shown lines; a
-// last empty line after a final break is none.
+// last empty line after a final break is none. A line too long to lay out is shown in part (see
+// editorlines::kLongestShownLine), and the editor is read-only while it shows one: only then do
+// editor and view differ.
 class TCodeEditorLink final : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +37,9 @@ private:
     // Makes the editor show the view's lines where they differ (after the view read the
     // sections again during an edit of the editor's own).
     void Resync();
+    // Locks the editor when one of the lines (the changed ones, or all while it is locked) is shown
+    // in part, unlocks it when none is.
+    void CheckLongLines(const QStringList& lines);
     void SetEolMode();
     const TCodeSectionView& View() const;
 
@@ -44,5 +49,6 @@ private:
     int FPendingRemoved = 0;
     bool FToEditor = false;
     bool FToDocument = false;
+    bool FLongLineLocked = false;
     bool FActionOpen = false; // the edit the editor's changes go into until the event loop runs
 };

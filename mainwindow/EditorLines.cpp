@@ -16,13 +16,40 @@ long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, lon
     return editor->SendScintilla(message, wParam, lParam);
 }
 
-QByteArray LinesUtf8(const TScriptLines& lines, int first, int count)
+QStringView ShownPart(const QString& line, qsizetype longest)
 {
+    if (longest < 0 || line.size() <= longest)
+        return line;
+    if (longest > 0 && line.at(longest - 1).isHighSurrogate())
+        --longest;
+    return QStringView(line).left(longest);
+}
+
+QString CutLineNote(qsizetype hidden)
+{
+    return QStringLiteral(" ... [%L1 more characters of this line are in the file but not shown here]").arg(hidden);
+}
+
+QString ShownLine(const QString& line)
+{
+    const QStringView shown = ShownPart(line, kLongestShownLine);
+    return shown.size() == line.size() ? line : shown.toString() + CutLineNote(line.size() - shown.size());
+}
+
+QByteArray LinesUtf8(const TScriptLines& lines, int first, int count, qsizetype longest)
+{
+    // The note after a line shown in part; a null string (nothing) after a whole one.
+    const auto noteOf = [](const QString& line, QStringView shown) {
+        return shown.size() < line.size() ? CutLineNote(line.size() - shown.size()) : QString();
+    };
     qsizetype units = 0;
     bool ascii = true;
     for (int i = first; i < first + count; ++i) {
-        units += lines.at(i).size() + 2;
-        ascii = ascii && QtPrivate::isAscii(lines.at(i));
+        const QString& line = lines.at(i);
+        const QStringView shown = ShownPart(line, longest);
+        const QString note = noteOf(line, shown); // its number is written the user's way
+        units += shown.size() + note.size() + 2;
+        ascii = ascii && QtPrivate::isAscii(shown) && QtPrivate::isAscii(note);
     }
     // An edit of many entries hands the editor megabytes: plain ASCII goes straight into one
     // buffer. Other text may hold lone surrogates, which only the editor codec keeps as they are.
@@ -30,7 +57,9 @@ QByteArray LinesUtf8(const TScriptLines& lines, int first, int count)
         QString text;
         text.reserve(units);
         for (int i = first; i < first + count; ++i) {
-            text += lines.at(i);
+            const QStringView shown = ShownPart(lines.at(i), longest);
+            text += shown;
+            text += noteOf(lines.at(i), shown);
             text += LineBreakText(lines.lineBreakAt(i));
         }
         return platform::EncodeEditorUtf8(text);
@@ -39,8 +68,11 @@ QByteArray LinesUtf8(const TScriptLines& lines, int first, int count)
     QByteArray bytes(units, Qt::Uninitialized);
     char* at = bytes.data();
     QStringEncoder utf8(QStringEncoder::Utf8);
+    const auto put = [&at, &utf8](QStringView text) { at = utf8.appendToBuffer(at, text); };
     for (int i = first; i < first + count; ++i) {
-        at = utf8.appendToBuffer(at, lines.at(i));
+        const QStringView shown = ShownPart(lines.at(i), longest);
+        put(shown);
+        put(noteOf(lines.at(i), shown));
         const QLatin1String brk = LineBreakText(lines.lineBreakAt(i));
         at = std::copy(brk.begin(), brk.end(), at);
     }

@@ -29,8 +29,21 @@ std::pair<long, long> TouchedLines(QsciScintilla* editor, int position, int leng
 void DispatchModification(int type, int position, int length, const std::function<void(int, int)>& willChange,
                           const std::function<void(int, int)>& changed);
 void SetEolMode(QsciScintilla* editor, TLineBreak brk);
-// The bytes an editor holds for count lines of the document from first, each with its break.
-QByteArray LinesUtf8(const TScriptLines& lines, int first, int count);
+// Laying out a line takes an editor time in proportion to the whole line, seconds for one of
+// megabytes, at its first paint and at each change: a line longer than this many characters is
+// shown in part, and an editor showing one is read-only.
+constexpr int kLongestShownLine = 64 * 1024;
+
+// The bytes an editor holds for count lines of the document from first, each with its break. A
+// line longer than `longest` characters is shown in part: its first `longest` characters and a
+// note of how many more the document holds.
+QByteArray LinesUtf8(const TScriptLines& lines, int first, int count, qsizetype longest = -1);
+// The part of a line an editor shows, `longest` characters at most (a pair of surrogates is never
+// parted), and the note that follows it when that is not all of it.
+QStringView ShownPart(const QString& line, qsizetype longest);
+QString CutLineNote(qsizetype hidden);
+// The line as an editor shows it: whole, or its first kLongestShownLine characters and the note.
+QString ShownLine(const QString& line);
 // Replaces the bytes [start, end) as one undo step, touching only the bytes that differ.
 void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray& bytes);
 

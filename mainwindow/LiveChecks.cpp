@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -55,8 +57,10 @@ void MarkLine(QsciScintilla* editor, int line, const QString& text, const TProbl
         first = 0;
         end = int(text.size());
     }
-    const long from = start + text.left(first).toUtf8().size();
-    const long length = text.mid(first, end - first).toUtf8().size();
+    // A line the editor shows in part ends before the document's.
+    const long lineEnd = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long from = std::min(lineEnd, start + long(text.left(first).toUtf8().size()));
+    const long length = std::min(lineEnd - from, long(text.mid(first, end - first).toUtf8().size()));
     if (length <= 0)
         return;
     editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT,

@@ -38,10 +38,10 @@ TScriptEditorLink::TScriptEditorLink(QsciScintilla* editor, QObject* parent)
         QTimer::singleShot(0, this, [this, line, length] {
             TMessageBoxes::Current().Information(
                 FEditor->window(),
-                QStringLiteral("Line %1 is %L2 characters long. Each change of a line this long would keep the editor "
-                               "busy for seconds, so the editor is read-only while a line is longer than %L3 "
-                               "characters. The pages and dialogs still change the script, and saving keeps the line "
-                               "as it is.")
+                QStringLiteral("Line %1 is %L2 characters long. Laying out a line this long would keep the editor "
+                               "busy for seconds, so the editor shows only the first %L3 characters of such a line "
+                               "and is read-only while the script holds one. The pages and dialogs still change the "
+                               "script, and saving keeps the whole line as it is.")
                     .arg(line + 1)
                     .arg(length)
                     .arg(kMaxEditableLine));
@@ -78,7 +78,7 @@ void TScriptEditorLink::Reload()
         return;
     QScopedValueRollback toEditor(FToEditor, true);
     TWritable writable(FEditor, FLongLineLocked);
-    const QByteArray bytes = FScript->TextUtf8();
+    const QByteArray bytes = LinesUtf8(FScript->Script(), 0, FScript->Script().count(), kMaxEditableLine);
     Send(FEditor, Sci::SCI_CLEARALL);
     FEditor->SendScintilla(Sci::SCI_APPENDTEXT, uintptr_t(bytes.size()), bytes.constData());
     Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
@@ -105,6 +105,10 @@ void TScriptEditorLink::CheckLongLines(int first, int count)
         return;
     FLongLineLocked = found >= 0;
     Send(FEditor, Sci::SCI_SETREADONLY, FLongLineLocked ? 1 : 0);
+    // The steps taken while locked hold lines shown in part: undone in an editable editor, one
+    // would hand the document a cut line.
+    if (!FLongLineLocked)
+        Send(FEditor, Sci::SCI_EMPTYUNDOBUFFER);
     Q_EMIT LongLineLocked(found, found >= 0 ? int(lines.at(found).size()) : 0);
 }
 
@@ -193,7 +197,7 @@ void TScriptEditorLink::ReplaceInEditor(int first, int editorRemoved, int added)
 {
     QScopedValueRollback toEditor(FToEditor, true);
     TWritable writable(FEditor, FLongLineLocked);
-    const QByteArray bytes = LinesUtf8(FScript->Script(), first, added);
+    const QByteArray bytes = LinesUtf8(FScript->Script(), first, added, kMaxEditableLine);
     const long start = LineStart(FEditor, first);
     const long end = LineStart(FEditor, first + editorRemoved);
     ReplaceRange(FEditor, start, end, bytes);

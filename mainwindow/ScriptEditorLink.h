@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/EditorLines.h"
 #include "model/ChangedLines.h"
 #include "model/ScriptLines.h"
 
@@ -17,13 +18,15 @@ class TInnoScript;
 // and the views that follow it then do their work once, not once per entry. Scintilla holds UTF-8: every exchange goes by byte positions
 // and explicit lengths, so a NUL byte in the text is kept like any other.
 //
-// Each change of a line makes the editor lay out (measure) the whole line again, which for a line
-// of megabytes takes seconds per keystroke. While the text holds a line longer than
-// kMaxEditableLine characters the editor is therefore read-only (the document still changes it).
+// Showing a line makes the editor lay out (measure) the whole of it, which for a line of megabytes
+// takes seconds, at the first paint and again at each change. A line longer than kMaxEditableLine
+// characters is therefore shown in part (its first kMaxEditableLine characters and a note), and
+// while the text holds one the editor is read-only (the document still changes it); only then do
+// editor and document differ, so nothing of a cut line can reach the document.
 class TScriptEditorLink final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kMaxEditableLine = 64 * 1024;
+    static constexpr int kMaxEditableLine = editorlines::kLongestShownLine;
 
     explicit TScriptEditorLink(QsciScintilla* editor, QObject* parent = nullptr);
 
