@@ -1,4 +1,6 @@
 #include "mainwindow/ToolCommands.h"
+#include "catalogue/HelpFile.h"
+#include "catalogue/HelpTopic.h"
 
 #include "compile/ui/CompileWindow.h"
 #include "editors/MessageBoxes.h"
@@ -20,12 +22,14 @@
 #include "platform/WineRegistry.h"
 #include "preferences/InnoPreferences.h"
 #include "widgets/ShellOpen.h"
+#include "widgets/Scintilla.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 TToolCommands::TToolCommands(ICommandWindow& window)
     : QObject(window.Widget())
@@ -45,7 +49,7 @@ TToolCommands::TToolCommands(ICommandWindow& window)
             [this, parent](bool checked) { RunGuarded(parent, [this, checked] { UseRelativePaths(checked); }); });
     on(a.actVerifyFiles, [this] { VerifyFiles(); });
     on(a.actOpenFileSourceFiler, [this] { OpenSourceFolder(); });
-    on(a.actInnoSetupHelp, [this] { OpenHelpFile(FWindow.SelectedPreferences()->CompilerDir() + QStringLiteral("ISetup.chm")); });
+    on(a.actInnoSetupHelp, [this] { OpenHelpAtCaret(); });
     on(a.actISPPHelp, [this] { OpenHelpFile(FWindow.SelectedPreferences()->CompilerDir() + QStringLiteral("ISPP.chm")); });
     on(a.actInnoToolsHelp, [this] { OpenHelpFile(InnoToolsDownloaderDir() + QStringLiteral("ITDHelp.chm")); });
     on(a.actInnoSetupExtensionsKB, [this] { OpenWebPage(webaddress::KnowledgeBase()); });
@@ -293,6 +297,31 @@ void TToolCommands::OpenHelpFile(const QString& file)
             FWindow.Widget(), QStringLiteral("No program is set up to open the help file...\r\n\r\n") + file
                           + QStringLiteral("\r\n\r\nInstall a viewer for Windows help files (\".chm\"), for example the "
                                            "package \"xchm\" or \"kchmviewer\", and try again."));
+}
+
+void TToolCommands::OpenHelpAtCaret()
+{
+    const QString file = FWindow.SelectedPreferences()->CompilerDir() + QStringLiteral("ISetup.chm");
+    QsciScintilla* editor = FWindow.ActiveSynEdit();
+    if (editor && QFileInfo(file).isFile()) {
+        int line = 0;
+        int column = 0;
+        editor->getCursorPosition(&line, &column);
+        // The [Code] page's editor shows [Code] lines only; the others are read back to their header.
+        QString section = FWindow.ActivePage() == TPageId::pageCode ? QStringLiteral("Code") : QString();
+        static const QRegularExpression header(QStringLiteral("^\\s*\\[([^\\]]+)\\]"));
+        for (int i = line; section.isEmpty() && i >= 0; --i)
+            if (const QRegularExpressionMatch match = header.match(editor->text(i)); match.hasMatch())
+                section = match.captured(1).trimmed();
+        QString text = editor->text(line);
+        while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        const THelpFile help(file);
+        const QString page = help.IsOpen() ? HelpTopicAt(help, text, column, section) : QString();
+        if (!page.isEmpty() && OpenHelpPage(file, page))
+            return;
+    }
+    OpenHelpFile(file);
 }
 
 void TToolCommands::OpenWebPage(const QString& address)

@@ -24,6 +24,9 @@ public:
     void OpenSourceFolder();
     // A help file of Inno Setup (or of a tool for it), in the desktop's program for its type.
     void OpenHelpFile(const QString& file);
+    // Inno Setup's help at the topic of the word at the caret of the active editor (F1); the
+    // whole help when there is no such word or the viewer cannot be told a page.
+    void OpenHelpAtCaret();
     void OpenWebPage(const QString& address);
 
     // Inno Setup's IDE in the compiler folder.

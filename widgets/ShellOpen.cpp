@@ -77,6 +77,38 @@ bool HasOpenerFor(const QString& file)
 #endif
 }
 
+QStringList HelpPageCommand(const QString& desktopEntry, const QString& helpFile, const QString& page)
+{
+    const QString entry = desktopEntry.toLower();
+    if (entry.contains(QLatin1String("kchmviewer")))
+        return {QStringLiteral("kchmviewer"), QStringLiteral("-showPage"), page, helpFile};
+    if (entry.contains(QLatin1String("xchm")))
+        return {QStringLiteral("xchm"), QStringLiteral("file:") + helpFile + QStringLiteral("#xchm:") + page};
+    return {};
+}
+
+bool OpenHelpPage(const QString& helpFile, const QString& page)
+{
+    if (urlOpener()) {
+        QUrl url = QUrl::fromLocalFile(helpFile);
+        url.setFragment(page);
+        return urlOpener()(url);
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(helpFile).name()});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit)
+        return false;
+    const QStringList command = HelpPageCommand(QString::fromUtf8(query.readAllStandardOutput().trimmed()), helpFile, page);
+    return !command.isEmpty() && QProcess::startDetached(command.first(), command.mid(1));
+#else
+    Q_UNUSED(helpFile);
+    Q_UNUSED(page);
+    return false;
+#endif
+}
+
 QString StartProgram(const QString& program, const QStringList& arguments)
 {
     if (!QFileInfo(program).isFile())

@@ -20,6 +20,14 @@ bool OpenUrl(const QUrl& url);
 // Whether the desktop has a program for the file's type. True where that cannot be asked.
 bool HasOpenerFor(const QString& file);
 
+// Opens one page of a compiled help file (".chm") in the desktop's viewer for that type, when
+// the viewer can be told a page (xchm, KchmViewer); false otherwise, and the caller opens the
+// whole file. A recorder installed by SetUrlOpener gets the file's URL with the page as fragment.
+bool OpenHelpPage(const QString& helpFile, const QString& page);
+// The command line that opens the page in the viewer of a desktop entry ("xchm.desktop"):
+// program first; empty when that viewer cannot be told a page.
+QStringList HelpPageCommand(const QString& desktopEntry, const QString& helpFile, const QString& page);
+
 // Tests install a recorder of the desktop's services; with one installed every type has a program.
 using TUrlOpener = std::function<bool(const QUrl& url)>;
 void SetUrlOpener(TUrlOpener opener);

@@ -12,6 +12,8 @@
 #include "platform/DataFolder.h"
 #include "platform/WebAddresses.h"
 #include "platform/WindowsPaths.h"
+#include "tests/Prerequisite.h"
+#include "widgets/Scintilla.h"
 #include "widgets/ShellOpen.h"
 
 #include <QAction>
@@ -96,6 +98,10 @@ private Q_SLOTS:
     void openInInnoSetup();
     void helpFiles_data();
     void helpFiles();
+    void helpAtTheCaret_data();
+    void helpAtTheCaret();
+    void helpViewerCommands_data();
+    void helpViewerCommands();
     void webPages_data();
     void webPages();
 
@@ -397,6 +403,64 @@ void TestToolCommands::helpFiles()
         if (!desktopOpens)
             QVERIFY(FBoxes->shown.first().contains(QStringLiteral("\"xchm\"")));
     }
+}
+
+// F1 on a word of the script page or the [Code] page opens the help at its topic; without a word
+// (or on another page) the whole help, as the menu's Help does.
+void TestToolCommands::helpAtTheCaret_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("topic");
+    const int script = int(TPageId::pageScript);
+    QTest::newRow("directive") << script << 3 << 4 << "/topic_setup_compression.htm";
+    QTest::newRow("caret just after the word") << script << 3 << 11 << "/topic_setup_compression.htm";
+    QTest::newRow("flag of an entry") << script << 6 << 45 << "/topic_filessection.htm";
+    QTest::newRow("blank line: the whole help") << script << 4 << 0 << QString();
+    QTest::newRow("support function on the [Code] page") << int(TPageId::pageCode) << 2 << 3 << "/topic_isxfunc_msgbox.htm";
+    QTest::newRow("list page: the whole help") << int(TPageId::pageFiles) << 0 << 0 << QString();
+}
+
+void TestToolCommands::helpAtTheCaret()
+{
+    QFETCH(int, page);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, topic);
+    const QString help = FCompilerDir->filePath(QStringLiteral("ISetup.chm"));
+    if (!QFile::copy(QStringLiteral(CORVANE_TEST_INNOSETUP_DIR "/ISetup.chm"), help))
+        CORVANE_MISSING_PREREQUISITE("the Inno Setup help file of the test compiler (scripts/setup installs it)");
+    Open(Header + "Compression=lzma2\r\n\r\n[Files]\r\nSource: \"a.txt\"; DestDir: \"{app}\"; Flags: ignoreversion\r\n"
+                  "[Code]\r\nprocedure Hello;\r\nbegin\r\n  MsgBox('Hi', mbInformation, MB_OK);\r\nend;\r\n");
+    FWindow->SelectNavigationEntry(FWindow->NavigationEntry(TPageId(page)));
+    QCoreApplication::processEvents();
+    if (QsciScintilla* editor = FWindow->ActiveSynEdit())
+        editor->setCursorPosition(line, column);
+    Actions().actInnoSetupHelp->trigger();
+    QUrl expected = QUrl::fromLocalFile(help);
+    if (!topic.isEmpty())
+        expected.setFragment(topic);
+    QCOMPARE(FUrls, QList<QUrl>{expected});
+    QCOMPARE(FBoxes->shown, QStringList{});
+}
+
+void TestToolCommands::helpViewerCommands_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("xchm") << "xchm.desktop" << QStringList{"xchm", "file:/h/ISetup.chm#xchm:/topic_consts.htm"};
+    QTest::newRow("KchmViewer") << "kchmviewer.desktop"
+                                << QStringList{"kchmviewer", "-showPage", "/topic_consts.htm", "/h/ISetup.chm"};
+    QTest::newRow("a viewer that takes no page") << "okular.desktop" << QStringList{};
+    QTest::newRow("no viewer") << "" << QStringList{};
+}
+
+void TestToolCommands::helpViewerCommands()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, command);
+    QCOMPARE(HelpPageCommand(entry, QStringLiteral("/h/ISetup.chm"), QStringLiteral("/topic_consts.htm")), command);
 }
 
 void TestToolCommands::webPages_data()
