@@ -462,6 +462,8 @@ void TFileTabs::SelectText(const QString& file, int line, int column, int length
     const long end = start + platform::EncodeEditorUtf8(QStringView(text.text).mid(column, length)).size();
     editorlines::Send(editor, QsciScintillaBase::SCI_ENSUREVISIBLEENFORCEPOLICY, static_cast<unsigned long>(line));
     editor->setFirstVisibleLine(std::max(0, line - 5));
+    // From the line's start: the selection scrolls the view sideways only as far as it must.
+    editorlines::Send(editor, QsciScintillaBase::SCI_SETXOFFSET, 0UL);
     editorlines::Send(editor, QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
     editor->setFocus();
 }

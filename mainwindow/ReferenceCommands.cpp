@@ -142,6 +142,7 @@ void TReferenceCommands::Show(const TReference& place, QsciScintilla* from)
         }
         if (low < code.Count() && code.DocumentLine(low) == place.line) {
             FCodeEditor->setFirstVisibleLine(std::max(0, low - 5));
+            FCodeEditor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
             FCodeEditor->setSelection(low, place.column, low, place.column + place.length);
             FCodeEditor->setFocus();
             return;

@@ -143,6 +143,24 @@ private Q_SLOTS:
         QCOMPARE(indexFrom, toColumn);
     }
 
+    // A definition near the start of its line is shown from the line's start, even when the use
+    // stood far to the right and the editor had scrolled sideways to it.
+    void gotoDefinitionShowsTheLineStart()
+    {
+        const QByteArray use = "Source: a.txt; DestDir: {app}\\" + QByteArray(400, 'x') + "; Components: main";
+        QVERIFY(fixture::WriteFile(ScriptPath(), "[Components]\r\nName: main; Description: Main\r\n[Files]\r\n" + use + "\r\n"));
+        auto window = Start();
+        QsciScintilla* editor = window->SynEditInno;
+        const int column = int(use.lastIndexOf("main")) + 1;
+        editor->setCursorPosition(3, column);
+        editor->ensureCursorVisible();
+        QVERIFY(editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET) > 0);
+        window->Actions()->actGotoDefinition->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(CaretLine(editor), 1);
+        QCOMPARE(editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET), 0L);
+    }
+
     // From the include's editor back to a use's definition in the script: the script's tab.
     void gotoDefinitionFromTheInclude()
     {
