@@ -25,7 +25,7 @@ namespace {
 using Sci = QsciScintillaBase;
 
 const QByteArray Script = "[Setup]\r\nAppName=Test\r\nAppVersion=1.0\r\nDefaultDirName={autopf}\\Test\r\n\r\n"
-                          "[Code]\r\nfunction Baz: Boolean;\r\nbegin\r\n  Result := Bar;\r\nend;\r\n";
+                          "[Code]\r\nfunction InitializeSetup: Boolean;\r\nbegin\r\n  Result := Bar;\r\nend;\r\n";
 
 // Waits for the checks to tell problems that hold (or no longer hold) one of the compiler's.
 bool WaitForCompilerProblems(TLiveChecks* checks, bool wanted)
