@@ -147,13 +147,15 @@ void TInnoPreferences::SaveToIni(TIniDocument& ini) const
     // Written only when set, so that the product's own address can change with a new version.
     if (!FUpdateServer.isEmpty() || ini.HasKey(kProxy, QStringLiteral("update_server")))
         ini.SetValue(kProxy, QStringLiteral("update_server"), FUpdateServer);
-    // Written only when set in the file or turned off, like the update server.
-    if (!FInProcessSync || ini.HasKey(kSettings, QStringLiteral("in_process_sync")))
-        ini.WriteBool(kSettings, QStringLiteral("in_process_sync"), FInProcessSync);
-    if (!FCompilerCheck || ini.HasKey(kSettings, QStringLiteral("compiler_check")))
-        ini.WriteBool(kSettings, QStringLiteral("compiler_check"), FCompilerCheck);
-    if (!FUnusedNameHints || ini.HasKey(kSettings, QStringLiteral("unused_name_hints")))
-        ini.WriteBool(kSettings, QStringLiteral("unused_name_hints"), FUnusedNameHints);
+    // A switch that is on unless turned off is written only when set in the file or turned off,
+    // like the update server.
+    const auto writeSwitch = [&ini](const QString& key, bool on) {
+        if (!on || ini.HasKey(kSettings, key))
+            ini.WriteBool(kSettings, key, on);
+    };
+    writeSwitch(QStringLiteral("in_process_sync"), FInProcessSync);
+    writeSwitch(QStringLiteral("compiler_check"), FCompilerCheck);
+    writeSwitch(QStringLiteral("unused_name_hints"), FUnusedNameHints);
     ini.WriteInteger(kSettings, QStringLiteral("tab_indent"), FTabIndent);
     ini.WriteBool(kSettings, QStringLiteral("tabs_to_spaces"), FTabsToSpaces);
     ini.SetValue(kSettings, QStringLiteral("tab_position"), FTabPosition);
