@@ -17,6 +17,25 @@ constexpr long kUnsavedMask = 1L << TChangeHistory::kUnsavedMarker;
 constexpr long kSavedMask = 1L << TChangeHistory::kSavedMarker;
 constexpr int kMarginWidth = 4;
 
+// While it lives, the editor's own notices of marker changes are not passed on: nothing listens
+// for them, and the marks of an edit over thousands of lines would send thousands.
+class TQuietMarkers {
+public:
+    explicit TQuietMarkers(QsciScintilla* editor)
+        : FEditor(editor)
+        , FMask(editor->SendScintilla(Sci::SCI_GETMODEVENTMASK))
+    {
+        editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(FMask & ~long(Sci::SC_MOD_CHANGEMARKER)));
+    }
+    ~TQuietMarkers() { FEditor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(FMask)); }
+    TQuietMarkers(const TQuietMarkers&) = delete;
+    TQuietMarkers& operator=(const TQuietMarkers&) = delete;
+
+private:
+    QsciScintilla* FEditor;
+    long FMask;
+};
+
 } // namespace
 
 TChangeHistory::TChangeHistory(QsciScintilla* editor)
@@ -37,7 +56,11 @@ TChangeHistory::TChangeHistory(QsciScintilla* editor)
     editor->SendScintilla(Sci::SCI_SETMARGINWIDTHN, u(kMargin), long(kMarginWidth));
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int linesAdded) {
-                if (FEnabled && (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT)))
+                if (!FEnabled)
+                    return;
+                if (type & Sci::SC_MOD_BEFOREDELETE)
+                    DropMarksOfRemovedLines(position, length);
+                else if (type & (Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT))
                     Modified(position, type, text, length, linesAdded);
             });
     connect(editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, &TChangeHistory::SavePointReached);
@@ -83,8 +106,32 @@ void TChangeHistory::Modified(int position, int type, const char* text, int leng
     Mark(int(first), int(last));
 }
 
+void TChangeHistory::DropMarksOfRemovedLines(int position, int length)
+{
+    const long first = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, u(position));
+    const long last = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, u(position + length));
+    if (last <= first)
+        return;
+    // The editor hands the marks of removed lines to the line they join, keeping each one: a
+    // range deleted and written again would leave that line one more mark with every edit (an
+    // edit over all entries, thousands), each read on every look at the line and one unsaved
+    // mark too many for a save to turn into a saved one. The joined line is marked by the
+    // deletion itself, so the removed lines' marks go with them.
+    TQuietMarkers quiet(FEditor);
+    for (long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(first + 1), kUnsavedMask | kSavedMask);
+         line >= 0 && line <= last;
+         line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(line + 1), kUnsavedMask | kSavedMask)) {
+        const long marks = FEditor->SendScintilla(Sci::SCI_MARKERGET, u(line));
+        if (marks & kUnsavedMask)
+            FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), long(kUnsavedMarker));
+        if (marks & kSavedMask)
+            FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), long(kSavedMarker));
+    }
+}
+
 void TChangeHistory::Mark(int first, int last)
 {
+    TQuietMarkers quiet(FEditor);
     for (int line = first; line <= last; ++line)
         if (!(FEditor->SendScintilla(Sci::SCI_MARKERGET, u(line)) & kUnsavedMask))
             FEditor->SendScintilla(Sci::SCI_MARKERADD, u(line), long(kUnsavedMarker));
@@ -93,6 +140,7 @@ void TChangeHistory::Mark(int first, int last)
 void TChangeHistory::Saved()
 {
     FSavedMeanwhile = true;
+    TQuietMarkers quiet(FEditor);
     for (long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, 0UL, kUnsavedMask); line >= 0;
          line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(line + 1), kUnsavedMask)) {
         FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), long(kUnsavedMarker));
@@ -117,6 +165,7 @@ void TChangeHistory::CopyFrom(QsciScintilla* other, const std::function<int(int)
     Reset();
     if (!FEnabled)
         return;
+    TQuietMarkers quiet(FEditor);
     for (int marker : {kSavedMarker, kUnsavedMarker}) {
         const long mask = 1L << marker;
         for (long line = other->SendScintilla(Sci::SCI_MARKERNEXT, 0UL, mask); line >= 0;

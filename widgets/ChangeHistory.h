@@ -41,6 +41,8 @@ public:
 private:
     void Modified(int position, int type, const char* text, int length, int linesAdded);
     void SavePointReached();
+    // Before a deletion that removes whole lines.
+    void DropMarksOfRemovedLines(int position, int length);
     void Mark(int first, int last);
 
     QsciScintilla* FEditor;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Sci = QsciScintillaBase;
+
 const QByteArray kScript = "[Setup]\r\n"        // 0
                            "AppName=Demo\r\n"   // 1
                            "AppVersion=1\r\n"   // 2
@@ -108,6 +110,7 @@ private Q_SLOTS:
         QCOMPARE(Marks(editor), QStringLiteral("u: s:1"));
         Press(editor, 2, 3, {'y'});
         Press(editor, 1, 3, {'z'});
+        qWarning() << "DBG again" << Marks(editor) << editor->SendScintilla(Sci::SCI_MARKERGET, 1UL) << editor->SendScintilla(Sci::SCI_MARKERGET, 2UL);
         QCOMPARE(Marks(editor), QStringLiteral("u:1,2 s:1"));
         editor->undo(); // typing is one step per line here
         editor->undo();
@@ -120,6 +123,43 @@ private Q_SLOTS:
         fresh->SynEditInno->undo();
         QTest::qWait(10);
         QCOMPARE(Marks(fresh->SynEditInno), QStringLiteral("u: s:"));
+    }
+
+    // An edit that writes several lines anew, as an entry dialog over many entries does, made
+    // again and again with saves between: each line keeps one mark of each kind, not one more
+    // with every edit (so that removing a mark once removes it, and a line's marks cost the same
+    // to read after thousands of such edits).
+    void rewrittenLinesKeepOneMarkEach_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice") << 2;
+        QTest::newRow("five times") << 5;
+    }
+    void rewrittenLinesKeepOneMarkEach()
+    {
+        QFETCH(int, times);
+        auto window = open();
+        QsciScintilla* editor = window->SynEditInno;
+        const auto rewrite = [editor](const QByteArray& lines) {
+            editor->SendScintilla(Sci::SCI_SETTARGETSTART, editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL));
+            editor->SendScintilla(Sci::SCI_SETTARGETEND, editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 2UL));
+            editor->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<unsigned long>(lines.size()), lines.constData());
+        };
+        const auto save = [&window] {
+            window->Actions()->actSave->trigger();
+            QCoreApplication::processEvents();
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < times; ++i)
+                rewrite("AppName=Demo" + QByteArray::number(round * 10 + i) + "\r\nAppVersion=" + QByteArray::number(i));
+            QCOMPARE(Marks(editor).left(6), QStringLiteral("u:1,2 "));
+            save();
+            QCOMPARE(Marks(editor), QStringLiteral("u: s:1,2"));
+        }
+        for (int line = 0; line < editor->lines(); ++line)
+            editor->SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), long(TChangeHistory::kSavedMarker));
+        QCOMPARE(Marks(editor), QStringLiteral("u: s:"));
     }
 
     // The [Code] editor shows the script editor's marks on its own lines, and marks its own edits.
