@@ -92,7 +92,12 @@ TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalo
             [this](quint64, const TProblemList& problems, const QString& failure) { CompilerFinished(problems, failure); });
     for (QsciScintilla* editor : {scriptEditor, codeEditor})
         PrepareIndicators(editor);
-    connect(&session.Document(), &TInnoScript::OnChange, this, [this] { CheckSoon(); });
+    // The change notice comes once per edit, after the edit's changes of lines.
+    connect(&session.Document(), &TInnoScript::OnChange, this, [this] {
+        FollowChanges();
+        CheckSoon();
+        CompilerCheckSoon();
+    });
     connect(&session.Document(), &TInnoScript::OnContentsChange, this, &TLiveChecks::TextChanged);
     const auto everything = [this] {
         CheckSoon(0);
@@ -136,22 +141,42 @@ void TLiveChecks::SetCompilerHostCommand(const QStringList& command)
 
 void TLiveChecks::TextChanged(int first, int removed, int added)
 {
-    // Typing stops the compiler's check of the older text; the next one starts after the pause.
+    // Typing stops the compiler's check of the older text; the next one starts after the pause
+    // (from the change notice, once per edit however many lines it changed).
     FCompiler->Cancel();
-    CompilerCheckSoon();
+    if (!FCompilerProblems.isEmpty())
+        FChangesToFollow.push_back({first, removed, added});
+}
+
+void TLiveChecks::FollowChanges()
+{
+    if (FChangesToFollow.empty())
+        return;
     // The compiler's problems follow their lines until it checks again (the editors' squiggles
-    // move with the text by themselves); those of the changed lines are gone.
+    // move with the text by themselves); those of the changed lines are gone. The changes of one
+    // edit are followed together, so which file a problem is in is asked once per edit, not once
+    // per changed line.
     const QString script = QFileInfo(FSession.Document().Filename()).absoluteFilePath();
     TProblemList kept;
     for (TProblem problem : std::as_const(FCompilerProblems)) {
-        if (problem.line > first && QFileInfo(problem.file).absoluteFilePath() == script) {
-            if (problem.line <= first + removed)
+        if (QFileInfo(problem.file).absoluteFilePath() == script) {
+            bool gone = false;
+            for (const TLineChange& change : FChangesToFollow) {
+                if (problem.line <= change.first)
+                    continue;
+                if (problem.line <= change.first + change.removed) {
+                    gone = true;
+                    break;
+                }
+                problem.line += change.added - change.removed;
+            }
+            if (gone)
                 continue;
-            problem.line += added - removed;
         }
         kept.append(problem);
     }
     FCompilerProblems = kept;
+    FChangesToFollow.clear();
 }
 
 void TLiveChecks::StartCompiler()

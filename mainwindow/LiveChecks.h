@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QThread;
 class QTimer;
@@ -56,6 +57,8 @@ private:
     void StartCompiler();
     void CompilerFinished(const TProblemList& problems, const QString& failure);
     void TextChanged(int first, int removed, int added);
+    // Moves the compiler's problems with the lines changed since the last change notice.
+    void FollowChanges();
     // The local problems with the compiler's that they do not already tell.
     void Publish();
     void Mark();
@@ -77,6 +80,10 @@ private:
     TProblemList FLocal;
     QString FLocalNote;
     TProblemList FCompilerProblems;
+    struct TLineChange {
+        int first, removed, added;
+    };
+    std::vector<TLineChange> FChangesToFollow;
     QString FCompilerNote;
     TProblemList FProblems;
 };

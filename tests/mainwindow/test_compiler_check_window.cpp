@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ProblemsPane.h"
 #include "model/IncludeDocument.h"
+#include "model/InnoScript.h"
 #include "model/ScriptSession.h"
 #include "tests/Prerequisite.h"
 #include "widgets/Scintilla.h"
@@ -102,6 +103,51 @@ private Q_SLOTS:
         QCOMPARE(pane->Count(), 0);
         QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(bar)), 0L);
         QCOMPARE(checks->CompilerCheck().HostsStarted(), 1);
+    }
+
+    // Until it checks again, the compiler's problems move with their lines through an edit of
+    // several changes (an entry dialog over many entries makes one change per entry), and the
+    // problem of a line the edit rewrote is gone.
+    void compilerProblemsFollowTheirLines_data()
+    {
+        QTest::addColumn<QList<QStringList>>("changes"); // first line, lines removed, lines written
+        QTest::addColumn<int>("line");                   // of the compiler's problem; 0: gone
+        QTest::newRow("a line written above, then another")
+            << QList<QStringList>{{"4", "0", "; one"}, {"5", "0", "; two"}} << 11;
+        QTest::newRow("a line below rewritten, then one above removed")
+            << QList<QStringList>{{"9", "1", "end;"}, {"4", "1"}} << 8;
+        QTest::newRow("lines above rewritten, then the problem's line")
+            << QList<QStringList>{{"1", "2", "AppName=Two", "AppVersion=2"}, {"8", "1", "  Result := Baz;"}} << 0;
+        QTest::newRow("two lines written above, then the problem's line")
+            << QList<QStringList>{{"0", "0", "; a", "; b"}, {"10", "1", "  Result := Baz;"}} << 0;
+    }
+    void compilerProblemsFollowTheirLines()
+    {
+        QFETCH(QList<QStringList>, changes);
+        QFETCH(int, line);
+        const QString file = FTemp.filePath(QStringLiteral("followed.iss"));
+        QVERIFY(WriteFile(file, Script));
+        auto window = StartWindow({file});
+        auto* checks = window->findChild<TLiveChecks*>();
+        QVERIFY(checks);
+        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
+        checks->CompilerCheckSoon(0);
+        QVERIFY(WaitForCompilerProblems(checks, true));
+
+        TInnoScript& document = window->Session().Document();
+        document.BeginEdit();
+        for (const QStringList& change : changes)
+            document.Script().replaceLines(change[0].toInt(), change[1].toInt(), change.mid(2));
+        document.EndEdit();
+        // The local check publishes long before the compiler, whose check the edit stopped, is done.
+        QSignalSpy checked(checks, &TLiveChecks::Checked);
+        checks->CheckSoon(0);
+        QVERIFY(checked.wait(10000));
+        QList<int> lines;
+        for (const TProblem& problem : checks->Problems())
+            if (problem.fromCompiler)
+                lines.append(problem.line);
+        QCOMPARE(lines, line ? QList<int>{line} : QList<int>{});
     }
 
     // The compiler's error in an include file is marked in that include's tab, whether the tab
