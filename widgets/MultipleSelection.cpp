@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace multipleselection {
 namespace {
@@ -74,6 +76,24 @@ TRange find(QsciScintilla* editor, const QByteArray& text, bool word, long from,
     return at < 0 ? TRange{-1, -1} : TRange{at, send(editor, Sci::SCI_GETTARGETEND)};
 }
 
+struct TSelection {
+    long anchor;
+    long caret;
+    bool virtualSpace;
+    TRange range() const { return {std::min(anchor, caret), std::max(anchor, caret)}; }
+};
+
+std::vector<TSelection> allSelections(QsciScintilla* editor)
+{
+    std::vector<TSelection> result;
+    const long count = send(editor, Sci::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i)
+        result.push_back({send(editor, Sci::SCI_GETSELECTIONNANCHOR, u(i)), send(editor, Sci::SCI_GETSELECTIONNCARET, u(i)),
+                          send(editor, Sci::SCI_GETSELECTIONNANCHORVIRTUALSPACE, u(i)) != 0
+                              || send(editor, Sci::SCI_GETSELECTIONNCARETVIRTUALSPACE, u(i)) != 0});
+    return result;
+}
+
 std::set<TRange> selections(QsciScintilla* editor)
 {
     std::set<TRange> result;
@@ -133,15 +153,43 @@ int SelectAllOccurrences(QsciScintilla* editor)
     const QByteArray text = textOf(editor, main);
     const bool word = isWord(editor, main);
     const long length = send(editor, Sci::SCI_GETLENGTH);
-    const std::set<TRange> taken = selections(editor);
-    const long mainIndex = send(editor, Sci::SCI_GETMAINSELECTION);
+    std::vector<TRange> found;
     for (long at = 0; at < length;) {
-        const TRange found = find(editor, text, word, at, length);
-        if (found.start < 0)
+        const TRange range = find(editor, text, word, at, length);
+        if (range.start < 0)
             break;
-        if (!taken.count(found))
-            send(editor, Sci::SCI_ADDSELECTION, u(found.end), found.start);
-        at = found.end;
+        found.push_back(range);
+        at = range.end;
+    }
+    const long mainIndex = send(editor, Sci::SCI_GETMAINSELECTION);
+    const std::vector<TSelection> old = allSelections(editor);
+    const std::set<TRange> taken = selections(editor);
+    const bool onlyOccurrences = taken.size() == old.size()
+        && std::all_of(old.begin(), old.end(), [&](const TSelection& s) {
+               return !s.virtualSpace && std::binary_search(found.begin(), found.end(), s.range());
+           });
+    if (onlyOccurrences) {
+        // Each occurrence added in document order lies after all the others, which the editor takes
+        // without comparing it with each of them; then the selections are put where adding the new
+        // occurrences one by one after the old selections would have left them.
+        send(editor, Sci::SCI_SETSELECTION, u(found.front().end), found.front().start);
+        for (std::size_t i = 1; i < found.size(); ++i)
+            send(editor, Sci::SCI_ADDSELECTION, u(found[i].end), found[i].start);
+        unsigned long index = 0;
+        const auto place = [&](long anchor, long caret) {
+            send(editor, Sci::SCI_SETSELECTIONNANCHOR, index, anchor);
+            send(editor, Sci::SCI_SETSELECTIONNCARET, index, caret);
+            ++index;
+        };
+        for (const TSelection& s : old)
+            place(s.anchor, s.caret);
+        for (const TRange& range : found)
+            if (!taken.count(range))
+                place(range.start, range.end);
+    } else {
+        for (const TRange& range : found)
+            if (!taken.count(range))
+                send(editor, Sci::SCI_ADDSELECTION, u(range.end), range.start);
     }
     send(editor, Sci::SCI_SETMAINSELECTION, u(mainIndex));
     return int(send(editor, Sci::SCI_GETSELECTIONS));

@@ -11,6 +11,7 @@
 #include "widgets/Scintilla.h"
 
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,15 +40,23 @@ QString place(QsciScintilla* editor, long position)
     return QStringLiteral("%1:%2").arg(line).arg(column);
 }
 
+// A place with its virtual space past the line end, if any: "L:C" or "L:C+V".
+QString place(QsciScintilla* editor, long position, long virtualSpace)
+{
+    return virtualSpace ? place(editor, position) + QStringLiteral("+%1").arg(virtualSpace) : place(editor, position);
+}
+
 // Every selection as "anchor-caret" (a caret alone as its place), in order; the main one starred.
 QString selections(QsciScintilla* editor)
 {
     QStringList all;
     const long main = send(editor, B::SCI_GETMAINSELECTION);
     for (long i = 0; i < send(editor, B::SCI_GETSELECTIONS); ++i) {
-        const long anchor = send(editor, B::SCI_GETSELECTIONNANCHOR, i);
-        const long caret = send(editor, B::SCI_GETSELECTIONNCARET, i);
-        QString text = anchor == caret ? place(editor, caret) : place(editor, anchor) + QLatin1Char('-') + place(editor, caret);
+        const QString anchor = place(editor, send(editor, B::SCI_GETSELECTIONNANCHOR, i),
+                                     send(editor, B::SCI_GETSELECTIONNANCHORVIRTUALSPACE, i));
+        const QString caret = place(editor, send(editor, B::SCI_GETSELECTIONNCARET, i),
+                                    send(editor, B::SCI_GETSELECTIONNCARETVIRTUALSPACE, i));
+        QString text = anchor == caret ? caret : anchor + QLatin1Char('-') + caret;
         if (i == main)
             text += QLatin1Char('*');
         all << text;
@@ -61,6 +70,48 @@ QPoint pointOf(QsciScintilla* editor, const QString& lineColumn)
     const long position = editor->positionFromLineIndex(at[0].toInt(), at[1].toInt());
     return {int(send(editor, B::SCI_POINTXFROMPOSITION, 0, position)),
             int(send(editor, B::SCI_POINTYFROMPOSITION, 0, position)) + editor->textHeight(0) / 2};
+}
+
+struct TPlace {
+    long position;
+    long virtualSpace;
+};
+
+TPlace placeOf(QsciScintilla* editor, const QString& lineColumn)
+{
+    const QStringList at = lineColumn.split(QRegularExpression(QStringLiteral("[:+]")));
+    return {editor->positionFromLineIndex(at[0].toInt(), at[1].toInt()), at.size() > 2 ? at[2].toLong() : 0};
+}
+
+// Sets the selections as selections() writes them, in that order; "rect A-C" a column selection.
+void setSelections(QsciScintilla* editor, const QString& spec)
+{
+    if (spec.startsWith(QLatin1String("rect "))) {
+        const QStringList ends = spec.mid(5).split(QLatin1Char('-'));
+        const TPlace anchor = placeOf(editor, ends[0]);
+        const TPlace caret = placeOf(editor, ends[1]);
+        send(editor, B::SCI_SETRECTANGULARSELECTIONANCHOR, anchor.position);
+        send(editor, B::SCI_SETRECTANGULARSELECTIONANCHORVIRTUALSPACE, anchor.virtualSpace);
+        send(editor, B::SCI_SETRECTANGULARSELECTIONCARET, caret.position);
+        send(editor, B::SCI_SETRECTANGULARSELECTIONCARETVIRTUALSPACE, caret.virtualSpace);
+        return;
+    }
+    long main = 0;
+    const QStringList ranges = spec.split(QLatin1Char(' '));
+    for (long i = 0; i < ranges.size(); ++i) {
+        QString range = ranges[i];
+        if (range.endsWith(QLatin1Char('*'))) {
+            range.chop(1);
+            main = i;
+        }
+        const QStringList ends = range.split(QLatin1Char('-'));
+        const TPlace anchor = placeOf(editor, ends[0]);
+        const TPlace caret = placeOf(editor, ends.size() > 1 ? ends[1] : ends[0]);
+        send(editor, i == 0 ? B::SCI_SETSELECTION : B::SCI_ADDSELECTION, caret.position, anchor.position);
+        send(editor, B::SCI_SETSELECTIONNANCHORVIRTUALSPACE, i, anchor.virtualSpace);
+        send(editor, B::SCI_SETSELECTIONNCARETVIRTUALSPACE, i, caret.virtualSpace);
+    }
+    send(editor, B::SCI_SETMAINSELECTION, main);
 }
 
 // Runs one step: "click L:C" (Ctrl+click), "altdrag L:C L:C", or a key sequence as QKeySequence
@@ -170,6 +221,175 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(fixture::EditorBytes(editor), kScript);
         QCOMPARE(documentBytes(*window), kScript);
+    }
+
+    // One key typed into several selections at once: the text and the selections after it, the
+    // document following the editor, and one undo step taking it all back byte for byte (redo
+    // bringing it again). The selections start as "anchor-caret" ("L:C+V" in virtual space past the
+    // line end, the main one starred); typing goes from the last selection in the document to the
+    // first, each change shifting the selections after it.
+    void typingIntoSelections_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("overtype");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("typedText");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("carets on several lines, the main one last")
+            << "4:0 5:0 6:0*" << false << "x"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nxSource: a.txt; DestDir: {app}\r\n"
+                          "xSource: bb.txt; DestDir: {app}\r\nxSource: c.txt\r\n")
+            << "4:1 5:1 6:1*";
+        QTest::newRow("carets given from the last to the first, the main one first")
+            << "6:6* 5:6 4:6" << false << "x"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nSourcex: a.txt; DestDir: {app}\r\n"
+                          "Sourcex: bb.txt; DestDir: {app}\r\nSourcex: c.txt\r\n")
+            << "6:7* 5:7 4:7";
+        QTest::newRow("several carets on one line")
+            << "4:0 4:6* 4:14 4:29" << false << "x"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nxSourcex: a.txt;x DestDir: {app}x\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "4:1 4:8* 4:17 4:33";
+        QTest::newRow("typing over selections of different lengths, some reversed")
+            << "4:8-4:13 4:15-4:22* 5:13-5:8 6:0-6:6" << false << ";"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nSource: ;; ;: {app}\r\n"
+                          "Source: ;t; DestDir: {app}\r\n;: c.txt\r\n")
+            << "4:9 4:12* 5:9 6:1";
+        QTest::newRow("selections that touch")
+            << "4:0-4:6 4:6-4:8 4:8-4:13*" << false << "y"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nyyy; DestDir: {app}\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "4:1 4:2 4:3*";
+        QTest::newRow("a selection over line breaks")
+            << "0:7-3:1 4:29-5:6* 6:0" << false << "z"
+            << QByteArray("[Setup]zFiles]\r\nSource: a.txt; DestDir: {app}z: bb.txt; DestDir: {app}\r\n"
+                          "zSource: c.txt\r\n")
+            << "0:8 1:30* 2:1";
+        QTest::newRow("a character of two bytes, after one of two bytes")
+            << "1:12 4:0*" << false << "\u00e9"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\xc3\xa9\r\n\r\n[Files]\r\n\xc3\xa9Source: a.txt; DestDir: {app}\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "1:13 4:1*";
+        QTest::newRow("the same place twice")
+            << "4:0 4:0 5:0*" << false << "x"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nxxSource: a.txt; DestDir: {app}\r\n"
+                          "xSource: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "4:1 4:2 5:1*";
+        QTest::newRow("overlapping selections")
+            << "4:0-4:13* 4:8-4:22" << false << "x"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nxx: {app}\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "4:1* 4:2";
+        QTest::newRow("carets past the line end, on a blank line and after text")
+            << "0:7+2 2:0+4 6:13+1* 6:13+3" << false << "x"
+            << QByteArray("[Setup]  x\r\nAppName=Caf\xc3\xa9\r\n    x\r\n[Files]\r\nSource: a.txt; DestDir: {app}\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt x  x\r\n")
+            << "0:10 2:5 6:15* 6:18";
+        QTest::newRow("a column selection reaching past shorter lines")
+            << "rect 4:14-6:13+1" << false << "|"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nSource: a.txt;| DestDir: {app}\r\n"
+                          "Source: bb.txt|; DestDir: {app}\r\nSource: c.txt |\r\n")
+            << "4:15 5:15 6:15*";
+        QTest::newRow("a column selection over text")
+            << "rect 4:0-6:6" << false << "S"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nS: a.txt; DestDir: {app}\r\n"
+                          "S: bb.txt; DestDir: {app}\r\nS: c.txt\r\n")
+            << "4:1 5:1 6:1*";
+        QTest::newRow("overtype replaces the next character, not the line end")
+            << "4:0 5:6 6:13*" << true << "X"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nXource: a.txt; DestDir: {app}\r\n"
+                          "SourceX bb.txt; DestDir: {app}\r\nSource: c.txtX\r\n")
+            << "4:1 5:7 6:14*";
+        QTest::newRow("overtype replaces a character of two bytes")
+            << "1:11 4:0*" << true << "e"
+            << QByteArray("[Setup]\r\nAppName=Cafe\r\n\r\n[Files]\r\neource: a.txt; DestDir: {app}\r\n"
+                          "Source: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "1:12 4:1*";
+        QTest::newRow("backspace at several carets")
+            << "1:12 4:6 5:6*" << false << "Backspace"
+            << QByteArray("[Setup]\r\nAppName=Caf\r\n\r\n[Files]\r\nSourc: a.txt; DestDir: {app}\r\n"
+                          "Sourc: bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "1:11 4:5 5:5*";
+        QTest::newRow("delete with some selections empty takes the selected text only")
+            << "4:6-4:8 5:0-5:8* 6:6" << false << "Delete"
+            << QByteArray("[Setup]\r\nAppName=Caf\xc3\xa9\r\n\r\n[Files]\r\nSourcea.txt; DestDir: {app}\r\n"
+                          "bb.txt; DestDir: {app}\r\nSource: c.txt\r\n")
+            << "4:6 5:0* 6:6";
+    }
+
+    void typingIntoSelections()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, overtype);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, typedText);
+        QFETCH(QString, after);
+        const QByteArray script = "[Setup]\r\n"
+                                  "AppName=Caf\xc3\xa9\r\n"
+                                  "\r\n"
+                                  "[Files]\r\n"
+                                  "Source: a.txt; DestDir: {app}\r\n"
+                                  "Source: bb.txt; DestDir: {app}\r\n"
+                                  "Source: c.txt\r\n";
+        auto window = open(script);
+        QsciScintilla* editor = window->SynEditInno;
+        editor->setOverwriteMode(overtype);
+        setSelections(editor, start);
+        if (!start.startsWith(QLatin1String("rect ")))
+            QCOMPARE(selections(editor), start);
+        if (key == QLatin1String("Backspace") || key == QLatin1String("Delete"))
+            QTest::keyClick(editor, key == QLatin1String("Backspace") ? Qt::Key_Backspace : Qt::Key_Delete);
+        else
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, key, Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), typedText);
+        QCOMPARE(documentBytes(*window), typedText);
+        QCOMPARE(selections(editor), after);
+
+        window->Actions()->actScriptUndo->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), script);
+        QCOMPARE(documentBytes(*window), script);
+        QVERIFY(!window->SelectedScript()->Changed());
+        window->Actions()->actScriptRedo->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), typedText);
+        QCOMPARE(documentBytes(*window), typedText);
+    }
+
+    // Every occurrence of a word in a long [Files] section selected and typed over: each one takes
+    // the character with its caret right after it, and one undo gives the script back.
+    void typingIntoEveryOccurrence()
+    {
+        constexpr int kLines = 3000;
+        QByteArray script = "[Files]\r\n";
+        QByteArray typed = script;
+        for (int i = 0; i < kLines; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            script += "Source: \"file" + number + ".txt\"; DestDir: \"{app}\\Target\"\r\n";
+            typed += "Source: \"file" + number + ".txt\"; DestDir: \"{app}\\x\"\r\n";
+        }
+        auto window = open(script);
+        QsciScintilla* editor = window->SynEditInno;
+        QStringList carets;
+        for (int line = 1; line <= kLines; ++line) {
+            const int column = int(editor->text(line).indexOf(QLatin1String("Target")));
+            if (line == 1)
+                editor->setSelection(line, column, line, column + 6);
+            carets << QStringLiteral("%1:%2").arg(line).arg(column + 1);
+        }
+        carets.first() += QLatin1Char('*');
+        window->Actions()->actSelectAllOccurrences->trigger();
+        QCOMPARE(send(editor, B::SCI_GETSELECTIONS), long(kLines));
+        QTest::keyClick(editor, Qt::Key_X);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), typed);
+        QCOMPARE(documentBytes(*window), typed);
+        QCOMPARE(selections(editor), carets.join(QLatin1Char(' ')));
+        window->Actions()->actScriptUndo->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), script);
+        QCOMPARE(documentBytes(*window), script);
     }
 
     // Alt+Up and Alt+Down move the caret's line, Ctrl+Alt+Down duplicates it; the document follows.
