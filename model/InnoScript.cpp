@@ -1,5 +1,6 @@
 #include "model/InnoScript.h"
 
+#include "language/IncludeFile.h"
 #include "language/IncludePath.h"
 #include "model/SectionLines.h"
 #include "platform/AnsiCodePage.h"
@@ -530,10 +531,15 @@ QString TInnoScript::ParseStrConstants(const QString& str)
 
 QString IncludeFileOfLine(const QString& line, const QString& fileName, const QString& compilerDir)
 {
-    const QString t = TrimText(line);
-    if (!t.startsWith(QLatin1String("#include "), Qt::CaseInsensitive))
+    QString arg = IncludeArgumentOfLine(line);
+    if (arg.isNull())
         return {};
-    QString arg = TrimText(t.mid(t.indexOf(QLatin1Char(' ')) + 1));
+    const QString folder = fileName.isEmpty() ? QDir::currentPath() : QFileInfo(fileName).absolutePath();
+    // A file the preprocessor would find, where it would find it; else, as before, a computed
+    // argument evaluated or the path beside the file (which the includes menu shows as missing).
+    const QString found = FindIncludeFile(arg, {{folder}, compilerDir});
+    if (!found.isEmpty())
+        return found;
     arg.replace(QLatin1Char('<'), QLatin1Char('"')).replace(QLatin1Char('>'), QLatin1Char('"'));
     if (arg.startsWith(QLatin1Char('"'))) {
         arg.remove(0, 1);
@@ -541,10 +547,8 @@ QString IncludeFileOfLine(const QString& line, const QString& fileName, const QS
             arg.chop(1);
         // A path that starts from a preprocessor value ({#SourcePath}\inc.iss) is left to
         // the evaluation, which knows the value; joined with the folder it would name nothing.
-        if (!arg.contains(QLatin1String("{#"))) {
-            const QString folder = fileName.isEmpty() ? QDir::currentPath() : QFileInfo(fileName).absolutePath();
+        if (!arg.contains(QLatin1String("{#")))
             arg = platform::HostPathFromWindows(arg, folder);
-        }
         arg = QLatin1Char('"') + arg + QLatin1Char('"');
     }
     return ResolveIncludePath(arg, {fileName, compilerDir});

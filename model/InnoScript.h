@@ -23,8 +23,10 @@ struct TScriptInclude {
     int lineIndex = -1;
 };
 
-// The file an #include line of the file named fileName denotes (see ResolveIncludePath: the
-// argument unchanged when it cannot be resolved); empty when the line is no #include line.
+// The file an #include line of the file named fileName denotes: the file the preprocessor finds
+// (FindIncludeFile, looking beside that file and in the compiler folder), else the argument
+// evaluated (see ResolveIncludePath: the argument unchanged when it cannot be resolved); empty when
+// the line is no #include line.
 QString IncludeFileOfLine(const QString& line, const QString& fileName, const QString& compilerDir);
 
 // The script document: the text as a line list whose lines may be bound to the entries that

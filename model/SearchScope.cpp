@@ -1,5 +1,6 @@
 #include "model/SearchScope.h"
 
+#include "language/IncludeFile.h"
 #include "model/IncludeDocument.h"
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
@@ -75,12 +76,13 @@ public:
         if (QFileInfo(FScriptFile).isFile())
             FSeen.insert(QFileInfo(FScriptFile).canonicalFilePath());
         TSearchSource script{FScriptFile, &FSession.Document(), {}, {}};
-        Visit(script);
+        Visit(script, {FSession.Document().ScriptFolder()});
         return FSources;
     }
 
 private:
-    void Visit(TSearchSource source)
+    // folders: where the file's own #include lines are looked for, its own folder first.
+    void Visit(TSearchSource source, const QStringList& folders)
     {
         QStringList includeLines;
         if (!source.problem.isEmpty()) {
@@ -106,7 +108,7 @@ private:
         }
         FSources.append(source);
         for (const QString& line : includeLines) {
-            const QString file = Resolve(line, source.file);
+            const QString file = Resolve(line, folders, source.file);
             if (file.isEmpty())
                 continue;
             const QString key = QFileInfo(file).isFile() ? QFileInfo(file).canonicalFilePath() : file;
@@ -115,28 +117,25 @@ private:
             FSeen.insert(key);
             TSearchSource include{file, nullptr, {}, {}};
             if (!QFileInfo(file).isFile())
-                include.problem = QStringLiteral("The #include file is missing: %1").arg(TrimmedArgument(line));
+                include.problem = QStringLiteral("The #include file is missing: %1").arg(IncludeArgumentOfLine(line));
             else
                 include.document = OpenDocument(FSession, file);
-            Visit(include);
+            Visit(include, QStringList{QFileInfo(file).absolutePath()} + folders);
         }
     }
 
     static bool IsIncludeCandidate(QStringView line)
     {
-        const QStringView t = line.trimmed();
-        return t.startsWith(QLatin1String("#include "), Qt::CaseInsensitive);
+        return !IncludeArgumentOfLine(line).isNull();
     }
 
-    static QString TrimmedArgument(const QString& line)
+    // Where the preprocessor finds it; a computed argument is evaluated beside the file that
+    // names it, else beside the script (where {#SourcePath} points too).
+    QString Resolve(const QString& line, const QStringList& folders, const QString& namingFile) const
     {
-        const QString t = line.trimmed();
-        return t.mid(t.indexOf(QLatin1Char(' ')) + 1).trimmed();
-    }
-
-    // Beside the file that names it, else beside the script (where {#SourcePath} points too).
-    QString Resolve(const QString& line, const QString& namingFile) const
-    {
+        const QString found = FindIncludeFile(IncludeArgumentOfLine(line), {folders, FCompilerDir});
+        if (!found.isEmpty())
+            return found;
         QString path = Unquoted(IncludeFileOfLine(line, namingFile, FCompilerDir));
         if (!QFileInfo(path).isFile() && namingFile != FScriptFile) {
             const QString fromScript = Unquoted(IncludeFileOfLine(line, FScriptFile, FCompilerDir));

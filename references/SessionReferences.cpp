@@ -2,32 +2,18 @@
 
 #include "model/IncludeDocument.h"
 #include "model/InnoScript.h"
-#include "model/ScriptLines.h"
 #include "model/ScriptSession.h"
-#include "platform/CorvaneError.h"
-#include "platform/TextFileCodec.h"
-#include "platform/WindowsPaths.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSet>
-
-namespace {
-
-constexpr int kMaxIncludes = 256;
-
-} // namespace
-
-QString TSessionReferences::FileKey(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
-}
 
 TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QString()> compilerDir, QObject* parent)
     : QObject(parent)
     , FSession(session)
     , FCompilerDir(std::move(compilerDir))
+    , FIncludes(FIndex, [this](const QString& file) -> std::optional<TIncludeFiles::TOpenText> {
+        const TInnoScript* document = DocumentOf(file);
+        if (!document)
+            return std::nullopt;
+        return TIncludeFiles::TOpenText{document->Script().count(), [this, file](int line) { return Line(file, line); }};
+    })
 {
     TInnoScript& script = session.Document();
     FIndex.Reset(QString(), script.Script().count());
@@ -35,15 +21,14 @@ TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QS
     connect(&session, &TScriptSession::Opened, this, [this] {
         for (const QString& file : FIndex.Files())
             FIndex.RemoveFile(file);
-        FDiskLines.clear();
+        FIncludes.ForgetAll();
         FIndex.Reset(QString(), FSession.Document().Script().count());
         FIncludesChanged = true;
     });
     connect(&session, &TScriptSession::IncludeOpened, this, [this](TIncludeDocument* include) {
         const QString file = FileKey(include->Filename());
-        FDiskLines.remove(file);
         Follow(include->Document(), file);
-        FIndex.RemoveFile(file); // read from its document from now on
+        FIncludes.Forget(file); // read from its document from now on
         FIncludesChanged = true;
     });
     connect(&session, &TScriptSession::IncludeClosing, this, [this](TIncludeDocument* include) {
@@ -76,30 +61,7 @@ QString TSessionReferences::Line(const QString& file, int line) const
 {
     if (const TInnoScript* document = DocumentOf(file))
         return line < document->Script().count() ? document->Script().at(line) : QString();
-    return FDiskLines.value(file).value(line);
-}
-
-QString TSessionReferences::Resolve(const QString& argument, const QString& includer) const
-{
-    // An argument the preprocessor computes is not evaluated here.
-    if (argument.isEmpty() || argument.contains(QLatin1String("{#")))
-        return {};
-    QString path = argument;
-    QStringList bases{includer.isEmpty() ? FSession.Document().ScriptFolder() : QFileInfo(includer).absolutePath(),
-                      FSession.Document().ScriptFolder()};
-    if (path.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive)) {
-        path = path.mid(9);
-        bases = {FCompilerDir()};
-    }
-    for (const QString& base : std::as_const(bases)) {
-        if (base.isEmpty())
-            continue;
-        const QString host = platform::HostPathFromWindows(path, base);
-        const QString found = host.isEmpty() ? QString() : platform::FindPathIgnoringCase(QDir::cleanPath(host));
-        if (!found.isEmpty() && QFileInfo(found).isFile())
-            return FileKey(found);
-    }
-    return {};
+    return FIncludes.DiskLine(file, line);
 }
 
 const TReferenceIndex& TSessionReferences::Index()
@@ -117,41 +79,7 @@ const TReferenceIndex& TSessionReferences::Index()
     FIncludesRevision = revision;
     FIncludesChanged = false;
 
-    // The includes the script names, then those they name, each read where it first stands.
-    QSet<QString> reached{QString()};
-    FAllIncludesRead = true;
-    QList<TIncludeSite> sites = FIndex.Includes();
-    for (int next = 0; next < sites.size() && reached.size() < kMaxIncludes; ++next) {
-        const TIncludeSite site = sites[next];
-        const QString file = Resolve(site.argument, site.file);
-        if (file.isEmpty())
-            FAllIncludesRead = false;
-        if (file.isEmpty() || reached.contains(file))
-            continue;
-        reached.insert(file);
-        if (!FIndex.HasFile(file)) {
-            if (const TInnoScript* document = DocumentOf(file)) {
-                FIndex.Reset(file, document->Script().count());
-            } else {
-                try {
-                    FDiskLines.insert(file, TScriptLines::splitText(platform::ReadTextFile(file)));
-                } catch (const ECorvaneError&) {
-                    FAllIncludesRead = false;
-                    continue;
-                }
-                FIndex.Reset(file, int(FDiskLines.value(file).size()));
-            }
-        }
-        FIndex.SetIncludeSite(file, site.file, site.line, source(file));
-        for (const TIncludeSite& more : FIndex.Includes())
-            if (more.file == file)
-                sites.append(more);
-    }
-    for (const QString& file : FIndex.Files()) {
-        if (!reached.contains(file)) {
-            FIndex.RemoveFile(file);
-            FDiskLines.remove(file);
-        }
-    }
+    FIncludes.Follow(QString(), FSession.Document().ScriptFolder(), FCompilerDir());
+    FAllIncludesRead = FIncludes.AllRead();
     return FIndex;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "references/IncludeFiles.h"
 #include "references/ReferenceIndex.h"
 
 #include <QHash>
@@ -33,17 +34,15 @@ public:
     QString Line(const QString& file, int line) const;
     // The name the index gives an include file: one name per file, whichever way a path to it
     // is written.
-    static QString FileKey(const QString& path);
+    static QString FileKey(const QString& path) { return TIncludeFiles::FileKey(path); }
 
 private:
     void Follow(TInnoScript& document, const QString& file);
-    void Reread(const QString& file);
-    QString Resolve(const QString& argument, const QString& includer) const;
 
     TScriptSession& FSession;
     std::function<QString()> FCompilerDir;
     TReferenceIndex FIndex;
-    QHash<QString, QStringList> FDiskLines; // the includes read from the disk
+    TIncludeFiles FIncludes; // the includes the index reads, open in the session or from the disk
     quint64 FIncludesRevision = ~quint64(0); // the script's text revision its includes were found at
     bool FIncludesChanged = true; // an include's text changed since they were found
     bool FAllIncludesRead = true;

@@ -172,6 +172,24 @@ private Q_SLOTS:
         QCOMPARE(readFile(path("inc/b.iss")), QByteArray("needle\r\n"));
     }
 
+    // An include's own #include is looked for beside each file that led to it, then in the
+    // compiler folder (where <name> is looked for alone), in any letter case.
+    void includesFoundWhereThePreprocessorLooks()
+    {
+        writeFile(path("chain/main.iss"), "#include \"sub\\mid.iss\"\r\n#include <lib.iss>\r\n#include \"Sub\\MID.iss\"\r\n");
+        writeFile(path("chain/sub/mid.iss"), "#include \"deeper\\leaf.iss\"\r\n");
+        writeFile(path("chain/sub/deeper/leaf.iss"), "#include \"sibling.iss\"\r\n");
+        writeFile(path("chain/sub/sibling.iss"), "x\r\n");
+        writeFile(path("chain/lib.iss"), "beside the script, not where <lib.iss> is looked for\r\n");
+        writeFile(path("chaincompiler/lib.iss"), "x\r\n");
+        TUnattendedQuestions questions;
+        TScriptSession session(questions);
+        session.Open(path("chain/main.iss"));
+        const QList<TSearchSource> sources = ScriptSources(session, path("chaincompiler"));
+        QCOMPARE(fileNames(sources), (QStringList{"main.iss (open)", "mid.iss", "leaf.iss", "sibling.iss", "lib.iss"}));
+        QCOMPARE(QFileInfo(sources[4].file).canonicalFilePath(), QFileInfo(path("chaincompiler/lib.iss")).canonicalFilePath());
+    }
+
     // A file on disk is read as a script is loaded: an ANSI file's bytes as Windows-1252, UTF-8
     // with or without its mark, lone CR breaks; a binary file in a folder is passed over.
     void filesReadAsScripts()

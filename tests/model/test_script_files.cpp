@@ -289,6 +289,35 @@ private Q_SLOTS:
         QCOMPARE(script.IncludesFileFromLine(2), folder + QStringLiteral("/sub/other.iss"));
         QCOMPARE(script.IncludesFileFromLine(3), QString());
     }
+
+    // An #include line names the file the preprocessor finds: in the compiler folder too, in the
+    // letter case of the disk; what it cannot find stays beside the file, and a computed argument
+    // is evaluated.
+    void includeFileOfLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected"); // relative to the test folder
+        QTest::newRow("quoted, found in the compiler folder") << "#include \"c.iss\"" << "comp/c.iss";
+        QTest::newRow("angle brackets, the compiler folder's file") << "#include <c.iss>" << "comp/c.iss";
+        QTest::newRow("letter case that differs from the disk") << "#include \"SUB\\other.ISS\"" << "inc2/sub/Other.iss";
+        QTest::newRow("quoted, beside the file") << "#include \"sub\\Other.iss\"" << "inc2/sub/Other.iss";
+        QTest::newRow("missing file stays beside the file") << "#include \"none.iss\"" << "inc2/none.iss";
+        QTest::newRow("computed argument is evaluated")
+            << "#include AddBackslash(SourcePath) + \"sub\\Other.iss\"" << "inc2/sub/Other.iss";
+    }
+    void includeFileOfLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QDir().mkpath(path("inc2/sub"));
+        QDir().mkpath(path("comp"));
+        writeFile(path("inc2/sub/Other.iss"), "");
+        writeFile(path("comp/c.iss"), "");
+        const QString folder = QFileInfo(path("inc2")).canonicalFilePath();
+        const QString compiler = QFileInfo(path("comp")).canonicalFilePath();
+        QCOMPARE(IncludeFileOfLine(line, folder + QStringLiteral("/main.iss"), compiler),
+                 QFileInfo(FDir.filePath(expected)).absoluteFilePath());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScriptFiles)
