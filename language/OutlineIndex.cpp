@@ -111,18 +111,20 @@ void TOutlineIndex::Update(const LineSource& line)
 
 quint8 TOutlineIndex::ReadLine(QByteArrayView bytes, quint8 state, TLineFacts& facts)
 {
+    if (FMode == TMode::Pascal) {
+        TPascalDeclaration declared = TPascalDeclaration::None;
+        const quint8 end = ReadPascalLine(bytes, state, declared, facts.text);
+        facts.kind = declared == TPascalDeclaration::Function    ? TKind::Function
+                     : declared == TPascalDeclaration::Procedure ? TKind::Procedure
+                     : isHeader(withoutBreak(bytes))             ? TKind::Header
+                                                                 : TKind::None;
+        if (facts.kind == TKind::Header)
+            facts.text = headerCaption(withoutBreak(bytes));
+        return end;
+    }
     bool keywordFirst = false;
     quint8 end = state;
-    if (FMode == TMode::Pascal) {
-        TPascalScanner scanner(bytes, TPascalState(state), false);
-        TPascalToken token;
-        if (scanner.Next(token)) {
-            keywordFirst = token.kind == TPascalTokenKind::ReservedWord;
-            while (scanner.Next(token)) {
-            }
-        }
-        end = quint8(scanner.State());
-    } else if (ScriptTokenizer::InCode(state) || ScriptTokenizer::CodeStartMarker(bytes) >= 0) {
+    if (ScriptTokenizer::InCode(state) || ScriptTokenizer::CodeStartMarker(bytes) >= 0) {
         // Outside [Code] only a [Code] header changes the state; the rest need no tokens.
         FTokens.clear();
         end = quint8(ScriptTokenizer::TokenizeLine(bytes, state, FTokens));
@@ -145,6 +147,27 @@ quint8 TOutlineIndex::ReadLine(QByteArrayView bytes, quint8 state, TLineFacts& f
     else if (facts.kind != TKind::None)
         facts.text = routineName(line);
     return end;
+}
+
+quint8 ReadPascalLine(QByteArrayView bytes, quint8 state, TPascalDeclaration& declared, QString& routine)
+{
+    TPascalScanner scanner(bytes, TPascalState(state), false);
+    TPascalToken token;
+    bool keywordFirst = false;
+    if (scanner.Next(token)) {
+        keywordFirst = token.kind == TPascalTokenKind::ReservedWord;
+        while (scanner.Next(token)) {
+        }
+    }
+    routine.clear();
+    const QByteArrayView line = withoutBreak(bytes);
+    declared = !keywordFirst                       ? TPascalDeclaration::None
+               : startsWithWord(line, "function")  ? TPascalDeclaration::Function
+               : startsWithWord(line, "procedure") ? TPascalDeclaration::Procedure
+                                                   : TPascalDeclaration::None;
+    if (declared != TPascalDeclaration::None)
+        routine = routineName(line);
+    return quint8(scanner.State());
 }
 
 QList<TSectionHeader> TOutlineIndex::Sections() const

@@ -77,6 +77,12 @@ private:
     int FDirtyLast = -1;
 };
 
+// Reads one line of Pascal code that starts in `state` (a TPascalState) and gives the state at its
+// end, what the line declares (its first word the reserved word "function" or "procedure",
+// followed by a space) and the name declared (emptied when nothing is).
+enum class TPascalDeclaration { None, Function, Procedure };
+quint8 ReadPascalLine(QByteArrayView bytes, quint8 state, TPascalDeclaration& declared, QString& routine);
+
 // Fills a list of routines from Pascal lines (the [Code] editor's text).
 QList<TCodeRoutine> ScanCodeRoutines(const QStringList& lines, bool functions, bool procedures);
 // The functions of the Pascal lines usable as a Check parameter: each declared on one line with no

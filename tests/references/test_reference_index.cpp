@@ -1,7 +1,7 @@
 // The reference index: definitions and uses of each kind of name in small scripts, names under
 // a position, edits read line by line against the index built afresh, and the corpus of real
 // scripts, whose [Code] references must resolve to the routines they name.
-#include "checks/ScriptWalk.h"
+#include "checks/IncrementalChecker.h"
 #include "model/ScriptLines.h"
 #include "platform/TextFileCodec.h"
 #include "references/ReferenceIndex.h"
@@ -369,14 +369,18 @@ private Q_SLOTS:
         int resolved = 0;
         for (const QString& file : CorpusScripts()) {
             const QStringList lines = TScriptLines::splitText(platform::ReadTextFile(file));
-            const TScriptFacts facts = WalkScript(lines, QString(), QString());
+            // The routines the script declares, as the checks read them.
+            const TLanguageCatalogue noCatalogue;
+            TIncrementalChecker checks(noCatalogue, QString(), QString());
+            checks.SetLines(lines);
+            const QStringList routines = checks.Routines();
             TReferenceIndex index;
             index.SetLines(kFile, lines);
             for (const QString& name : index.Names(TNameKind::Routine)) {
                 for (const TReference& use : index.Uses(TNameKind::Routine, name)) {
                     const QString text = lines[use.line].mid(use.column, use.length);
                     QCOMPARE(text, use.name);
-                    if (!facts.routines.contains(name))
+                    if (!routines.contains(name))
                         continue;
                     const std::optional<TReference> definition = index.Definition(TNameKind::Routine, name);
                     QVERIFY2(definition, qPrintable(QStringLiteral("%1:%2 %3").arg(file).arg(use.line + 1).arg(name)));

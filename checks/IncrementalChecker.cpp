@@ -1,0 +1,485 @@
+#include "checks/IncrementalChecker.h"
+
+#include "language/LineFacts.h"
+#include "model/ScriptText.h"
+#include "platform/WindowsPaths.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+int NameIndex(TCondition kind)
+{
+    return int(kind) - int(TCondition::Component);
+}
+
+bool IsName(TCondition kind)
+{
+    return kind >= TCondition::Component && kind <= TCondition::Routine;
+}
+
+} // namespace
+
+// One physical line of the script. The first line of a logical line keeps what the walk found
+// in it (and in the include files it names); the lines " \" joins to it keep nothing.
+struct TIncrementalChecker::TRecord {
+    bool read = false;
+    bool continues = false; // the logical line goes on past this line
+    int span = 1;           // the physical lines of the logical line it starts; 0 when it continues one
+    TWalkState start;
+    TWalkState end;
+    int index = 0;
+    TCheckedLine line;
+    std::vector<TCheckedLine> included; // the lines of the include files it names, in walk order
+    int shown = 0; // the problems of its lines shown now
+};
+
+TIncrementalChecker::TIncrementalChecker(const TLanguageCatalogue& catalogue, const QString& fileName,
+                                         const QString& compilerDir)
+    : FCatalogue(catalogue), FFileName(fileName), FCompilerDir(compilerDir),
+      FWalker(catalogue, fileName, compilerDir)
+{
+    FSourceDir = FWalker.ScriptDir();
+}
+
+TIncrementalChecker::~TIncrementalChecker() = default;
+
+void TIncrementalChecker::Reset(int count)
+{
+    FLines.clear();
+    for (QHash<QString, int>& names : FDefined)
+        names.clear();
+    std::fill(std::begin(FIncomplete), std::end(FIncomplete), 0);
+    FFindings.clear();
+    FDirectives.clear();
+    FSourceDirLines.clear();
+    FChangedNames.clear();
+    FChangedDirectives.clear();
+    FNewFindings.clear();
+    FSourceDirChanged = true;
+    FWalker.ForgetFiles();
+    FLines.reserve(size_t(std::max(0, count)));
+    for (int i = 0; i < count; ++i) {
+        FLines.push_back(std::make_shared<TRecord>());
+        FLines.back()->index = i;
+    }
+    FUnnumbered = -1;
+    FDirtyFirst = count > 0 ? 0 : -1;
+    FDirtyLast = count - 1;
+    FJudgeEverything = true;
+}
+
+void TIncrementalChecker::SetLines(const QStringList& lines)
+{
+    Reset(int(lines.size()));
+    Update([&lines](int i) { return lines[i]; });
+}
+
+void TIncrementalChecker::LinesChanged(int first, int removed, int added)
+{
+    const int count = int(FLines.size());
+    first = std::clamp(first, 0, count);
+    removed = std::clamp(removed, 0, count - first);
+    added = std::max(0, added);
+    for (int i = first; i < first + removed; ++i)
+        Forget(*FLines[size_t(i)]);
+    ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
+    for (int i = first; i < first + added; ++i) {
+        FLines[size_t(i)] = std::make_shared<TRecord>();
+        FLines[size_t(i)]->index = i;
+    }
+    if (removed != added)
+        FUnnumbered = FUnnumbered < 0 ? first : std::min(FUnnumbered, first);
+}
+
+void TIncrementalChecker::Update(const LineSource& source)
+{
+    const int count = int(FLines.size());
+    if (FDirtyFirst >= 0) {
+        int i = std::min(FDirtyFirst, count);
+        // A change inside a logical line reads it again from its first line.
+        while (i > 0 && FLines[size_t(i - 1)]->continues)
+            --i;
+        TWalkState state = i > 0 ? FLines[size_t(i - 1)]->end : TWalkState{};
+        while (i < count) {
+            TRecord& record = *FLines[size_t(i)];
+            const int last = i + record.span - 1;
+            // A logical line read before, whole and unchanged, that starts as it did before ends as
+            // it did before; past the changed lines, so do all after it.
+            bool intact = record.read && record.span > 0 && record.start == state && last < count
+                          && !(FLines[size_t(last)]->continues && last + 1 < count);
+            for (int k = i + 1; intact && k <= last; ++k)
+                intact = FLines[size_t(k)]->read && FLines[size_t(k)]->span == 0;
+            if (intact) {
+                if (i > FDirtyLast)
+                    break;
+                state = FLines[size_t(last)]->end;
+                i = last + 1;
+                continue;
+            }
+            Forget(record);
+            QString text = source(i);
+            QList<QPair<int, int>> pieces{{0, 0}};
+            int end = i;
+            // The preprocessor joins a line ending in " \" with the next one.
+            while (IsSpanningLine(text) && end + 1 < count) {
+                FLines[size_t(end)]->continues = true;
+                text.chop(1);
+                ++end;
+                Forget(*FLines[size_t(end)]);
+                pieces.append({int(text.size()), 0});
+                text += source(end);
+            }
+            FLines[size_t(end)]->continues = IsSpanningLine(text); // only at the end of the text
+            record.read = true;
+            record.start = state;
+            record.span = end - i + 1;
+            FWalker.Walk(text, pieces, QString(), i + 1, state, record.line, record.included);
+            for (int k = i; k <= end; ++k) {
+                TRecord& piece = *FLines[size_t(k)];
+                piece.end = state;
+                if (k > i) {
+                    piece.read = true;
+                    piece.span = 0;
+                    piece.start = record.start;
+                }
+            }
+            Remember(record);
+            i = end + 1;
+        }
+        FDirtyFirst = FDirtyLast = -1;
+    }
+    JudgeChanges();
+}
+
+void TIncrementalChecker::Forget(TRecord& record)
+{
+    ForgetLine(record.line);
+    for (TCheckedLine& line : record.included)
+        ForgetLine(line);
+    record.line = TCheckedLine();
+    record.included.clear();
+    record.shown = 0;
+    record.continues = false;
+    if (FSourceDirLines.remove(&record))
+        FSourceDirChanged = true;
+}
+
+void TIncrementalChecker::ForgetLine(TCheckedLine& line)
+{
+    for (const auto& [kind, name] : line.defines)
+        Define(kind, name, -1);
+    for (int bit = 0; bit < 3; ++bit)
+        if (line.incomplete & (1 << bit))
+            --FIncomplete[bit];
+    for (TFinding& finding : line.findings) {
+        if (finding.condition == TCondition::Duplicate) {
+            std::vector<TCheckedLine*>& lines = FDirectives[finding.key];
+            lines.erase(std::remove(lines.begin(), lines.end(), &line), lines.end());
+            if (lines.empty())
+                FDirectives.remove(finding.key);
+            FChangedDirectives.insert(finding.key);
+        } else if (finding.condition != TCondition::None && finding.slot >= 0) {
+            const TKey key{int(finding.condition), finding.key};
+            const auto it = FFindings.find(key);
+            if (it == FFindings.end())
+                continue;
+            // The last of the list takes the place of the one that goes.
+            std::vector<TSlot>& list = it.value();
+            const size_t at = size_t(finding.slot);
+            list[at] = list.back();
+            list[at].line->findings[size_t(list[at].finding)].slot = int(at);
+            list.pop_back();
+            if (list.empty())
+                FFindings.erase(it);
+            finding.slot = -1;
+        }
+    }
+}
+
+void TIncrementalChecker::Remember(TRecord& record)
+{
+    RememberLine(record.line, record);
+    for (TCheckedLine& line : record.included)
+        RememberLine(line, record);
+}
+
+void TIncrementalChecker::RememberLine(TCheckedLine& line, TRecord& record)
+{
+    line.owner = &record;
+    for (const auto& [kind, name] : line.defines)
+        Define(kind, name, 1);
+    for (int bit = 0; bit < 3; ++bit)
+        if (line.incomplete & (1 << bit))
+            ++FIncomplete[bit];
+    if (line.setsSourceDir) {
+        FSourceDirLines.insert(&record);
+        FSourceDirChanged = true;
+    }
+    for (int i = 0; i < int(line.findings.size()); ++i) {
+        TFinding& finding = line.findings[size_t(i)];
+        if (finding.condition == TCondition::None) {
+            ++record.shown;
+            continue;
+        }
+        finding.shown = false;
+        if (finding.condition == TCondition::Duplicate) {
+            FDirectives[finding.key].push_back(&line);
+            FChangedDirectives.insert(finding.key);
+            continue;
+        }
+        std::vector<TSlot>& list = FFindings[TKey{int(finding.condition), finding.key}];
+        finding.slot = int(list.size());
+        list.push_back({&line, i});
+        if (!FJudgeEverything)
+            FNewFindings.push_back({&line, i});
+    }
+}
+
+void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta)
+{
+    QHash<QString, int>& names = FDefined[NameIndex(kind)];
+    auto it = names.find(name);
+    if (it == names.end()) {
+        if (delta <= 0)
+            return;
+        names.insert(name, delta);
+        FChangedNames.insert({int(kind), name});
+        return;
+    }
+    *it += delta;
+    if (*it <= 0) {
+        names.erase(it);
+        FChangedNames.insert({int(kind), name});
+    }
+}
+
+bool TIncrementalChecker::SourceMissing(TFinding& finding) const
+{
+    const bool fromCompiler = finding.key.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive);
+    const QString& dir = fromCompiler ? FCompilerDir : FSourceDir;
+    if (finding.checkedDir.isNull() || finding.checkedDir != dir) {
+        const QString host = fromCompiler ? platform::HostPathFromWindows(finding.key.mid(9), dir)
+                                          : platform::HostPathFromWindows(finding.key, dir);
+        // A drive the Wine prefix does not map: nothing to tell.
+        finding.exists = host.isEmpty() || !platform::FindPathIgnoringCase(QDir::cleanPath(host)).isEmpty();
+        finding.checkedDir = dir.isNull() ? QStringLiteral("") : dir;
+    }
+    return !finding.exists;
+}
+
+bool TIncrementalChecker::Holds(TFinding& finding) const
+{
+    const bool definitions = FIncomplete[0] == 0;
+    const QHash<QString, int>* names = IsName(finding.condition) ? &FDefined[NameIndex(finding.condition)] : nullptr;
+    switch (finding.condition) {
+    case TCondition::None:
+        return true;
+    case TCondition::Component:
+    case TCondition::Task:
+        return definitions && !names->contains(finding.key);
+    case TCondition::Type:
+    case TCondition::Language:
+        return definitions && !names->isEmpty() && !names->contains(finding.key);
+    case TCondition::CustomMessage:
+        return FIncomplete[1] == 0 && !names->contains(finding.key);
+    case TCondition::Routine:
+        return FIncomplete[2] == 0 && (definitions || !finding.needsDefinitions) && !names->contains(finding.key);
+    case TCondition::Source:
+        return definitions && FSourceDirKnown && SourceMissing(finding);
+    case TCondition::Duplicate:
+        return finding.shown; // set with the other lines of its directive
+    }
+    return false;
+}
+
+void TIncrementalChecker::Judge(TCheckedLine& line, TFinding& finding)
+{
+    const bool shown = Holds(finding);
+    if (shown == finding.shown)
+        return;
+    finding.shown = shown;
+    static_cast<TRecord*>(line.owner)->shown += shown ? 1 : -1;
+}
+
+void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted)
+{
+    for (auto it = FFindings.begin(); it != FFindings.end(); ++it) {
+        if (!wanted(TCondition(it.key().first)))
+            continue;
+        for (const TSlot& slot : it.value())
+            Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
+    }
+}
+
+void TIncrementalChecker::JudgeChanges()
+{
+    struct TFlags {
+        bool definitions, customMessages, routines, languages, types, sourceDirKnown;
+        QString sourceDir;
+        bool operator==(const TFlags&) const = default;
+    };
+    const auto flags = [this] {
+        return TFlags{FIncomplete[0] == 0,
+                      FIncomplete[1] == 0,
+                      FIncomplete[2] == 0,
+                      FDefined[NameIndex(TCondition::Language)].isEmpty(),
+                      FDefined[NameIndex(TCondition::Type)].isEmpty(),
+                      FSourceDirKnown,
+                      FSourceDir};
+    };
+    const TFlags before = flags();
+    if (FSourceDirChanged)
+        FindSourceDir();
+    const TFlags after = flags();
+    if (FJudgeEverything) {
+        JudgeAll([](TCondition) { return true; });
+    } else {
+        if (before.definitions != after.definitions) {
+            JudgeAll([](TCondition c) { return c != TCondition::CustomMessage; });
+        } else {
+            if (before.languages != after.languages)
+                JudgeAll([](TCondition c) { return c == TCondition::Language; });
+            if (before.types != after.types)
+                JudgeAll([](TCondition c) { return c == TCondition::Type; });
+            if (before.sourceDirKnown != after.sourceDirKnown || before.sourceDir != after.sourceDir)
+                JudgeAll([](TCondition c) { return c == TCondition::Source; });
+        }
+        if (before.customMessages != after.customMessages)
+            JudgeAll([](TCondition c) { return c == TCondition::CustomMessage; });
+        if (before.routines != after.routines)
+            JudgeAll([](TCondition c) { return c == TCondition::Routine; });
+        for (const TKey& key : std::as_const(FChangedNames)) {
+            const auto it = FFindings.constFind(key);
+            if (it == FFindings.constEnd())
+                continue;
+            for (const TSlot& slot : it.value())
+                Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
+        }
+        for (const TSlot& slot : FNewFindings)
+            Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
+    }
+    for (const QString& key : std::as_const(FChangedDirectives))
+        JudgeDuplicates(key);
+    FChangedNames.clear();
+    FChangedDirectives.clear();
+    FNewFindings.clear();
+    FJudgeEverything = false;
+}
+
+void TIncrementalChecker::JudgeDuplicates(const QString& key)
+{
+    const auto it = FDirectives.find(key);
+    if (it == FDirectives.end())
+        return;
+    std::vector<TCheckedLine*>& lines = it.value();
+    Number();
+    std::sort(lines.begin(), lines.end(),
+              [this](const TCheckedLine* a, const TCheckedLine* b) { return Place(*a) < Place(*b); });
+    for (size_t i = 0; i < lines.size(); ++i) {
+        for (TFinding& finding : lines[i]->findings) {
+            if (finding.condition != TCondition::Duplicate)
+                continue;
+            finding.first = i > 0 ? lines.front() : nullptr;
+            const bool shown = i > 0;
+            if (shown != finding.shown) {
+                finding.shown = shown;
+                static_cast<TRecord*>(lines[i]->owner)->shown += shown ? 1 : -1;
+            }
+        }
+    }
+}
+
+void TIncrementalChecker::FindSourceDir()
+{
+    FSourceDirChanged = false;
+    FSourceDir = FWalker.ScriptDir();
+    FSourceDirKnown = true;
+    Number();
+    // The last SourceDir the compiler reads counts; one it cannot know makes all unknown.
+    const TRecord* lastRecord = nullptr;
+    for (const TRecord* record : std::as_const(FSourceDirLines))
+        if (!lastRecord || record->index > lastRecord->index)
+            lastRecord = record;
+    QString value;
+    for (const TRecord* record : std::as_const(FSourceDirLines)) {
+        const auto look = [&](const TCheckedLine& line) {
+            if (!line.setsSourceDir)
+                return;
+            if (line.sourceDirUnknown)
+                FSourceDirKnown = false;
+            if (record == lastRecord)
+                value = line.sourceDir;
+        };
+        look(record->line);
+        for (const TCheckedLine& line : record->included)
+            look(line);
+    }
+    if (!value.isEmpty() && FSourceDirKnown && !FWalker.ScriptDir().isEmpty()) {
+        FSourceDir = platform::HostPathFromWindows(value, FWalker.ScriptDir());
+        FSourceDirKnown = !FSourceDir.isEmpty();
+    }
+}
+
+void TIncrementalChecker::Number() const
+{
+    if (FUnnumbered < 0)
+        return;
+    for (size_t i = size_t(FUnnumbered); i < FLines.size(); ++i)
+        FLines[i]->index = int(i);
+    FUnnumbered = -1;
+}
+
+QPair<int, int> TIncrementalChecker::Place(const TCheckedLine& line) const
+{
+    const TRecord* record = static_cast<const TRecord*>(line.owner);
+    const int inner = &line == &record->line ? 0 : int(&line - record->included.data()) + 1;
+    return {record->index, inner};
+}
+
+void TIncrementalChecker::Append(TProblemList& problems, const TCheckedLine& line, int recordLine) const
+{
+    for (const TFinding& finding : line.findings) {
+        if (!finding.shown)
+            continue;
+        TProblem problem;
+        problem.severity = finding.severity;
+        problem.file = line.file.isEmpty() ? FFileName : line.file;
+        problem.line = line.file.isEmpty() ? recordLine + 1 + finding.line : finding.line;
+        problem.column = finding.column + 1;
+        problem.endColumn = problem.column + finding.length;
+        problem.message = finding.message;
+        if (finding.condition == TCondition::Duplicate && finding.first) {
+            const TCheckedLine& first = *finding.first;
+            const QString firstFile = first.file.isEmpty() ? FFileName : first.file;
+            const int firstLine =
+                first.file.isEmpty() ? static_cast<const TRecord*>(first.owner)->index + 1 : first.line;
+            problem.message += QStringLiteral(" (line %1%2)")
+                                   .arg(firstLine)
+                                   .arg(firstFile == problem.file ? QString() : QStringLiteral(" of ") + firstFile);
+        }
+        problems.append(problem);
+    }
+}
+
+TProblemList TIncrementalChecker::Problems() const
+{
+    Q_ASSERT(FDirtyFirst < 0);
+    Number();
+    TProblemList problems;
+    for (const auto& record : FLines) {
+        if (record->shown == 0)
+            continue;
+        Append(problems, record->line, record->index);
+        for (const TCheckedLine& line : record->included)
+            Append(problems, line, record->index);
+    }
+    return problems;
+}
+
+QStringList TIncrementalChecker::Routines() const
+{
+    return FDefined[NameIndex(TCondition::Routine)].keys();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "checks/LineCheck.h"
+#include "checks/Problem.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The local checks of one script (TScriptChecker tells what they find), kept per line so that an
+// edit costs the lines it touched, not the whole text: a line is read again when it changed or
+// when the walk reaches it in another state (a new section header above it, an "#if" opened).
+// What a line finds about names defined elsewhere (components, tasks, custom messages, [Code]
+// routines...), a [Files] source on disk or a directive set twice waits on those; the checker
+// keeps each such finding under its name and judges it again only when that name comes or goes.
+// #include files and messages files are read from the disk when their line is read, and kept.
+class TIncrementalChecker {
+public:
+    using LineSource = std::function<QString(int line)>;
+
+    // fileName: the script's path (empty for an unnamed one: it gets no file checks); compilerDir:
+    // the compiler folder, for "compiler:" paths. The catalogue must outlive the checker.
+    TIncrementalChecker(const TLanguageCatalogue& catalogue, const QString& fileName, const QString& compilerDir);
+    ~TIncrementalChecker();
+    TIncrementalChecker(const TIncrementalChecker&) = delete;
+    TIncrementalChecker& operator=(const TIncrementalChecker&) = delete;
+
+    // The script now has `count` lines, all to be read; files are read again from the disk.
+    void Reset(int count);
+    // Lines [first, first + removed) became `added` lines.
+    void LinesChanged(int first, int removed, int added);
+    // Reads the lines changed since the last update, and those after them whose state changed.
+    void Update(const LineSource& line);
+    // Reset and Update in one: the script's whole text.
+    void SetLines(const QStringList& lines);
+
+    // Every problem, in the order the compiler reads the lines (an include's where it is included).
+    TProblemList Problems() const;
+    int LineCount() const { return int(FLines.size()); }
+    // The [Code] routines the script and its includes declare, lower case.
+    QStringList Routines() const;
+
+private:
+    struct TRecord;
+    using TKey = QPair<int, QString>; // a condition and its key
+    struct TSlot {
+        TCheckedLine* line;
+        int finding;
+    };
+
+    void Forget(TRecord& record);
+    void Remember(TRecord& record);
+    void ForgetLine(TCheckedLine& line);
+    void RememberLine(TCheckedLine& line, TRecord& record);
+    void Define(TCondition kind, const QString& name, int delta);
+    // Sets a finding's verdict; keeps its record's count of shown problems.
+    void Judge(TCheckedLine& line, TFinding& finding);
+    bool Holds(TFinding& finding) const;
+    bool SourceMissing(TFinding& finding) const;
+    // Judges again what the changes of this update touched.
+    void JudgeChanges();
+    void JudgeAll(const std::function<bool(TCondition)>& wanted);
+    void JudgeDuplicates(const QString& key);
+    void FindSourceDir();
+    void Number() const;
+    // Where a line stands in the order of the walk.
+    QPair<int, int> Place(const TCheckedLine& line) const;
+    void Append(TProblemList& problems, const TCheckedLine& line, int recordLine) const;
+
+    const TLanguageCatalogue& FCatalogue;
+    QString FFileName;
+    QString FCompilerDir;
+    TLineWalker FWalker;
+    std::vector<std::shared_ptr<TRecord>> FLines;
+    int FDirtyFirst = -1;
+    int FDirtyLast = -1;
+    mutable int FUnnumbered = -1; // records from here on may have moved
+
+    QHash<QString, int> FDefined[kNameKinds]; // how many lines define each name
+    int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown
+    QHash<TKey, std::vector<TSlot>> FFindings; // the findings that wait on a name, by name
+    QHash<QString, std::vector<TCheckedLine*>> FDirectives; // the [Setup] lines setting each directive
+    QSet<TRecord*> FSourceDirLines; // records whose lines set SourceDir
+    QString FSourceDir;  // where [Files] sources are looked for
+    bool FSourceDirKnown = true;
+
+    // What an update touched.
+    QSet<TKey> FChangedNames;
+    QSet<QString> FChangedDirectives;
+    std::vector<TSlot> FNewFindings;
+    bool FSourceDirChanged = false;
+    bool FJudgeEverything = true; // after a reset: every finding is new
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "catalogue/LanguageCatalogue.h"
+#include "checks/Problem.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Where the walk over a script stands at the start of a line: the section, what the preprocessor
+// makes of the lines (inside "#if" or "#sub"), and the comment state of the [Code] text.
+struct TWalkState {
+    QString section;
+    bool sectionKnown = true; // false after an #include that cannot be read, or a section chosen by "#if"
+    bool sectionChangedInCondition = false;
+    int conditionDepth = 0;
+    int subDepth = 0;
+    quint8 pascal = 0; // a TPascalState, carried over the [Code] lines only
+    friend bool operator==(const TWalkState&, const TWalkState&) = default;
+};
+
+// What a finding's verdict waits on besides its own line: None for a problem of the line alone;
+// a name of the script's; a [Files] source on disk; or a [Setup] directive set earlier too.
+enum class TCondition : quint8 { None, Component, Task, Type, Language, CustomMessage, Routine, Source, Duplicate };
+constexpr int kNameKinds = 6; // Component to Routine: the names a script defines
+
+struct TCheckedLine;
+
+// One problem a line may show: always, or while its condition holds.
+struct TFinding {
+    TCondition condition = TCondition::None;
+    TProblem::TSeverity severity = TProblem::TSeverity::Error;
+    int line = 0; // the logical line's first physical line in the script: counted from it; else 1-based
+    int column = 0; // 0-based
+    int length = 0;
+    QString message;
+    QString key; // the lower-case name, the source as written, or the directive's lower-case name
+    bool needsDefinitions = false; // judged only when every definition could be read
+    bool shown = true;
+    int slot = -1; // its place among the findings of its key
+    // A source: whether it exists in the folder it was last looked for in.
+    QString checkedDir;
+    bool exists = true;
+    const TCheckedLine* first = nullptr; // Duplicate: the line that set the directive first
+};
+
+// Kinds of definitions that could not all be read; a line sets these bits.
+enum TIncomplete : quint8 { kDefinitionsIncomplete = 1, kCustomMessagesIncomplete = 2, kRoutinesIncomplete = 4 };
+
+// What one logical line (a line with the ones " \" joins to it) gives the checks.
+struct TCheckedLine {
+    QString file; // an include file's path; empty for the script's own lines
+    int line = 0;  // an include file's 1-based line; 0 for the script's own lines
+    void* owner = nullptr; // whoever keeps the line
+    std::vector<TFinding> findings;
+    std::vector<QPair<TCondition, QString>> defines; // the names it defines, lower case
+    quint8 incomplete = 0;
+    bool setsSourceDir = false;
+    bool sourceDirUnknown = false; // set to what cannot be evaluated here
+    QString sourceDir;
+};
+
+// Walks the logical lines of a script one at a time, as the compiler reads them, and finds what
+// each gives the checks: its problems of its own, the ones that depend on names and files
+// elsewhere, and the names it defines. Lines inside or made by preprocessor code it does not
+// evaluate ("#if" blocks, "{#...}", "#sub" bodies, what follows an #include it cannot read) are
+// left alone. An #include file that can be read is walked whole where it is included.
+class TLineWalker {
+public:
+    // scriptFile: the script's path (empty for an unnamed one); compilerDir: for "compiler:" paths.
+    TLineWalker(const TLanguageCatalogue& catalogue, const QString& scriptFile, const QString& compilerDir);
+
+    // The logical line `text` of `file` (empty: the script), starting at its 1-based line
+    // `firstLine`; pieces: where each joined physical line starts in text (offset, column).
+    // Walks on from `state`; the lines of an #include it follows are added to `included`.
+    void Walk(const QString& text, const QList<QPair<int, int>>& pieces, const QString& file, int firstLine,
+              TWalkState& state, TCheckedLine& out, std::vector<TCheckedLine>& included);
+
+    // Forgets the files read (include and messages files): they are read again when next named.
+    void ForgetFiles() { FMessageNames.clear(); }
+
+    const QString& ScriptDir() const { return FScriptDir; }
+    const QString& CompilerDir() const { return FCompilerDir; }
+
+private:
+    void WalkFile(const QStringList& lines, const QString& file, TWalkState& state,
+                  std::vector<TCheckedLine>& included);
+    void Directive(const QString& trimmed, const QString& file, TWalkState& state, TCheckedLine& out,
+                   std::vector<TCheckedLine>& included);
+    void Collect(const QString& text, const QString& section, bool suppressed, TCheckedLine& out);
+    void Code(const QString& text, TWalkState& state, TCheckedLine& out);
+    QStringList CustomMessagesOf(const QString& messagesFile);
+
+    const TLanguageCatalogue& FCatalogue;
+    QString FScriptFile;
+    QString FScriptDir;
+    QString FCompilerDir;
+    QStringList FIncludeStack;
+    QHash<QString, QStringList> FMessageNames; // of the messages files read, by path
+};
