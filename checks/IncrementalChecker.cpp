@@ -314,35 +314,33 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
     }
 }
 
+TIncrementalChecker::TFlags TIncrementalChecker::Flags() const
+{
+    return TFlags{FIncomplete[0] == 0,
+                  FIncomplete[1] == 0,
+                  FIncomplete[2] == 0,
+                  FDefined[NameIndex(TCondition::Language)].isEmpty(),
+                  FDefined[NameIndex(TCondition::Type)].isEmpty(),
+                  FSourceDirKnown,
+                  FSourceDir};
+}
+
 void TIncrementalChecker::JudgeChanges()
 {
-    struct TFlags {
-        bool definitions, customMessages, routines, languages, types, sourceDirKnown;
-        QString sourceDir;
-        bool operator==(const TFlags&) const = default;
-    };
-    const auto flags = [this] {
-        return TFlags{FIncomplete[0] == 0,
-                      FIncomplete[1] == 0,
-                      FIncomplete[2] == 0,
-                      FDefined[NameIndex(TCondition::Language)].isEmpty(),
-                      FDefined[NameIndex(TCondition::Type)].isEmpty(),
-                      FSourceDirKnown,
-                      FSourceDir};
-    };
-    const TFlags before = flags();
+    const TFlags before = FJudged;
     if (FSourceDirChanged)
         FindSourceDir();
-    const TFlags after = flags();
+    const TFlags after = Flags();
+    FJudged = after;
     if (FJudgeEverything) {
         JudgeAll([](TCondition) { return true; });
     } else {
         if (before.definitions != after.definitions) {
             JudgeAll([](TCondition c) { return c != TCondition::CustomMessage; });
         } else {
-            if (before.languages != after.languages)
+            if (before.noLanguages != after.noLanguages)
                 JudgeAll([](TCondition c) { return c == TCondition::Language; });
-            if (before.types != after.types)
+            if (before.noTypes != after.noTypes)
                 JudgeAll([](TCondition c) { return c == TCondition::Type; });
             if (before.sourceDirKnown != after.sourceDirKnown || before.sourceDir != after.sourceDir)
                 JudgeAll([](TCondition c) { return c == TCondition::Source; });

@@ -54,6 +54,14 @@ private:
         int finding;
     };
 
+    // What the verdicts of many findings wait on.
+    struct TFlags {
+        bool definitions, customMessages, routines, noLanguages, noTypes, sourceDirKnown;
+        QString sourceDir;
+        bool operator==(const TFlags&) const = default;
+    };
+    TFlags Flags() const;
+
     void Forget(TRecord& record);
     void Remember(TRecord& record);
     void ForgetLine(TCheckedLine& line);
@@ -96,4 +104,5 @@ private:
     std::vector<TSlot> FNewFindings;
     bool FSourceDirChanged = false;
     bool FJudgeEverything = true; // after a reset: every finding is new
+    TFlags FJudged{};             // the flags the findings were last judged with
 };

@@ -135,6 +135,10 @@ private Q_SLOTS:
         QTest::newRow("undefined check function") << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: not IsAdmin and NoSuch('a(b') or Mine\n"
                                                      "[Code]\nfunction Mine: Boolean;\nbegin\n  Result := True;\nend;\n"
                                                   << QStringList{"W 6:59-65 Function or procedure 'NoSuch' is neither defined in [Code] nor a support function"};
+        QTest::newRow("a routine declared with a blank before its colon")
+            << "[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: Spaced\n"
+               "[Code]\nfunction Spaced : Boolean;\nbegin\n  Result := True;\nend;\n"
+            << QStringList{};
         QTest::newRow("undefined scripted constant") << "[Files]\nSource: \"a.txt\"; DestDir: \"{code:Dir}\"\n"
                                                      << QStringList{"W 6:34-37 Function or procedure 'Dir' is neither"};
         QTest::newRow("missing source") << "[Files]\nSource: \"sub\\nothere.txt\"; DestDir: \"{app}\"\n"
