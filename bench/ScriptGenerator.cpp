@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -36,6 +37,31 @@ const QString& SyntheticScript(int lines)
     if (it == files.end())
         it = files.emplace(lines, GenerateScriptFile(scriptFolder().path(), lines)).first;
     return it->second;
+}
+
+const QString& WholeSyntheticScript(int lines)
+{
+    static std::map<int, QString> files;
+    auto it = files.find(lines);
+    if (it != files.end())
+        return it->second;
+    QFile synthetic(SyntheticScript(lines));
+    synthetic.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(synthetic.readAll());
+    const QString folder = QStringLiteral("%1/whole-%2").arg(scriptFolder().path()).arg(lines);
+    static const QRegularExpression source(QStringLiteral("^Source: \"([^\"]+)\""),
+                                           QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator sources = source.globalMatch(text);
+    while (sources.hasNext()) {
+        const QString file = folder + QLatin1Char('/') + sources.next().captured(1).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile(file).open(QIODevice::WriteOnly);
+    }
+    const QString path = QStringLiteral("%1/whole.iss").arg(folder);
+    QFile whole(path);
+    whole.open(QIODevice::WriteOnly);
+    whole.write(text.replace(QLatin1String("Components: main"), QLatin1String("Components: comp0")).toUtf8());
+    return files.emplace(lines, path).first->second;
 }
 
 QString GenerateScriptFile(const QString& folder, int lines)

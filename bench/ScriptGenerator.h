@@ -9,6 +9,9 @@
 QString GenerateScriptFile(const QString& folder, int lines);
 // The synthetic script of that many lines, written once per process into a temporary folder.
 const QString& SyntheticScript(int lines);
+// The synthetic script made whole: its [Files] sources exist (empty files beside it) and name a
+// component that is defined, so that the local checks find nothing, as in a script being worked on.
+const QString& WholeSyntheticScript(int lines);
 // That temporary folder, for other files a benchmark writes.
 QString SyntheticScriptFolder();
 // A script of fileCount [Files] entries, each a file of a few kilobytes of words (so that

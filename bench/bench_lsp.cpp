@@ -8,10 +8,6 @@
 #include "outline/ScriptOutline.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -54,31 +50,6 @@ int FilesLine(const TInnoScript& script)
     return 0;
 }
 
-// The synthetic script of that many lines made whole: its [Files] sources exist and name a
-// component that is defined, so that the checks find nothing, as in a script being worked on.
-QString WholeScript(int lines)
-{
-    static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("whole-%1.iss").arg(lines));
-    if (QFile::exists(path))
-        return path;
-    TInnoScript script;
-    script.LoadFromFile(SyntheticScript(lines));
-    static const QRegularExpression source(QStringLiteral("^Source: \"([^\"]+)\""));
-    for (const QString& line : script.Script().toStringList()) {
-        const QRegularExpressionMatch match = source.match(line);
-        if (!match.hasMatch())
-            continue;
-        const QString file = folder.filePath(QString(match.captured(1)).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile(file).open(QIODevice::WriteOnly);
-    }
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(script.Text().replace(QLatin1String("Components: main"), QLatin1String("Components: comp0")).toUtf8());
-    return path;
-}
-
 // A character typed into a [Files] entry, then taken out again, each change followed to the
 // diagnostics it publishes. The second argument: 0 for the whole script, 1 for the synthetic one
 // as generated, whose 10,000 problems (missing sources, an undefined component) are all published.
@@ -86,7 +57,7 @@ void BM_ChangeToDiagnostics(benchmark::State& state)
 {
     Application();
     TInnoScript script;
-    script.LoadFromFile(state.range(1) == 0 ? WholeScript(int(state.range(0))) : SyntheticScript(int(state.range(0))));
+    script.LoadFromFile(state.range(1) == 0 ? WholeSyntheticScript(int(state.range(0))) : SyntheticScript(int(state.range(0))));
     const QString uri = QUrl::fromLocalFile(script.Filename()).toString();
     bool published = false;
     int problems = 0;

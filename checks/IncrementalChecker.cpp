@@ -31,6 +31,7 @@ struct TIncrementalChecker::TRecord {
     TWalkState start;
     TWalkState end;
     int index = 0;
+    quint64 numberedAt = 0; // the layout of lines its index was set in
     TCheckedLine line;
     std::vector<TCheckedLine> included; // the lines of the include files it names, in walk order
     int shown = 0; // the problems of its lines shown now
@@ -66,6 +67,8 @@ void TIncrementalChecker::Reset(int count)
         FLines.back()->index = i;
     }
     FUnnumbered = -1;
+    FListedValid = false;
+    FShownAt.clear();
     FDirtyFirst = count > 0 ? 0 : -1;
     FDirtyLast = count - 1;
     FJudgeEverything = true;
@@ -83,15 +86,69 @@ void TIncrementalChecker::LinesChanged(int first, int removed, int added)
     first = std::clamp(first, 0, count);
     removed = std::clamp(removed, 0, count - first);
     added = std::max(0, added);
-    for (int i = first; i < first + removed; ++i)
+    // The lines that go take their place among those with problems along.
+    const auto from = std::lower_bound(FShownAt.begin(), FShownAt.end(), first);
+    const auto to = std::lower_bound(from, FShownAt.end(), first + removed);
+    if (from != to)
+        FListedValid = false;
+    for (auto it = FShownAt.erase(from, to); it != FShownAt.end(); ++it)
+        *it += added - removed;
+    for (int i = first; i < first + removed; ++i) {
+        FLines[size_t(i)]->shown = 0;
         Forget(*FLines[size_t(i)]);
+    }
     ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
+    if (removed != added) {
+        ++FLayout;
+        FUnnumbered = FUnnumbered < 0 ? first : std::min(FUnnumbered, first);
+        ShiftListed(first + removed, added - removed);
+    }
     for (int i = first; i < first + added; ++i) {
         FLines[size_t(i)] = std::make_shared<TRecord>();
         FLines[size_t(i)]->index = i;
+        FLines[size_t(i)]->numberedAt = FLayout;
     }
-    if (removed != added)
-        FUnnumbered = FUnnumbered < 0 ? first : std::min(FUnnumbered, first);
+}
+
+int TIncrementalChecker::IndexOf(const TRecord& record) const
+{
+    // A line before every change since the lines were last numbered has not moved.
+    if (FUnnumbered >= 0 && record.numberedAt != FLayout && record.index >= FUnnumbered)
+        Number();
+    return record.index;
+}
+
+void TIncrementalChecker::AddShown(TRecord& record, int delta)
+{
+    const bool before = record.shown > 0;
+    record.shown += delta;
+    if (delta != 0)
+        FListedValid = false;
+    if (before == (record.shown > 0))
+        return;
+    const int index = IndexOf(record);
+    const auto at = std::lower_bound(FShownAt.begin(), FShownAt.end(), index);
+    if (record.shown > 0)
+        FShownAt.insert(at, index);
+    else if (at != FShownAt.end() && *at == index)
+        FShownAt.erase(at);
+}
+
+void TIncrementalChecker::ShiftListed(int from, int delta)
+{
+    // A problem that names the line another was set on first would have to tell its new number.
+    if (!FListedValid || FListedDuplicates) {
+        FListedValid = false;
+        return;
+    }
+    for (qsizetype i = 0; i < FListed.size(); ++i) {
+        TListedPlace& place = FListedPlaces[size_t(i)];
+        if (place.record < from)
+            continue;
+        place.record += delta;
+        if (place.ownLine)
+            FListed[i].line += delta;
+    }
 }
 
 void TIncrementalChecker::Update(const LineSource& source)
@@ -119,6 +176,8 @@ void TIncrementalChecker::Update(const LineSource& source)
                 i = last + 1;
                 continue;
             }
+            record.index = i;
+            record.numberedAt = FLayout;
             Forget(record);
             QString text = source(i);
             QList<QPair<int, int>> pieces{{0, 0}};
@@ -128,6 +187,8 @@ void TIncrementalChecker::Update(const LineSource& source)
                 FLines[size_t(end)]->continues = true;
                 text.chop(1);
                 ++end;
+                FLines[size_t(end)]->index = end;
+                FLines[size_t(end)]->numberedAt = FLayout;
                 Forget(*FLines[size_t(end)]);
                 pieces.append({int(text.size()), 0});
                 text += source(end);
@@ -161,7 +222,7 @@ void TIncrementalChecker::Forget(TRecord& record)
         ForgetLine(line);
     record.line = TCheckedLine();
     record.included.clear();
-    record.shown = 0;
+    AddShown(record, -record.shown);
     record.continues = false;
     if (FSourceDirLines.remove(&record))
         FSourceDirChanged = true;
@@ -221,7 +282,7 @@ void TIncrementalChecker::RememberLine(TCheckedLine& line, TRecord& record)
     for (int i = 0; i < int(line.findings.size()); ++i) {
         TFinding& finding = line.findings[size_t(i)];
         if (finding.condition == TCondition::None) {
-            ++record.shown;
+            AddShown(record, 1);
             continue;
         }
         finding.shown = false;
@@ -301,7 +362,7 @@ void TIncrementalChecker::Judge(TCheckedLine& line, TFinding& finding)
     if (shown == finding.shown)
         return;
     finding.shown = shown;
-    static_cast<TRecord*>(line.owner)->shown += shown ? 1 : -1;
+    AddShown(*static_cast<TRecord*>(line.owner), shown ? 1 : -1);
 }
 
 void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted)
@@ -380,11 +441,14 @@ void TIncrementalChecker::JudgeDuplicates(const QString& key)
         for (TFinding& finding : lines[i]->findings) {
             if (finding.condition != TCondition::Duplicate)
                 continue;
-            finding.first = i > 0 ? lines.front() : nullptr;
+            const TCheckedLine* first = i > 0 ? lines.front() : nullptr;
             const bool shown = i > 0;
+            if (first != finding.first)
+                FListedValid = false;
+            finding.first = first;
             if (shown != finding.shown) {
                 finding.shown = shown;
-                static_cast<TRecord*>(lines[i]->owner)->shown += shown ? 1 : -1;
+                AddShown(*static_cast<TRecord*>(lines[i]->owner), shown ? 1 : -1);
             }
         }
     }
@@ -437,7 +501,7 @@ QPair<int, int> TIncrementalChecker::Place(const TCheckedLine& line) const
     return {record->index, inner};
 }
 
-void TIncrementalChecker::Append(TProblemList& problems, const TCheckedLine& line, int recordLine) const
+void TIncrementalChecker::Append(const TCheckedLine& line, int recordLine) const
 {
     for (const TFinding& finding : line.findings) {
         if (!finding.shown)
@@ -453,28 +517,33 @@ void TIncrementalChecker::Append(TProblemList& problems, const TCheckedLine& lin
             const TCheckedLine& first = *finding.first;
             const QString firstFile = first.file.isEmpty() ? FFileName : first.file;
             const int firstLine =
-                first.file.isEmpty() ? static_cast<const TRecord*>(first.owner)->index + 1 : first.line;
+                first.file.isEmpty() ? IndexOf(*static_cast<const TRecord*>(first.owner)) + 1 : first.line;
             problem.message += QStringLiteral(" (line %1%2)")
                                    .arg(firstLine)
                                    .arg(firstFile == problem.file ? QString() : QStringLiteral(" of ") + firstFile);
+            FListedDuplicates = true;
         }
-        problems.append(problem);
+        FListed.append(problem);
+        FListedPlaces.push_back({recordLine, line.file.isEmpty()});
     }
 }
 
 TProblemList TIncrementalChecker::Problems() const
 {
     Q_ASSERT(FDirtyFirst < 0);
-    Number();
-    TProblemList problems;
-    for (const auto& record : FLines) {
-        if (record->shown == 0)
-            continue;
-        Append(problems, record->line, record->index);
-        for (const TCheckedLine& line : record->included)
-            Append(problems, line, record->index);
+    if (FListedValid)
+        return FListed;
+    FListed.clear();
+    FListedPlaces.clear();
+    FListedDuplicates = false;
+    for (const int index : FShownAt) {
+        const TRecord& record = *FLines[size_t(index)];
+        Append(record.line, index);
+        for (const TCheckedLine& line : record.included)
+            Append(line, index);
     }
-    return problems;
+    FListedValid = true;
+    return FListed;
 }
 
 QStringList TIncrementalChecker::Routines() const

@@ -77,9 +77,15 @@ private:
     void JudgeDuplicates(const QString& key);
     void FindSourceDir();
     void Number() const;
+    // The record's line, numbered again first when it may have moved.
+    int IndexOf(const TRecord& record) const;
+    // Counts the record's problems shown now; keeps the list of lines with problems.
+    void AddShown(TRecord& record, int delta);
     // Where a line stands in the order of the walk.
     QPair<int, int> Place(const TCheckedLine& line) const;
-    void Append(TProblemList& problems, const TCheckedLine& line, int recordLine) const;
+    void Append(const TCheckedLine& line, int recordLine) const;
+    // The lines from `from` on moved by delta: so do the problems listed on them.
+    void ShiftListed(int from, int delta);
 
     const TLanguageCatalogue& FCatalogue;
     QString FFileName;
@@ -89,6 +95,8 @@ private:
     int FDirtyFirst = -1;
     int FDirtyLast = -1;
     mutable int FUnnumbered = -1; // records from here on may have moved
+    quint64 FLayout = 0;          // counts the changes that moved lines
+    std::vector<int> FShownAt;    // the lines with problems shown now, in order
 
     QHash<QString, int> FDefined[kNameKinds]; // how many lines define each name
     int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown
@@ -97,6 +105,16 @@ private:
     QSet<TRecord*> FSourceDirLines; // records whose lines set SourceDir
     QString FSourceDir;  // where [Files] sources are looked for
     bool FSourceDirKnown = true;
+
+    // The problems as last listed, kept while no line's problems change; where each stands.
+    struct TListedPlace {
+        int record;
+        bool ownLine; // on a line of the script, not of an include file
+    };
+    mutable TProblemList FListed;
+    mutable std::vector<TListedPlace> FListedPlaces;
+    mutable bool FListedValid = false;
+    mutable bool FListedDuplicates = false; // some name the line of another
 
     // What an update touched.
     QSet<TKey> FChangedNames;
