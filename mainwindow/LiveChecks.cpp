@@ -1,7 +1,7 @@
 #include "mainwindow/LiveChecks.h"
 
 #include "catalogue/LanguageCatalogue.h"
-#include "checks/ScriptChecker.h"
+#include "checks/IncrementalChecker.h"
 #include "compile/BackgroundCheck.h"
 #include "compile/CompilerCheck.h"
 #include "compile/CompilerHost.h"
@@ -100,6 +100,7 @@ TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalo
     });
     connect(&session.Document(), &TInnoScript::OnContentsChange, this, &TLiveChecks::TextChanged);
     const auto everything = [this] {
+        FReset = true;
         CheckSoon(0);
         CompilerCheckSoon(0);
     };
@@ -141,6 +142,11 @@ void TLiveChecks::SetCompilerHostCommand(const QStringList& command)
 
 void TLiveChecks::TextChanged(int first, int removed, int added)
 {
+    if (FRunning)
+        FMissed.push_back({first, removed, added});
+    else if (FChecker)
+        FChecker->LinesChanged(first, removed, added);
+    FFollowed = FSession.Document().TextRevision();
     // Typing stops the compiler's check of the older text; the next one starts after the pause
     // (from the change notice, once per edit however many lines it changed).
     FCompiler->Cancel();
@@ -231,42 +237,60 @@ void TLiveChecks::Start()
         return;
     }
     const TInnoScript& document = FSession.Document();
-    QStringList lines;
-    lines.reserve(document.Script().count());
-    for (int i = 0; i < document.Script().count(); ++i)
-        lines.append(document.Script().at(i));
     const QString file = document.Filename();
     const QString compilerDir = FCompilerDir();
-    const quint64 revision = document.TextRevision();
+    // A change the checks were not told of line by line is read whole too.
+    if (!FChecker || FReset || catalogue != FCheckerCatalogue || file != FCheckerFile
+        || compilerDir != FCheckerCompilerDir || FFollowed != document.TextRevision()
+        || FChecker->LineCount() != document.Script().count()) {
+        StartWhole(catalogue, file, compilerDir);
+        return;
+    }
+    FChecker->Update([&document](int i) { return document.Script().at(i); });
+    FLocal = FChecker->Problems();
+    FLocalNote = catalogue->IsComplete() ? QString() : catalogue->missingReason;
+    Publish();
+}
+
+void TLiveChecks::StartWhole(const std::shared_ptr<const TLanguageCatalogue>& catalogue, const QString& file,
+                             const QString& compilerDir)
+{
+    FReset = false;
+    FMissed.clear();
+    const TInnoScript& document = FSession.Document();
+    const QStringList lines = document.Script().toStringList();
+    FFollowed = document.TextRevision();
     QPointer<TLiveChecks> self(this);
-    FRunning = QThread::create([self, catalogue, lines, file, compilerDir, revision] {
-        const TProblemList problems = TScriptChecker(*catalogue, compilerDir).Check(lines, file);
-        const QString note = catalogue->IsComplete() ? QString() : catalogue->missingReason;
-        QMetaObject::invokeMethod(qApp, [self, revision, problems, note] {
+    FRunning = QThread::create([self, catalogue, lines, file, compilerDir] {
+        auto checker = std::make_shared<TIncrementalChecker>(*catalogue, file, compilerDir);
+        checker->SetLines(lines);
+        QMetaObject::invokeMethod(qApp, [self, checker, catalogue, file, compilerDir] {
             if (self)
-                self->Finished(revision, problems, note);
+                self->WholeFinished(checker, catalogue, file, compilerDir);
         }, Qt::QueuedConnection);
     });
     FRunning->start(QThread::LowPriority);
 }
 
-void TLiveChecks::Finished(quint64 revision, const TProblemList& problems, const QString& note)
+void TLiveChecks::WholeFinished(const std::shared_ptr<TIncrementalChecker>& checker,
+                                const std::shared_ptr<const TLanguageCatalogue>& catalogue, const QString& file,
+                                const QString& compilerDir)
 {
     if (FRunning) {
         FRunning->wait();
         delete FRunning;
         FRunning = nullptr;
     }
-    // A newer text is checked again; its problems replace these when they come.
-    if (FPending || revision != FSession.Document().TextRevision()) {
-        FPending = false;
-        CheckSoon(0);
-        if (revision != FSession.Document().TextRevision())
-            return;
-    }
-    FLocal = problems;
-    FLocalNote = note;
-    Publish();
+    FChecker = checker;
+    FCheckerCatalogue = catalogue;
+    FCheckerFile = file;
+    FCheckerCompilerDir = compilerDir;
+    // What was typed while the script was read follows, line by line.
+    for (const TLineChange& change : FMissed)
+        FChecker->LinesChanged(change.first, change.removed, change.added);
+    FMissed.clear();
+    FPending = false;
+    Start();
 }
 
 void TLiveChecks::Mark()

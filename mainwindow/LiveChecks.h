@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QThread;
@@ -13,11 +14,14 @@ class QsciScintilla;
 class TBackgroundCheck;
 class TCatalogueHolder;
 class TIncludeDocument;
+class TIncrementalChecker;
+struct TLanguageCatalogue;
 class TScriptSession;
 
-// The checks while the user types: after a pause in typing (and when a script is opened or saved)
-// the script is checked in the background with the catalogue of the compiler in use; a newer text
-// makes an older result go unused. Unless the preference turns it off, the real compiler checks
+// The checks while the user types, with the catalogue of the compiler in use: the local checks
+// follow every change line by line (TIncrementalChecker) and tell their problems after a short
+// pause in typing; when a script is opened or saved they read it whole again, in the background,
+// and catch up with what was typed meanwhile. Unless the preference turns it off, the real compiler checks
 // the saved script's text too, after a longer pause and on save (TBackgroundCheck); typing stops
 // that check. The problems of both are told by Checked and marked with squiggles in the script
 // editor, on the lines they show in the [Code] editor, and in the tabs of the include files they
@@ -44,7 +48,7 @@ public:
     // The compiler host to start (for tests); by default the one beside Corvane.
     void SetCompilerHostCommand(const QStringList& command);
 
-    static constexpr int kPause = 800;
+    static constexpr int kPause = 250;
     static constexpr int kCompilerPause = 1000;
 
 Q_SIGNALS:
@@ -53,7 +57,12 @@ Q_SIGNALS:
 
 private:
     void Start();
-    void Finished(quint64 revision, const TProblemList& problems, const QString& note);
+    // Reads the whole script again in the background.
+    void StartWhole(const std::shared_ptr<const TLanguageCatalogue>& catalogue, const QString& file,
+                    const QString& compilerDir);
+    void WholeFinished(const std::shared_ptr<TIncrementalChecker>& checker,
+                       const std::shared_ptr<const TLanguageCatalogue>& catalogue, const QString& file,
+                       const QString& compilerDir);
     void StartCompiler();
     void CompilerFinished(const TProblemList& problems, const QString& failure);
     void TextChanged(int first, int removed, int added);
@@ -72,8 +81,15 @@ private:
     QsciScintilla* FCodeEditor;
     QTimer* FPause;
     QTimer* FCompilerPause;
-    QThread* FRunning = nullptr;
-    bool FPending = false; // the text changed while a check ran
+    QThread* FRunning = nullptr; // a whole check
+    bool FPending = false; // a check was asked for while a whole check ran
+    bool FReset = true;    // the next check reads the whole script, and its files, again
+    // The local checks of the script as it is, and what they were made with.
+    std::shared_ptr<TIncrementalChecker> FChecker;
+    std::shared_ptr<const TLanguageCatalogue> FCheckerCatalogue;
+    QString FCheckerFile;
+    QString FCheckerCompilerDir;
+    quint64 FFollowed = ~quint64(0); // the text revision the checks have been told of
     TBackgroundCheck* FCompiler;
     QStringList FHostCommand;
     quint64 FCompilerRevision = 0; // the text the compiler's check under way was given
@@ -84,6 +100,7 @@ private:
         int first, removed, added;
     };
     std::vector<TLineChange> FChangesToFollow;
+    std::vector<TLineChange> FMissed; // changes made while a whole check ran
     QString FCompilerNote;
     TProblemList FProblems;
 };

@@ -1,12 +1,14 @@
 // Completion lists and call tips in the real editors of the window: they open on the keys that
 // start them, with the catalogue of the test compiler, and what they insert reaches the document.
 #include "WindowFixture.h"
+#include "checks/ScriptChecker.h"
 #include "mainwindow/EditorAssist.h"
 #include "mainwindow/LiveChecks.h"
 #include "mainwindow/ProblemsPane.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ScriptFileCommands.h"
 #include "model/InnoScript.h"
+#include "model/ScriptSession.h"
 #include "tests/Prerequisite.h"
 #include "widgets/Scintilla.h"
 
@@ -146,6 +148,48 @@ private Q_SLOTS:
         QCOMPARE(pane->Count(), 0);
         QCOMPARE(editor->SendScintilla(Sci::SCI_INDICATORALLONFOR, static_cast<unsigned long>(position)), 0L);
         QCOMPARE(window->SelectedScript()->Script().at(2), QStringLiteral("Compression=lzma"));
+    }
+
+    // A save reads the whole script again in the background; what is typed meanwhile is caught up
+    // with line by line, so the problems shown are those of the text as it ends up.
+    void typingDuringAWholeCheckIsCaughtUp()
+    {
+        const QString file = FTemp.filePath(QStringLiteral("caught-up.iss"));
+        QByteArray text = "[Setup]\r\nAppName=x\r\n[Components]\r\n\r\n[Files]\r\n";
+        for (int i = 0; i < 20000; ++i)
+            text += "Source: \"*.txt\"; DestDir: \"{app}\\" + QByteArray::number(i) + "\"; Components: main\r\n";
+        QVERIFY(WriteFile(file, text));
+        auto window = WindowWithCatalogue(file);
+        auto* checks = window->findChild<TLiveChecks*>();
+        auto* holder = window->findChild<TCatalogueHolder*>();
+        QVERIFY(checks && holder && holder->Catalogue());
+        QSignalSpy checked(checks, &TLiveChecks::Checked);
+        const auto localCount = [checks] {
+            return std::count_if(checks->Problems().cbegin(), checks->Problems().cend(),
+                                 [](const TProblem& p) { return !p.fromCompiler; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(localCount(), 20000, 20000);
+
+        QVERIFY(window->Session().Save());
+        QCoreApplication::processEvents(); // the whole check starts
+        QsciScintilla* editor = window->SynEditInno;
+        editor->setFocus();
+        editor->setCursorPosition(3, 0);
+        QTest::keyClicks(editor, QStringLiteral("Name: main; Description: M"));
+        QTest::keyClick(editor, Qt::Key_Escape); // the completion list
+        editor->setCursorPosition(1, 0);
+        QTest::keyClicks(editor, QStringLiteral("Fooo=1 "));
+        QTest::keyClick(editor, Qt::Key_Escape);
+
+        const QStringList lines = window->SelectedScript()->Script().toStringList();
+        QCOMPARE(lines.at(3), QStringLiteral("Name: main; Description: M"));
+        TProblemList whole = TScriptChecker(*holder->Catalogue())
+                                 .Check(lines, window->SelectedScript()->Filename());
+        QCOMPARE(whole.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(localCount(), 1, 20000);
+        TProblemList shown = checks->Problems();
+        shown.removeIf([](const TProblem& p) { return p.fromCompiler; });
+        QCOMPARE(shown, whole);
     }
 };
 
