@@ -299,7 +299,13 @@ void TLanguageServer::DidChange(const QJsonObject& params)
 
 void TLanguageServer::DidSave(const QJsonObject& params)
 {
-    CompilerCheckSoon(DocumentOf(params).Uri(), 0);
+    const QString uri = DocumentOf(params).Uri();
+    // The saved file may be included by another open document: every check reads its files again.
+    for (const auto& [openUri, document] : FDocuments) {
+        document->ForgetFiles();
+        ScheduleDiagnostics(openUri);
+    }
+    CompilerCheckSoon(uri, 0);
 }
 
 void TLanguageServer::CompilerCheckSoon(const QString& uri, int pause)
@@ -499,8 +505,8 @@ void TLanguageServer::PublishDiagnostics()
         const auto found = FDocuments.find(uri);
         if (found == FDocuments.end())
             continue;
-        const TLspDocument& document = *found->second;
-        TProblemList problems = TScriptChecker(FCatalogue, FCompilerDir).Check(document.Lines().toStringList(), document.FileName());
+        TLspDocument& document = *found->second;
+        TProblemList problems = document.Problems(FCatalogue, FCompilerDir);
         MergeCompilerProblems(problems, FCompilerProblems.value(uri));
         PublishProblems(uri, problems, document.Version());
     }

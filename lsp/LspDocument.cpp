@@ -1,5 +1,7 @@
 #include "lsp/LspDocument.h"
 
+#include "checks/IncrementalChecker.h"
+
 #include <QUrl>
 
 #include <algorithm>
@@ -14,8 +16,15 @@ TLspDocument::TLspDocument(QString uri, const QString& text, int version)
     FLines.setOnContentsChange([this](int first, int removed, int added) {
         FOutline.LinesChanged(first, removed, added);
         FReferences.LinesChanged(IndexFile(), first, removed, added);
+        if (FChecker)
+            FChecker->LinesChanged(first, removed, added);
     });
     SetText(text);
+}
+
+TLspDocument::~TLspDocument()
+{
+    FLines.setOnContentsChange({});
 }
 
 void TLspDocument::SetText(const QString& text)
@@ -23,6 +32,8 @@ void TLspDocument::SetText(const QString& text)
     FLines.setText(text);
     FOutline.Reset(FLines.count());
     FReferences.Reset(IndexFile(), FLines.count());
+    if (FChecker)
+        FChecker->Reset(FLines.count());
 }
 
 void TLspDocument::Replace(TLspPosition start, TLspPosition end, const QString& text)
@@ -67,4 +78,22 @@ const TReferenceIndex& TLspDocument::References()
 {
     FReferences.Update(IndexFile(), [this](int line) { return FLines.at(line); });
     return FReferences;
+}
+
+TProblemList TLspDocument::Problems(const TLanguageCatalogue& catalogue, const QString& compilerDir)
+{
+    if (!FChecker || FCheckerCatalogue != &catalogue || FCheckerCompilerDir != compilerDir) {
+        FChecker = std::make_unique<TIncrementalChecker>(catalogue, FFileName, compilerDir);
+        FCheckerCatalogue = &catalogue;
+        FCheckerCompilerDir = compilerDir;
+        FChecker->Reset(FLines.count());
+    }
+    FChecker->Update([this](int line) { return FLines.at(line); });
+    return FChecker->Problems();
+}
+
+void TLspDocument::ForgetFiles()
+{
+    if (FChecker)
+        FChecker->Reset(FLines.count());
 }

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "checks/Problem.h"
 #include "model/ScriptLines.h"
 #include "outline/ScriptOutline.h"
 #include "references/ReferenceIndex.h"
 
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+class TIncrementalChecker;
+struct TLanguageCatalogue;
 
 // A position in a document as the protocol counts it: 0-based line and UTF-16 unit of the line,
 // which is what QString counts too.
@@ -15,12 +21,12 @@ struct TLspPosition {
 };
 
 // One text the client has open: its lines (each keeping its own break), the version the client
-// gave it, its outline and the index of its names, both kept up to date from the changes' line
-// ranges. The server never
-// writes it anywhere.
+// gave it, its outline, the index of its names and its local checks, all kept up to date from the
+// changes' line ranges. The server never writes it anywhere.
 class TLspDocument {
 public:
     TLspDocument(QString uri, const QString& text, int version);
+    ~TLspDocument();
     TLspDocument(const TLspDocument&) = delete;
     TLspDocument& operator=(const TLspDocument&) = delete;
 
@@ -43,6 +49,11 @@ public:
     // The names the text defines and uses, read up to date; its file is IndexFile().
     const TReferenceIndex& References();
     QString IndexFile() const { return FFileName.isEmpty() ? FUri : FFileName; }
+    // The problems the local checks find in the current text, with this catalogue (which must
+    // outlive the document) and compiler folder. Include and other files named are read again
+    // after ForgetFiles (a save).
+    TProblemList Problems(const TLanguageCatalogue& catalogue, const QString& compilerDir);
+    void ForgetFiles();
 
 private:
     QString FUri;
@@ -51,4 +62,7 @@ private:
     TScriptLines FLines;
     TScriptOutline FOutline;
     TReferenceIndex FReferences;
+    std::unique_ptr<TIncrementalChecker> FChecker;
+    const TLanguageCatalogue* FCheckerCatalogue = nullptr;
+    QString FCheckerCompilerDir;
 };

@@ -241,6 +241,7 @@ private Q_SLOTS:
 
     void session();
     void compilerDiagnostics();
+    void savedIncludeIsReadAgain();
     void badInput();
     void exitCodes_data();
     void exitCodes();
@@ -415,6 +416,37 @@ void TestLspSession::compilerDiagnostics()
     client.Notify(QStringLiteral("exit"), {});
     QCOMPARE(client.ExitCode(), 0);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+}
+
+// The checks follow the open text line by line and keep the include files they read; a save
+// (of any document) has them read the files again.
+void TestLspSession::savedIncludeIsReadAgain()
+{
+    const QString folder = FDir.filePath(QStringLiteral("included"));
+    QVERIFY(QDir().mkpath(folder));
+    const auto writeInclude = [&](const QByteArray& text) {
+        QFile include(folder + QStringLiteral("/tasks.iss"));
+        QVERIFY(include.open(QIODevice::WriteOnly));
+        include.write(text);
+    };
+    writeInclude("[Tasks]\nName: other; Description: x\n");
+    const QString uri = QUrl::fromLocalFile(folder + QStringLiteral("/setup.iss")).toString();
+    TLspClient client(DataDir());
+    client.Result(QStringLiteral("initialize"), {});
+    const QString text = QStringLiteral("[Setup]\nAppName=T\nAppVersion=1\nDefaultDirName={autopf}\\T\n"
+                                        "#include \"tasks.iss\"\n[Dirs]\nName: \"{app}\\d\"; Tasks: desk\n");
+    client.Notify(QStringLiteral("textDocument/didOpen"),
+                  {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}, {QStringLiteral("version"), 1}, {QStringLiteral("text"), text}}}});
+    QCOMPARE(Shown(client.Diagnostics(uri)), QStringList{QStringLiteral("6:24-28 E Parameter \"Tasks\" includes an unknown task \"desk\"")});
+
+    writeInclude("[Tasks]\nName: desk; Description: x\n");
+    client.Notify(QStringLiteral("textDocument/didChange"), Change(uri, 2, {RangeChange(6, 0, 6, 0, QStringLiteral(" "))}));
+    QCOMPARE(Shown(client.Diagnostics(uri)), QStringList{QStringLiteral("6:25-29 E Parameter \"Tasks\" includes an unknown task \"desk\"")});
+    client.Notify(QStringLiteral("textDocument/didSave"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri}}}});
+    QCOMPARE(Shown(client.Diagnostics(uri)), QStringList{});
+    client.Result(QStringLiteral("shutdown"), {});
+    client.Notify(QStringLiteral("exit"), {});
+    QCOMPARE(client.ExitCode(), 0);
 }
 
 // Broken messages get the protocol's errors and the session goes on.
