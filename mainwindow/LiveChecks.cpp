@@ -142,9 +142,14 @@ void TLiveChecks::SetCompilerHostCommand(const QStringList& command)
 
 void TLiveChecks::TextChanged(int first, int removed, int added)
 {
+    // An edit of many lines (an entry dialog over all entries) is read whole in the background
+    // rather than line by line here.
+    FChangedLines += std::max(removed, added);
+    if (FChangedLines > kLinesReadHere)
+        FReset = true;
     if (FRunning)
         FMissed.push_back({first, removed, added});
-    else if (FChecker)
+    else if (FChecker && !FReset)
         FChecker->LinesChanged(first, removed, added);
     FFollowed = FSession.Document().TextRevision();
     // Typing stops the compiler's check of the older text; the next one starts after the pause
@@ -246,6 +251,7 @@ void TLiveChecks::Start()
         StartWhole(catalogue, file, compilerDir);
         return;
     }
+    FChangedLines = 0;
     FChecker->Update([&document](int i) { return document.Script().at(i); });
     FLocal = FChecker->Problems();
     FLocalNote = catalogue->IsComplete() ? QString() : catalogue->missingReason;
@@ -256,12 +262,15 @@ void TLiveChecks::StartWhole(const std::shared_ptr<const TLanguageCatalogue>& ca
                              const QString& compilerDir)
 {
     FReset = false;
+    FChangedLines = 0;
     FMissed.clear();
     const TInnoScript& document = FSession.Document();
     const QStringList lines = document.Script().toStringList();
     FFollowed = document.TextRevision();
     QPointer<TLiveChecks> self(this);
-    FRunning = QThread::create([self, catalogue, lines, file, compilerDir] {
+    // The checks it replaces go with the thread: letting go of many lines takes a while too.
+    FRunning = QThread::create([self, catalogue, lines, file, compilerDir, old = std::move(FChecker)]() mutable {
+        old.reset();
         auto checker = std::make_shared<TIncrementalChecker>(*catalogue, file, compilerDir);
         checker->SetLines(lines);
         QMetaObject::invokeMethod(qApp, [self, checker, catalogue, file, compilerDir] {

@@ -49,6 +49,8 @@ public:
     void SetCompilerHostCommand(const QStringList& command);
 
     static constexpr int kPause = 250;
+    // More lines changed than this between two checks are read whole, in the background.
+    static constexpr int kLinesReadHere = 2000;
     static constexpr int kCompilerPause = 1000;
 
 Q_SIGNALS:
@@ -101,6 +103,7 @@ private:
     };
     std::vector<TLineChange> FChangesToFollow;
     std::vector<TLineChange> FMissed; // changes made while a whole check ran
+    int FChangedLines = 0;            // since the last check
     QString FCompilerNote;
     TProblemList FProblems;
 };

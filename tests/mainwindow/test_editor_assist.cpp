@@ -190,6 +190,12 @@ private Q_SLOTS:
         TProblemList shown = checks->Problems();
         shown.removeIf([](const TProblem& p) { return p.fromCompiler; });
         QCOMPARE(shown, whole);
+
+        // An edit of all lines at once is read whole in the background too.
+        editor->selectAll();
+        editor->replaceSelectedText(editor->text().replace(QStringLiteral("Components: main"), QStringLiteral("Components: none")));
+        QTRY_COMPARE_WITH_TIMEOUT(localCount(), 20001, 20000);
+        QVERIFY(window->SelectedScript()->Script().at(6000).endsWith(QLatin1String("Components: none")));
     }
 };
 
