@@ -4,6 +4,7 @@
 #include "catalogue/SetupDirectives.h"
 #include "checks/ConstantScan.h"
 #include "checks/EntryParameters.h"
+#include "language/IncludeFile.h"
 #include "language/OutlineIndex.h"
 #include "model/ScriptLines.h"
 #include "model/ScriptText.h"
@@ -325,7 +326,7 @@ void TLineFindings::Entry(const TSectionInfo& section)
 } // namespace
 
 TLineWalker::TLineWalker(const TLanguageCatalogue& catalogue, const QString& scriptFile, const QString& compilerDir)
-    : FCatalogue(catalogue), FScriptFile(scriptFile), FCompilerDir(compilerDir)
+    : FCatalogue(catalogue), FCompilerDir(compilerDir)
 {
     if (!scriptFile.isEmpty())
         FScriptDir = QFileInfo(scriptFile).absolutePath();
@@ -339,7 +340,7 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
     out.line = file.isEmpty() ? 0 : firstLine;
     const QString trimmed = TrimText(text);
     if (trimmed.startsWith(QLatin1Char('#'))) {
-        Directive(trimmed, file.isEmpty() ? FScriptFile : file, state, out, included);
+        Directive(trimmed, state, out, included);
         return;
     }
     if (trimmed.isEmpty())
@@ -405,7 +406,7 @@ void TLineWalker::WalkFile(const QStringList& lines, const QString& file, TWalkS
     FIncludeStack.removeLast();
 }
 
-void TLineWalker::Directive(const QString& trimmed, const QString& file, TWalkState& state, TCheckedLine& out,
+void TLineWalker::Directive(const QString& trimmed, TWalkState& state, TCheckedLine& out,
                             std::vector<TCheckedLine>& included)
 {
     QString rest = trimmed.mid(1).trimmed();
@@ -428,19 +429,13 @@ void TLineWalker::Directive(const QString& trimmed, const QString& file, TWalkSt
     } else if (name == QLatin1String("endsub")) {
         state.subDepth = qMax(0, state.subDepth - 1);
     } else if (name == QLatin1String("include")) {
-        // Only a plain string (or <name>) is followed; an expression is not evaluated here.
-        QString path;
-        if (rest.size() >= 2 && ((rest.startsWith(QLatin1Char('"')) && rest.endsWith(QLatin1Char('"')))
-                                 || (rest.startsWith(QLatin1Char('<')) && rest.endsWith(QLatin1Char('>')))))
-            path = rest.mid(1, rest.size() - 2);
-        QString found;
-        if (!path.isEmpty() && !path.contains(QLatin1Char('"'))) {
-            found = ExistingFile(path, QFileInfo(file).absolutePath(), FCompilerDir);
-            if (found.isEmpty() && !FScriptDir.isEmpty())
-                found = ExistingFile(path, FScriptDir, FCompilerDir);
-            if (found.isEmpty() && !FCompilerDir.isEmpty())
-                found = ExistingFile(path, FCompilerDir, FCompilerDir);
-        }
+        // The folders of the file holding the #include and of those that included it, nearest first.
+        TIncludeSearch search;
+        search.compilerDir = FCompilerDir;
+        for (qsizetype i = FIncludeStack.size() - 1; i >= 0; --i)
+            if (i > 0 || !FScriptDir.isEmpty())
+                search.folders.append(QFileInfo(FIncludeStack[i]).absolutePath());
+        const QString found = FindIncludeFile(rest, search);
         QStringList lines;
         bool read = !found.isEmpty() && FIncludeStack.size() <= kMaxIncludeDepth
                     && !FIncludeStack.contains(QFileInfo(found).absoluteFilePath());

@@ -89,14 +89,12 @@ public:
 private:
     void WalkFile(const QStringList& lines, const QString& file, TWalkState& state,
                   std::vector<TCheckedLine>& included);
-    void Directive(const QString& trimmed, const QString& file, TWalkState& state, TCheckedLine& out,
-                   std::vector<TCheckedLine>& included);
+    void Directive(const QString& trimmed, TWalkState& state, TCheckedLine& out, std::vector<TCheckedLine>& included);
     void Collect(const QString& text, const QString& section, bool suppressed, TCheckedLine& out);
     void Code(const QString& text, TWalkState& state, TCheckedLine& out);
     QStringList CustomMessagesOf(const QString& messagesFile);
 
     const TLanguageCatalogue& FCatalogue;
-    QString FScriptFile;
     QString FScriptDir;
     QString FCompilerDir;
     QStringList FIncludeStack;

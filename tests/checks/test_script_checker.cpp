@@ -167,6 +167,9 @@ private Q_SLOTS:
         QTest::newRow("an #include that is read") << "#include \"inc.iss\"\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: fromInclude; Flags: foo\n"
                                                   << QStringList{"E 7:63-66 Parameter \"Flags\" includes an unknown flag \"foo\"",
                                                                  "E 2:20-23 inc.iss Unrecognized parameter name \"Bad\""};
+        QTest::newRow("<name> is looked for in the compiler folder only")
+            << "#include <inc.iss>\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: fromInclude; Flags: foo\n"
+            << QStringList{"E 7:63-66 Parameter \"Flags\" includes an unknown flag \"foo\""};
         QTest::newRow("#emit may define anything") << "#emit \"[Tasks]\"\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Tasks: made\n"
                                                    << QStringList{};
     }
