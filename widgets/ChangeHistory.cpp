@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -91,6 +93,8 @@ void TChangeHistory::Reset()
 void TChangeHistory::Modified(int position, int type, const char* text, int length, int linesAdded)
 {
     long first = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, u(position));
+    if (type & Sci::SC_MOD_DELETETEXT)
+        RestoreJoinedLine(first);
     // An insertion marks every line it wrote to; a deletion the line it joined.
     long last = first;
     if ((type & Sci::SC_MOD_INSERTTEXT) && linesAdded > 0 && text && length > 0) {
@@ -108,6 +112,7 @@ void TChangeHistory::Modified(int position, int type, const char* text, int leng
 
 void TChangeHistory::DropMarksOfRemovedLines(int position, int length)
 {
+    FJoinedLine = -1;
     const long first = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, u(position));
     const long last = FEditor->SendScintilla(Sci::SCI_LINEFROMPOSITION, u(position + length));
     if (last <= first)
@@ -117,6 +122,16 @@ void TChangeHistory::DropMarksOfRemovedLines(int position, int length)
     // edit over all entries, thousands), each read on every look at the line and one unsaved
     // mark too many for a save to turn into a saved one. The joined line is marked by the
     // deletion itself, so the removed lines' marks go with them.
+    const long others = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(first), ~(kUnsavedMask | kSavedMask));
+    if (others < 0 || others > last) {
+        // Only this history marks these lines: once they are joined, the joined line takes
+        // back its own marks in one step, instead of one step per removed line.
+        FJoinedLine = first;
+        FJoinedMarks = FEditor->SendScintilla(Sci::SCI_MARKERGET, u(first));
+        return;
+    }
+    // Other marks (bookmarks, the places of the navigation history) move to the joined line as
+    // the editor moves them: ours are taken off line by line.
     TQuietMarkers quiet(FEditor);
     for (long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(first + 1), kUnsavedMask | kSavedMask);
          line >= 0 && line <= last;
@@ -127,6 +142,17 @@ void TChangeHistory::DropMarksOfRemovedLines(int position, int length)
         if (marks & kSavedMask)
             FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), long(kSavedMarker));
     }
+}
+
+void TChangeHistory::RestoreJoinedLine(long line)
+{
+    const long joined = std::exchange(FJoinedLine, -1);
+    if (joined != line)
+        return;
+    TQuietMarkers quiet(FEditor);
+    FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), -1L);
+    if (FJoinedMarks)
+        FEditor->SendScintilla(Sci::SCI_MARKERADDSET, u(line), FJoinedMarks);
 }
 
 void TChangeHistory::Mark(int first, int last)

@@ -43,9 +43,14 @@ private:
     void SavePointReached();
     // Before a deletion that removes whole lines.
     void DropMarksOfRemovedLines(int position, int length);
+    // After that deletion: the joined line holds its own marks again, not those of the lines
+    // joined to it.
+    void RestoreJoinedLine(long line);
     void Mark(int first, int last);
 
     QsciScintilla* FEditor;
     bool FEnabled = true;
     bool FSavedMeanwhile = false; // a save came after the save point was reached
+    long FJoinedLine = -1;        // the line a deletion under way joins lines to, marked only here
+    long FJoinedMarks = 0;        // and its marks before
 };

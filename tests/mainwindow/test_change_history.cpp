@@ -7,6 +7,7 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/MainWindow.h"
 #include "widgets/ChangeHistory.h"
+#include "widgets/EditorBookmarks.h"
 #include "widgets/Scintilla.h"
 
 #include <QStandardPaths>
@@ -132,15 +133,20 @@ private Q_SLOTS:
     void rewrittenLinesKeepOneMarkEach_data()
     {
         QTest::addColumn<int>("times");
-        QTest::newRow("once") << 1;
-        QTest::newRow("twice") << 2;
-        QTest::newRow("five times") << 5;
+        QTest::addColumn<bool>("bookmark"); // on a rewritten line: it stays on the lines
+        QTest::newRow("once") << 1 << false;
+        QTest::newRow("twice") << 2 << false;
+        QTest::newRow("five times") << 5 << false;
+        QTest::newRow("five times, a bookmark among the lines") << 5 << true;
     }
     void rewrittenLinesKeepOneMarkEach()
     {
         QFETCH(int, times);
+        QFETCH(bool, bookmark);
         auto window = open();
         QsciScintilla* editor = window->SynEditInno;
+        if (bookmark)
+            editorbookmarks::Toggle(editor, 2);
         const auto rewrite = [editor](const QByteArray& lines) {
             editor->SendScintilla(Sci::SCI_SETTARGETSTART, editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, 1UL));
             editor->SendScintilla(Sci::SCI_SETTARGETEND, editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 2UL));
@@ -160,6 +166,7 @@ private Q_SLOTS:
         for (int line = 0; line < editor->lines(); ++line)
             editor->SendScintilla(Sci::SCI_MARKERDELETE, static_cast<unsigned long>(line), long(TChangeHistory::kSavedMarker));
         QCOMPARE(Marks(editor), QStringLiteral("u: s:"));
+        QCOMPARE(editorbookmarks::Lines(editor), bookmark ? QList<int>{2} : QList<int>{});
     }
 
     // The [Code] editor shows the script editor's marks on its own lines, and marks its own edits.
