@@ -198,10 +198,9 @@ void ReplaceRange(QsciScintilla* editor, long start, long end, const QByteArray&
         if (prefix == oldLength && prefix == newLength)
             return;
     }
-    const QByteArray middle = bytes.mid(prefix, newLength - prefix - suffix);
     Send(editor, Sci::SCI_BEGINUNDOACTION);
     Send(editor, Sci::SCI_SETTARGETRANGE, static_cast<unsigned long>(start + prefix), end - suffix);
-    editor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(middle.size()), middle.constData());
+    editor->SendScintilla(Sci::SCI_REPLACETARGET, uintptr_t(newLength - prefix - suffix), fresh + prefix);
     Send(editor, Sci::SCI_ENDUNDOACTION);
 }
 

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 TSectionRowsModel::TSectionRowsModel(QList<TListColumn> columns, IconOf iconOf, QObject* parent)
     : QAbstractTableModel(parent)
@@ -176,8 +177,11 @@ QList<int> TSectionListView::SelectedRows() const
     for (const QItemSelectionRange& range : selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row)
             rows.append(row);
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    // The ranges mostly come in order and apart: thousands of rows need no sort then.
+    if (std::adjacent_find(rows.begin(), rows.end(), std::greater_equal<int>()) != rows.end()) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
     return rows;
 }
 
@@ -187,7 +191,8 @@ void TSectionListView::SetSelectedRows(const QList<int>& rows, int current)
     for (int row : rows)
         if (row >= 0 && row < model()->rowCount())
             sorted.append(row);
-    std::sort(sorted.begin(), sorted.end());
+    if (!std::is_sorted(sorted.begin(), sorted.end()))
+        std::sort(sorted.begin(), sorted.end());
     // One range per run of neighbouring rows: the views ask the selection about every row they
     // paint, at a cost that grows with the number of its ranges.
     const int last = model()->columnCount() - 1;

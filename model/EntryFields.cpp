@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <typeinfo>
+
 int TEntryFields::AddText(const QString& parameter)
 {
     Row row;
@@ -114,10 +116,20 @@ void TEntryFields::Load(const TInnoSectionList& entries)
     const int count = entries.Count();
     std::vector<int> found(FRows.size(), 0);
     std::vector<int> stamp(FRows.size(), -1); // the last entry that had the row's parameter or word
+    // The rows of the name at each place of the last entry: entries of a section mostly list the
+    // same parameters in the same order, so a name is mostly found by one comparison.
+    std::vector<std::pair<const QChar*, Rows*>> atPlace;
     for (int e = 0; e < count; ++e) {
         const TInnoSectionListItem* entry = entries.Items(e);
-        for (int p = 0; p < entry->ParameterCount(); ++p) {
-            Rows* rows = rowsNamed(entry->ParameterNameAt(p));
+        const int parameters = entry->ParameterCount();
+        if (atPlace.size() < size_t(parameters))
+            atPlace.resize(size_t(parameters), {nullptr, nullptr});
+        for (int p = 0; p < parameters; ++p) {
+            const QString& name = entry->ParameterNameAt(p);
+            auto& place = atPlace[size_t(p)];
+            if (place.first != name.constData())
+                place = {name.constData(), rowsNamed(name)};
+            Rows* rows = place.second;
             if (!rows)
                 continue;
             const QStringView value = unquotedView(entry->StoredValueAt(p), unquoted);
@@ -126,7 +138,7 @@ void TEntryFields::Load(const TInnoSectionList& entries)
                 stamp[i] = e;
                 if (e == 0)
                     row.loadedText = value.toString();
-                else if (value != row.loadedText)
+                else if (!row.mixed && value != row.loadedText)
                     row.mixed = true;
             }
             if (rows->ofWord.isEmpty())
@@ -192,8 +204,15 @@ void TEntryFields::Store(TInnoSectionList& entries) const
         if (!commonRead) {
             commonRead = true;
             common.reserve(size_t(entries.Count()));
+            // The entries of a section are of one class: the cast is checked once for it, not
+            // once per entry (tens of thousands).
+            const std::type_info* commonClass = nullptr;
             for (TInnoSectionListItem* item : entries) {
-                auto* entry = dynamic_cast<TInnoCommonSectionItem*>(item);
+                TInnoCommonSectionItem* entry = nullptr;
+                if (commonClass && typeid(*item) == *commonClass)
+                    entry = static_cast<TInnoCommonSectionItem*>(item);
+                else if ((entry = dynamic_cast<TInnoCommonSectionItem*>(item)))
+                    commonClass = &typeid(*item);
                 Q_ASSERT(entry);
                 if (entry)
                     common.push_back(entry);
