@@ -123,7 +123,7 @@ void BM_CheckAfterNewLine(benchmark::State& state)
 }
 
 BENCHMARK(BM_ModelLoadAndRefresh)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WholeCheck)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCheck)->Args({10000, 0})->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckAfterKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckAfterMisspelling)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CheckAfterNewLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,9 @@ namespace {
 
 QString Key(const QString& section, const QString& name)
 {
-    return section.toLower() + QLatin1Char('/') + name.toLower();
+    // One string, lowered where it stands: the checks ask for keys of every line.
+    QString key = section + QLatin1Char('/') + name;
+    return std::move(key).toLower();
 }
 
 template <typename T>

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -294,14 +293,20 @@ void TLineFindings::Entry(const TSectionInfo& section)
         }
         const QString name = parameter.name.toLower();
         if (name == QLatin1String("flags") && !info->values.isEmpty()) {
-            static const QRegularExpression word(QStringLiteral("\\S+"));
-            QRegularExpressionMatchIterator it = word.globalMatch(parameter.value);
-            while (it.hasNext()) {
-                const QRegularExpressionMatch flag = it.next();
-                if (!FCatalogue.HasFlag(section.name, flag.captured()))
-                    Report(TProblem::TSeverity::Error, parameter.valueStart + int(flag.capturedStart()),
-                           int(flag.capturedLength()),
-                           QStringLiteral("Parameter \"Flags\" includes an unknown flag \"%1\"").arg(flag.captured()));
+            const QString& value = parameter.value;
+            for (qsizetype at = 0; at < value.size();) {
+                if (value[at].isSpace()) {
+                    ++at;
+                    continue;
+                }
+                qsizetype end = at;
+                while (end < value.size() && !value[end].isSpace())
+                    ++end;
+                const QString flag = value.mid(at, end - at);
+                if (!FCatalogue.HasFlag(section.name, flag))
+                    Report(TProblem::TSeverity::Error, parameter.valueStart + int(at), int(flag.size()),
+                           QStringLiteral("Parameter \"Flags\" includes an unknown flag \"%1\"").arg(flag));
+                at = end;
             }
         }
         if (TakesConstants(sectionName, name) || (external && name == QLatin1String("source")))
