@@ -6,9 +6,17 @@ namespace {
 
 QString Key(const QString& section, const QString& name)
 {
-    // One string, lowered where it stands: the checks ask for keys of every line.
+    // One string, lowered where it stands (plain ASCII by hand, the rest by Unicode's rules): the
+    // checks ask for the keys of every line.
     QString key = section + QLatin1Char('/') + name;
-    return std::move(key).toLower();
+    QChar* c = key.data();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (c[i].unicode() >= 0x80)
+            return std::move(key).toLower();
+        if (c[i].unicode() >= 'A' && c[i].unicode() <= 'Z')
+            c[i] = QChar(c[i].unicode() + ('a' - 'A'));
+    }
+    return key;
 }
 
 template <typename T>
