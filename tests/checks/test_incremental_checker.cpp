@@ -2,6 +2,7 @@
 // whole new text finds, on the real scripts and on lines chosen to move sections, definitions,
 // includes, continued lines and [Code] comments about.
 #include "catalogue/CatalogueCache.h"
+#include "tests/Corpus.h"
 #include "checks/IncrementalChecker.h"
 #include "checks/ScriptChecker.h"
 #include "model/ScriptLines.h"
@@ -20,12 +21,6 @@ namespace {
 QString CompilerDir()
 {
     return QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
-}
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
 }
 
 QStringList Dump(const TProblemList& problems)

@@ -1,6 +1,7 @@
 // The local checks: small scripts and the problems they must give (or must not), and the corpus
 // of real scripts, which must give no error.
 #include "catalogue/CatalogueCache.h"
+#include "tests/Corpus.h"
 #include "checks/ConstantScan.h"
 #include "checks/ScriptChecker.h"
 #include "model/ScriptLines.h"
@@ -18,12 +19,6 @@ namespace {
 QString CompilerDir()
 {
     return QStringLiteral(CORVANE_TEST_INNOSETUP_DIR);
-}
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
 }
 
 // A problem as the rows write it: "E 3:12-15 message" (W for a warning; columns 1-based, end

@@ -2,6 +2,7 @@
 // the selection touches; with line numbers, in the highlighter's colours on white paper also
 // while the window is dark.
 #include "WindowFixture.h"
+#include "tests/Corpus.h"
 
 #include "language/ui/EditorHighlighting.h"
 #include "mainwindow/MainWindow.h"
@@ -22,12 +23,6 @@
 #include <QTest>
 
 namespace {
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
 
 // Runs a poppler tool; its standard output.
 QString Run(const QString& program, const QStringList& arguments)

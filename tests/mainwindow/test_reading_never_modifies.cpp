@@ -2,6 +2,7 @@
 // entry's dialog and cancelling it, opening and cancelling the settings, and making a compile's
 // copy of the script leave it unmodified, its text as it was and both editors without an undo step.
 #include "WindowFixture.h"
+#include "tests/Corpus.h"
 
 #include "compile/CompileThread.h"
 #include "mainwindow/MainActions.h"
@@ -22,12 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
 
 // Triggers the command and cancels whatever modal window it opens (a dialog or a message).
 // Returns whether one opened.

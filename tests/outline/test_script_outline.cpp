@@ -1,6 +1,7 @@
 // The outline of a script: what it names, where each symbol stands and ends, and that an outline
 // kept up to date through edits equals one read afresh.
 #include "outline/ScriptOutline.h"
+#include "tests/Corpus.h"
 
 #include "model/InnoScript.h"
 
@@ -10,12 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
 
 QString KindWord(TOutlineKind kind)
 {

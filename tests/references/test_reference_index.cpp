@@ -2,6 +2,7 @@
 // a position, edits read line by line against the index built afresh, and the corpus of real
 // scripts, whose [Code] references must resolve to the routines they name.
 #include "checks/IncrementalChecker.h"
+#include "tests/Corpus.h"
 #include "model/ScriptLines.h"
 #include "platform/TextFileCodec.h"
 #include "references/ReferenceIndex.h"
@@ -14,12 +15,6 @@
 namespace {
 
 const QString kFile = QStringLiteral("setup.iss");
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
 
 QStringList CorpusScripts()
 {

@@ -1,6 +1,7 @@
 // Renaming a name everywhere: what it rewrites in a small script, what it refuses and why, and on
 // the corpus of real scripts that renaming each defined name and back leaves every byte.
 #include "model/InnoScript.h"
+#include "tests/Corpus.h"
 #include "references/ReferenceRename.h"
 
 #include <QDir>
@@ -8,12 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
 
 // A document with the index following it, as the window keeps them.
 struct TIndexedDocument {

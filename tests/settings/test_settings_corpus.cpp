@@ -2,6 +2,7 @@
 // repository) opened in the settings dialog and closed with OK, without changes: the dialog gives
 // every line back, and the document keeps every byte. One changed value changes one line.
 #include "SettingsFixture.h"
+#include "tests/Corpus.h"
 
 #include "model/InnoScript.h"
 #include "settings/SettingsWriter.h"
@@ -12,16 +13,6 @@
 #include <QTest>
 
 using namespace settingsfixture;
-
-namespace {
-
-QString CorpusFolder()
-{
-    const QString env = qEnvironmentVariable("CORVANE_CORPUS");
-    return env.isEmpty() ? QStringLiteral(CORVANE_SOURCE_DIR "/../shared/corpus") : env;
-}
-
-} // namespace
 
 class TestSettingsCorpus : public QObject {
     Q_OBJECT
