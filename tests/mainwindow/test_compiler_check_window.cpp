@@ -41,6 +41,22 @@ bool WaitForCompilerProblems(TLiveChecks* checks, bool wanted)
     return holds() == wanted;
 }
 
+// The window on Script written to file, its live checks using the real compiler host, whose
+// check starts at once.
+std::unique_ptr<TfrmMain> StartCompilerChecked(const QString& file, TLiveChecks*& checks)
+{
+    checks = nullptr;
+    if (!WriteFile(file, Script))
+        return nullptr;
+    auto window = StartWindow({file});
+    checks = window->findChild<TLiveChecks*>();
+    if (checks) {
+        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
+        checks->CompilerCheckSoon(0);
+    }
+    return window;
+}
+
 } // namespace
 
 class TestCompilerCheckWindow : public QObject {
@@ -62,14 +78,11 @@ private Q_SLOTS:
 
     void compilerProblemsJoinThePaneAndTheSquiggles()
     {
-        const QString file = FTemp.filePath(QStringLiteral("checked.iss"));
-        QVERIFY(WriteFile(file, Script));
-        auto window = StartWindow({file});
-        auto* checks = window->findChild<TLiveChecks*>();
+        TLiveChecks* checks = nullptr;
+        auto window = StartCompilerChecked(FTemp.filePath(QStringLiteral("checked.iss")), checks);
+        QVERIFY(window && checks);
         auto* pane = window->findChild<TProblemsPane*>();
-        QVERIFY(checks && pane);
-        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
-        checks->CompilerCheckSoon(0);
+        QVERIFY(pane);
         QVERIFY(WaitForCompilerProblems(checks, true));
 
         const QTreeWidgetItem* row = pane->findChild<QTreeWidget*>()->topLevelItem(0);
@@ -125,13 +138,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<QStringList>, changes);
         QFETCH(int, line);
-        const QString file = FTemp.filePath(QStringLiteral("followed.iss"));
-        QVERIFY(WriteFile(file, Script));
-        auto window = StartWindow({file});
-        auto* checks = window->findChild<TLiveChecks*>();
-        QVERIFY(checks);
-        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
-        checks->CompilerCheckSoon(0);
+        TLiveChecks* checks = nullptr;
+        auto window = StartCompilerChecked(FTemp.filePath(QStringLiteral("followed.iss")), checks);
+        QVERIFY(window && checks);
         QVERIFY(WaitForCompilerProblems(checks, true));
 
         TInnoScript& document = window->Session().Document();
@@ -190,13 +199,9 @@ private Q_SLOTS:
     void preferenceTurnsTheCheckOff()
     {
         WriteSettings(QStringLiteral("compiler_check=0\r\n"));
-        const QString file = FTemp.filePath(QStringLiteral("unchecked.iss"));
-        QVERIFY(WriteFile(file, Script));
-        auto window = StartWindow({file});
-        auto* checks = window->findChild<TLiveChecks*>();
-        QVERIFY(checks);
-        checks->SetCompilerHostCommand({QStringLiteral(CORVANE_REAL_HOST)});
-        checks->CompilerCheckSoon(0);
+        TLiveChecks* checks = nullptr;
+        auto window = StartCompilerChecked(FTemp.filePath(QStringLiteral("unchecked.iss")), checks);
+        QVERIFY(window && checks);
         QSignalSpy checked(checks, &TLiveChecks::Checked);
         QVERIFY(checked.wait(10000));
         QTest::qWait(300);
