@@ -272,7 +272,7 @@ void TLanguageServer::DidOpen(const QJsonObject& params)
     if (uri.isEmpty())
         throw TRequestError{kInvalidParams, QStringLiteral("didOpen without a document address.")};
     FDocuments[uri] = std::make_unique<TLspDocument>(uri, item.value(QStringLiteral("text")).toString(),
-                                                     item.value(QStringLiteral("version")).toInt());
+                                                     item.value(QStringLiteral("version")).toInt(), FCompilerDir);
     ScheduleDiagnostics(uri);
     CompilerCheckSoon(uri, 0);
 }
@@ -299,13 +299,13 @@ void TLanguageServer::DidChange(const QJsonObject& params)
 
 void TLanguageServer::DidSave(const QJsonObject& params)
 {
-    const QString uri = DocumentOf(params).Uri();
-    // The saved file may be included by another open document: every check reads its files again.
+    const TLspDocument& saved = DocumentOf(params);
+    // The saved file may be included by another open document: every document reads its files again.
     for (const auto& [openUri, document] : FDocuments) {
         document->ForgetFiles();
         ScheduleDiagnostics(openUri);
     }
-    CompilerCheckSoon(uri, 0);
+    CompilerCheckSoon(saved.Uri(), 0);
 }
 
 void TLanguageServer::CompilerCheckSoon(const QString& uri, int pause)

@@ -2,13 +2,20 @@
 
 #include "checks/IncrementalChecker.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
 
-TLspDocument::TLspDocument(QString uri, const QString& text, int version)
+TLspDocument::TLspDocument(QString uri, const QString& text, int version, QString compilerDir)
     : FUri(std::move(uri))
     , FVersion(version)
+    , FIncludes(FReferences, [this](const QString& file) -> std::optional<TIncludeFiles::TOpenText> {
+        if (file != IndexFile())
+            return std::nullopt;
+        return TIncludeFiles::TOpenText{FLines.count(), [this](int line) { return FLines.at(line); }};
+    })
+    , FCompilerDir(std::move(compilerDir))
 {
     const QUrl url(FUri);
     if (url.isLocalFile())
@@ -18,6 +25,7 @@ TLspDocument::TLspDocument(QString uri, const QString& text, int version)
         FReferences.LinesChanged(IndexFile(), first, removed, added);
         if (FChecker)
             FChecker->LinesChanged(first, removed, added);
+        FIncludesDue = true;
     });
     SetText(text);
 }
@@ -34,6 +42,7 @@ void TLspDocument::SetText(const QString& text)
     FReferences.Reset(IndexFile(), FLines.count());
     if (FChecker)
         FChecker->Reset(FLines.count());
+    FIncludesDue = true;
 }
 
 void TLspDocument::Replace(TLspPosition start, TLspPosition end, const QString& text)
@@ -77,6 +86,10 @@ QList<TOutlineSymbol> TLspDocument::Symbols()
 const TReferenceIndex& TLspDocument::References()
 {
     FReferences.Update(IndexFile(), [this](int line) { return FLines.at(line); });
+    if (FIncludesDue) {
+        FIncludesDue = false;
+        FIncludes.Follow(IndexFile(), FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath(), FCompilerDir);
+    }
     return FReferences;
 }
 
@@ -96,4 +109,8 @@ void TLspDocument::ForgetFiles()
 {
     if (FChecker)
         FChecker->Reset(FLines.count());
+    // The include files the reference index read from the disk too.
+    for (const QString& file : FIncludes.Files())
+        FIncludes.Forget(file);
+    FIncludesDue = true;
 }

@@ -3,6 +3,7 @@
 #include "checks/Problem.h"
 #include "model/ScriptLines.h"
 #include "outline/ScriptOutline.h"
+#include "references/IncludeFiles.h"
 #include "references/ReferenceIndex.h"
 
 #include <QList>
@@ -22,10 +23,13 @@ struct TLspPosition {
 
 // One text the client has open: its lines (each keeping its own break), the version the client
 // gave it, its outline, the index of its names and its local checks, all kept up to date from the
-// changes' line ranges. The server never writes it anywhere.
+// changes' line ranges. The index also holds the include files the text names, read from the disk
+// (the client need not have them open) and found again whenever the text changed. The server never
+// writes it anywhere.
 class TLspDocument {
 public:
-    TLspDocument(QString uri, const QString& text, int version);
+    // compilerDir: the compiler folder, where "compiler:" and <name> includes are found.
+    TLspDocument(QString uri, const QString& text, int version, QString compilerDir = {});
     ~TLspDocument();
     TLspDocument(const TLspDocument&) = delete;
     TLspDocument& operator=(const TLspDocument&) = delete;
@@ -46,12 +50,13 @@ public:
 
     // The outline of the current text.
     QList<TOutlineSymbol> Symbols();
-    // The names the text defines and uses, read up to date; its file is IndexFile().
+    // The names the text and its include files define and use, read up to date; the text's file
+    // is IndexFile(), an include's its path.
     const TReferenceIndex& References();
     QString IndexFile() const { return FFileName.isEmpty() ? FUri : FFileName; }
     // The problems the local checks find in the current text, with this catalogue (which must
-    // outlive the document) and compiler folder. Include and other files named are read again
-    // after ForgetFiles (a save).
+    // outlive the document) and compiler folder. Include and other files named (the reference
+    // index's include files too) are read again after ForgetFiles (a save).
     TProblemList Problems(const TLanguageCatalogue& catalogue, const QString& compilerDir);
     void ForgetFiles();
 
@@ -65,4 +70,7 @@ private:
     std::unique_ptr<TIncrementalChecker> FChecker;
     const TLanguageCatalogue* FCheckerCatalogue = nullptr;
     QString FCheckerCompilerDir;
+    TIncludeFiles FIncludes; // its own lines from FLines, the includes' from the disk
+    QString FCompilerDir;
+    bool FIncludesDue = true; // the text or an include changed since the includes were found
 };

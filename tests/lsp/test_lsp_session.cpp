@@ -143,6 +143,15 @@ QJsonObject Change(const QString& uri, int version, QJsonArray changes)
             {QStringLiteral("contentChanges"), changes}};
 }
 
+// The parameters of didOpen: the text as version 1.
+QJsonObject Opened(const QString& uri, const QString& text)
+{
+    return {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), uri},
+                                                         {QStringLiteral("languageId"), QStringLiteral("innosetup")},
+                                                         {QStringLiteral("version"), 1},
+                                                         {QStringLiteral("text"), text}}}};
+}
+
 QJsonObject RangeChange(int line, int character, int endLine, int endCharacter, const QString& text)
 {
     return {{QStringLiteral("range"), QJsonObject{{QStringLiteral("start"), Position(line, character)},
@@ -240,6 +249,7 @@ private Q_SLOTS:
     }
 
     void session();
+    void includesNotOpened();
     void compilerDiagnostics();
     void savedIncludeIsReadAgain();
     void badInput();
@@ -268,11 +278,7 @@ void TestLspSession::session()
     client.Notify(QStringLiteral("initialized"), {});
 
     // Opening publishes the local checks' problems.
-    client.Notify(QStringLiteral("textDocument/didOpen"),
-                  {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), FUri},
-                                                                {QStringLiteral("languageId"), QStringLiteral("innosetup")},
-                                                                {QStringLiteral("version"), 1},
-                                                                {QStringLiteral("text"), kScript}}}});
+    client.Notify(QStringLiteral("textDocument/didOpen"), Opened(FUri, kScript));
     QJsonObject diagnostics = client.Diagnostics(FUri);
     QCOMPARE(diagnostics[QStringLiteral("version")].toInt(), 1);
     QVERIFY2(Shown(diagnostics).contains(QStringLiteral("4:0-4 E Unrecognized [Setup] section directive \"Fooo\"")), qPrintable(Shown(diagnostics).join('\n')));
@@ -385,6 +391,73 @@ void TestLspSession::session()
     QCOMPARE(client.Response(client.Request(QStringLiteral("textDocument/hover"), At(FUri, 0, 0)))[QStringLiteral("error")][QStringLiteral("code")].toInt(), -32600);
     client.Notify(QStringLiteral("exit"), {});
     QCOMPARE(client.ExitCode(), 0);
+}
+
+// Definition, references and rename reach into an include file the client never opened: the
+// server reads it from the disk, again once it is saved, and follows the #include line's edits.
+void TestLspSession::includesNotOpened()
+{
+    const auto write = [this](const QString& relative, const QByteArray& bytes) {
+        const QString path = FDir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("inc/Lib/Code.iss"), "function IsReady: Boolean;\r\nbegin\r\n  Result := True;\r\nend;\r\n"
+                                              "function Helper: Boolean;\r\nbegin\r\n  Result := IsReady;\r\nend;\r\n");
+    write(QStringLiteral("inc/Lib/other.iss"), "\r\nfunction IsReady: Boolean;\r\nbegin\r\nend;\r\n");
+    const QString script = QStringLiteral("[Setup]\nAppName=T\n[Files]\nSource: \"a.txt\"; DestDir: \"{app}\"; Check: IsReady\n"
+                                          "[Code]\n#include \"lib\\code.iss\"\n");
+    const QString uri = QUrl::fromLocalFile(FDir.filePath(QStringLiteral("inc/main.iss"))).toString();
+    const auto uriOf = [this](const char* relative) {
+        return QUrl::fromLocalFile(QFileInfo(FDir.filePath(QLatin1String(relative))).canonicalFilePath()).toString();
+    };
+    const QString code = uriOf("inc/Lib/Code.iss");
+    const int check = int(script.split(QLatin1Char('\n'))[3].indexOf(QLatin1String("IsReady")));
+
+    TLspClient client(DataDir());
+    client.Result(QStringLiteral("initialize"), {{QStringLiteral("capabilities"), QJsonObject{}}});
+    client.Notify(QStringLiteral("initialized"), {});
+    client.Notify(QStringLiteral("textDocument/didOpen"), Opened(uri, script));
+
+    // Go to Definition of the Check into the include, found in the disk's letter case.
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(uri, 3, check + 1)), uri), code + QStringLiteral(" 0:9-16"));
+
+    // References cover the include: its definition and the call inside it.
+    QJsonObject references = At(uri, 3, check);
+    references.insert(QStringLiteral("context"), QJsonObject{{QStringLiteral("includeDeclaration"), true}});
+    QStringList places;
+    for (const QJsonValue& location : client.Result(QStringLiteral("textDocument/references"), references).toArray())
+        places.append(Shown(location, uri));
+    QCOMPARE(places, (QStringList{code + QStringLiteral(" 0:9-16"), QStringLiteral("3:%1-%2").arg(check).arg(check + 7),
+                                  code + QStringLiteral(" 6:12-19")}));
+
+    // Rename edits the script and the include, each under its own address.
+    QJsonObject rename = At(uri, 3, check);
+    rename.insert(QStringLiteral("newName"), QStringLiteral("CanInstall"));
+    const QJsonObject changes = client.Result(QStringLiteral("textDocument/rename"), rename)[QStringLiteral("changes")].toObject();
+    QCOMPARE(changes.keys().size(), 2);
+    const auto edited = [&](const QString& at) {
+        QStringList shown;
+        for (const QJsonValue& edit : changes[at].toArray())
+            shown.append(Shown(edit, at) + QLatin1Char(' ') + edit[QStringLiteral("newText")].toString());
+        return shown;
+    };
+    QCOMPARE(edited(uri), QStringList{QStringLiteral("3:%1-%2 CanInstall").arg(check).arg(check + 7)});
+    QCOMPARE(edited(code), (QStringList{QStringLiteral("0:9-16 CanInstall"), QStringLiteral("6:12-19 CanInstall")}));
+
+    // The include changes on the disk: the index keeps what it read until the file is saved.
+    write(QStringLiteral("inc/Lib/Code.iss"), "; moved\r\n\r\nfunction IsReady: Boolean;\r\nbegin\r\nend;\r\n");
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(uri, 3, check)), uri), code + QStringLiteral(" 0:9-16"));
+    client.Notify(QStringLiteral("textDocument/didOpen"), Opened(code, QString()));
+    client.Notify(QStringLiteral("textDocument/didSave"), {{QStringLiteral("textDocument"), QJsonObject{{QStringLiteral("uri"), code}}}});
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(uri, 3, check)), uri), code + QStringLiteral(" 2:9-16"));
+
+    // The #include line names another file: the definition follows it.
+    client.Notify(QStringLiteral("textDocument/didChange"), Change(uri, 2, {RangeChange(5, 14, 5, 18, QStringLiteral("other"))}));
+    QCOMPARE(Shown(client.Result(QStringLiteral("textDocument/definition"), At(uri, 3, check)), uri),
+             uriOf("inc/Lib/other.iss") + QStringLiteral(" 1:9-16"));
 }
 
 // The real compiler's check under Wine: its error joins the diagnostics after the local ones, a
