@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace {
 
 constexpr int kCharacters = 1000;
@@ -151,6 +153,7 @@ void BM_TypeIntoAllOccurrences(benchmark::State& state)
     QsciScintilla* editor = window.SynEditInno;
     editor->setFocus();
     const QString target = QStringLiteral("Target");
+    double undoSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int column = int(editor->text(3).indexOf(target));
@@ -165,10 +168,14 @@ void BM_TypeIntoAllOccurrences(benchmark::State& state)
             state.SkipWithError("not every occurrence was selected");
         if (window.SelectedScript()->Text().count(QStringLiteral("\\x\"")) != kOccurrences)
             state.SkipWithError("the document did not take the character everywhere");
+        const std::clock_t undoStart = std::clock();
         editor->undo();
         QCoreApplication::processEvents();
+        undoSeconds += double(std::clock() - undoStart) / CLOCKS_PER_SEC;
         state.ResumeTiming();
     }
+    // The one undo step that takes the character back from every occurrence, CPU time per run.
+    state.counters["undo_ms"] = benchmark::Counter(undoSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

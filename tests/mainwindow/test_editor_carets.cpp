@@ -186,6 +186,18 @@ private Q_SLOTS:
             << "4:1" << QStringList{"Ctrl+Shift+L"} << "4:0-4:6* 3:0-3:6 5:0-5:6"
             << QByteArray("[Setup]\r\nSourceDir=src\r\n[Files]\r\n;: a.txt; DestDir: {app}\r\n"
                           ";: b.txt; DestDir: {app}\r\n;: c.txt; DestDir: {app}\r\n");
+        QTest::newRow("Ctrl+Shift+L after Ctrl+Shift+D keeps the selections made and their main one")
+            << "5:2" << QStringList{"Ctrl+Shift+D", "Ctrl+Shift+D", "Ctrl+Shift+L"} << "5:0-5:6 3:0-3:6* 4:0-4:6"
+            << QByteArray("[Setup]\r\nSourceDir=src\r\n[Files]\r\n;: a.txt; DestDir: {app}\r\n"
+                          ";: b.txt; DestDir: {app}\r\n;: c.txt; DestDir: {app}\r\n");
+        QTest::newRow("Ctrl+Shift+L over a column of different texts keeps the column")
+            << "3:0" << QStringList{"altdrag 3:7 5:9", "Ctrl+Shift+L"} << "3:7-3:9 4:7-4:9 5:7-5:9*"
+            << QByteArray("[Setup]\r\nSourceDir=src\r\n[Files]\r\nSource:;.txt; DestDir: {app}\r\n"
+                          "Source:;.txt; DestDir: {app}\r\nSource:;.txt; DestDir: {app}\r\n");
+        QTest::newRow("Ctrl+Shift+L over a column of one word")
+            << "3:0" << QStringList{"altdrag 3:0 4:6", "Ctrl+Shift+L"} << "3:0-3:6 4:0-4:6* 5:0-5:6"
+            << QByteArray("[Setup]\r\nSourceDir=src\r\n[Files]\r\n;: a.txt; DestDir: {app}\r\n"
+                          ";: b.txt; DestDir: {app}\r\n;: c.txt; DestDir: {app}\r\n");
         QTest::newRow("Alt+drag selects a column")
             << "3:0" << QStringList{"altdrag 3:6 5:6"} << "3:6 4:6 5:6*"
             << QByteArray("[Setup]\r\nSourceDir=src\r\n[Files]\r\nSource;: a.txt; DestDir: {app}\r\n"
@@ -390,6 +402,12 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(fixture::EditorBytes(editor), script);
         QCOMPARE(documentBytes(*window), script);
+        QCOMPARE(send(editor, B::SCI_GETSELECTIONS), 1L);
+        window->Actions()->actScriptRedo->trigger();
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture::EditorBytes(editor), typed);
+        QCOMPARE(documentBytes(*window), typed);
+        QCOMPARE(send(editor, B::SCI_GETSELECTIONS), 1L);
     }
 
     // Alt+Up and Alt+Down move the caret's line, Ctrl+Alt+Down duplicates it; the document follows.
