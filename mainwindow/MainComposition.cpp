@@ -53,6 +53,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 #include "widgets/Scintilla.h"
 
 namespace {
@@ -542,12 +543,27 @@ void TfrmMain::ComposePages()
 void TfrmMain::ConnectSession()
 {
     TScriptSession& session = *FSession;
-    // Either editor (or an include's) passed an edit to the document or took one from it.
-    const auto editorChanged = [this] {
+    // Either editor (or an include's) passed an edit to the document or took one from it. A key
+    // typed into many selections, or its undo, makes one edit per selection: while an editor has
+    // more than one, the lists and command states follow once, after the last of those edits.
+    const auto updateAfterEdit = [this] {
         RunGuarded(this, [this] {
             FSideLists->Invalidate();
             UpdateCommandStates();
         });
+    };
+    const auto updatePending = std::make_shared<bool>(false);
+    const auto editorChanged = [this, updateAfterEdit, updatePending] {
+        if (SynEditInno->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) <= 1
+            && SynEditPascal->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) <= 1) {
+            updateAfterEdit();
+        } else if (!*updatePending) {
+            *updatePending = true;
+            QMetaObject::invokeMethod(this, [updateAfterEdit, updatePending] {
+                *updatePending = false;
+                updateAfterEdit();
+            }, Qt::QueuedConnection);
+        }
     };
     // Both editors pass every edit to the document as the lines it touched, and show the
     // document's changes as undo steps, so their save points tell whether the text is the one

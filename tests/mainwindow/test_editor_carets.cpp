@@ -398,11 +398,14 @@ private Q_SLOTS:
         QCOMPARE(fixture::EditorBytes(editor), typed);
         QCOMPARE(documentBytes(*window), typed);
         QCOMPARE(selections(editor), carets.join(QLatin1Char(' ')));
+        // The commands follow the edit once all of its changes are in.
+        QVERIFY(window->Actions()->actSave->isEnabled());
         window->Actions()->actScriptUndo->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(fixture::EditorBytes(editor), script);
         QCOMPARE(documentBytes(*window), script);
         QCOMPARE(send(editor, B::SCI_GETSELECTIONS), 1L);
+        QVERIFY(!window->Actions()->actSave->isEnabled());
         window->Actions()->actScriptRedo->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(fixture::EditorBytes(editor), typed);
