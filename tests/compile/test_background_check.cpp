@@ -314,11 +314,12 @@ private Q_SLOTS:
         const qint64 alone = clock.elapsed();
         QVERIFY2(result.problems.size() == 1 && result.problems[0].message.contains(QLatin1String("HKCU")),
                  qPrintable(Describe(result.problems) + result.failure));
-        QVERIFY2(alone > 1000, qPrintable(QStringLiteral("the long check took only %1 ms").arg(alone)));
+        QVERIFY2(alone > 500, qPrintable(QStringLiteral("the long check took only %1 ms").arg(alone)));
 
+        // The newer text comes a quarter of the way into the long check, however fast the host is.
         clock.restart();
         check.Start(longScript, scriptFile);
-        QTest::qWait(300);
+        QTest::qWait(int(alone / 4));
         const quint64 newest = check.Start(Header + "NoSuchDirective=1\n", scriptFile);
         QVERIFY(NextResult(finished, result));
         const qint64 stopped = clock.elapsed();
