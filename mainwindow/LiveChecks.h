@@ -19,7 +19,7 @@ struct TLanguageCatalogue;
 class TScriptSession;
 
 // The checks while the user types, with the catalogue of the compiler in use: the local checks
-// follow every change line by line (TIncrementalChecker) and tell their problems after a short
+// follow every change line by line (TIncrementalChecker) and tell their problems after a
 // pause in typing; when a script is opened or saved they read it whole again, in the background,
 // and catch up with what was typed meanwhile. Unless the preference turns it off, the real compiler checks
 // the saved script's text too, after a longer pause and on save (TBackgroundCheck); typing stops
@@ -48,7 +48,9 @@ public:
     // The compiler host to start (for tests); by default the one beside Corvane.
     void SetCompilerHostCommand(const QStringList& command);
 
-    static constexpr int kPause = 250;
+    // Showing the problems (squiggles over the whole editor, the pane, the unused-name hints) costs
+    // more than finding them, so it waits for a real pause in typing.
+    static constexpr int kPause = 800;
     // More lines changed than this between two checks are read whole, in the background.
     static constexpr int kLinesReadHere = 2000;
     static constexpr int kCompilerPause = 1000;
