@@ -84,10 +84,10 @@ TPlace placeOf(QsciScintilla* editor, const QString& lineColumn)
 }
 
 // Sets the selections as selections() writes them, in that order; "rect A-C" a column selection.
-void setSelections(QsciScintilla* editor, const QString& spec)
+void setSelections(QsciScintilla* editor, const QString& written)
 {
-    if (spec.startsWith(QLatin1String("rect "))) {
-        const QStringList ends = spec.mid(5).split(QLatin1Char('-'));
+    if (written.startsWith(QLatin1String("rect "))) {
+        const QStringList ends = written.mid(5).split(QLatin1Char('-'));
         const TPlace anchor = placeOf(editor, ends[0]);
         const TPlace caret = placeOf(editor, ends[1]);
         send(editor, B::SCI_SETRECTANGULARSELECTIONANCHOR, anchor.position);
@@ -97,7 +97,7 @@ void setSelections(QsciScintilla* editor, const QString& spec)
         return;
     }
     long main = 0;
-    const QStringList ranges = spec.split(QLatin1Char(' '));
+    const QStringList ranges = written.split(QLatin1Char(' '));
     for (long i = 0; i < ranges.size(); ++i) {
         QString range = ranges[i];
         if (range.endsWith(QLatin1Char('*'))) {
