@@ -10,9 +10,7 @@
 #include "model/ScriptText.h"
 #include "platform/CorvaneError.h"
 #include "platform/TextFileCodec.h"
-#include "platform/WindowsPaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -21,25 +19,6 @@
 namespace {
 
 constexpr int kMaxIncludeDepth = 16;
-
-// A path as a script writes it (backslashes, "compiler:") to an existing host file, or empty.
-QString ExistingFile(QString path, const QString& baseDir, const QString& compilerDir)
-{
-    QString base = baseDir;
-    if (path.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive)) {
-        if (compilerDir.isEmpty())
-            return {};
-        path = path.mid(9);
-        base = compilerDir;
-    }
-    if (base.isEmpty() && !platform::HasDriveLetter(path) && !path.startsWith(QLatin1Char('/')))
-        return {};
-    const QString host = platform::HostPathFromWindows(path, base);
-    if (host.isEmpty())
-        return {};
-    const QString found = platform::FindPathIgnoringCase(QDir::cleanPath(host));
-    return QFileInfo(found).isFile() ? found : QString();
-}
 
 // Parameters whose values are names, words or expressions, never expanded as constants.
 bool TakesConstants(const QString& section, const QString& parameter)
@@ -534,7 +513,7 @@ void TLineWalker::Collect(const QString& text, const QString& section, bool supp
         if (kind == TCondition::Language
             && parameter.name.compare(QLatin1String("MessagesFile"), Qt::CaseInsensitive) == 0) {
             for (const QString& file : parameter.value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                const QString found = ExistingFile(file.trimmed(), FScriptDir, FCompilerDir);
+                const QString found = FindScriptFile(file.trimmed(), FScriptDir, FCompilerDir);
                 if (found.isEmpty()) {
                     out.incomplete |= kCustomMessagesIncomplete;
                     continue;

@@ -62,7 +62,7 @@ QString FindIncludeFile(const QString& argument, const TIncludeSearch& search)
     if (form == TIncludeForm::Expression || path.trimmed().isEmpty())
         return {};
     if (path.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive))
-        return search.compilerDir.isEmpty() ? QString() : FileIn(path.mid(9), search.compilerDir);
+        return FindScriptFile(path, QString(), search.compilerDir);
     if (StartsWithStep(path))
         return FileIn(path, search.folders.value(0));
     if (form == TIncludeForm::Literal) {
@@ -71,4 +71,11 @@ QString FindIncludeFile(const QString& argument, const TIncludeSearch& search)
                 return found;
     }
     return search.compilerDir.isEmpty() ? FileIn(path, QString()) : FileIn(path, search.compilerDir);
+}
+
+QString FindScriptFile(const QString& path, const QString& folder, const QString& compilerDir)
+{
+    if (!path.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive))
+        return FileIn(path, folder);
+    return compilerDir.isEmpty() ? QString() : FileIn(path.mid(9), compilerDir);
 }

@@ -25,3 +25,8 @@ QString IncludeArgumentOfLine(QStringView line);
 // Anything else is an expression the preprocessor computes ({#...} inside a literal is one as
 // well): it is not evaluated here, and finds nothing.
 QString FindIncludeFile(const QString& argument, const TIncludeSearch& search);
+
+// The existing host file a path names as a script writes it (backslashes, a drive, "compiler:"
+// for a file of the compiler folder), relative to `folder`, in the letter case it has on the
+// disk; empty when there is none.
+QString FindScriptFile(const QString& path, const QString& folder, const QString& compilerDir);
