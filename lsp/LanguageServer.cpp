@@ -2,7 +2,6 @@
 
 #include "assist/ScriptAssist.h"
 #include "catalogue/LanguageCatalogue.h"
-#include "checks/ScriptChecker.h"
 #include "compile/BackgroundCheck.h"
 #include "compile/CompilerCheck.h"
 #include "compile/CompilerHost.h"
@@ -506,7 +505,7 @@ void TLanguageServer::PublishDiagnostics()
         if (found == FDocuments.end())
             continue;
         TLspDocument& document = *found->second;
-        TProblemList problems = document.Problems(FCatalogue, FCompilerDir);
+        TProblemList problems = document.Problems(FCatalogue);
         MergeCompilerProblems(problems, FCompilerProblems.value(uri));
         PublishProblems(uri, problems, document.Version());
     }

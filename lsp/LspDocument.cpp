@@ -93,12 +93,11 @@ const TReferenceIndex& TLspDocument::References()
     return FReferences;
 }
 
-TProblemList TLspDocument::Problems(const TLanguageCatalogue& catalogue, const QString& compilerDir)
+TProblemList TLspDocument::Problems(const TLanguageCatalogue& catalogue)
 {
-    if (!FChecker || FCheckerCatalogue != &catalogue || FCheckerCompilerDir != compilerDir) {
-        FChecker = std::make_unique<TIncrementalChecker>(catalogue, FFileName, compilerDir);
+    if (!FChecker || FCheckerCatalogue != &catalogue) {
+        FChecker = std::make_unique<TIncrementalChecker>(catalogue, FFileName, FCompilerDir);
         FCheckerCatalogue = &catalogue;
-        FCheckerCompilerDir = compilerDir;
         FChecker->Reset(FLines.count());
     }
     FChecker->Update([this](int line) { return FLines.at(line); });

@@ -55,9 +55,9 @@ public:
     const TReferenceIndex& References();
     QString IndexFile() const { return FFileName.isEmpty() ? FUri : FFileName; }
     // The problems the local checks find in the current text, with this catalogue (which must
-    // outlive the document) and compiler folder. Include and other files named (the reference
-    // index's include files too) are read again after ForgetFiles (a save).
-    TProblemList Problems(const TLanguageCatalogue& catalogue, const QString& compilerDir);
+    // outlive the document) and the document's compiler folder. Include and other files named (the
+    // reference index's include files too) are read again after ForgetFiles (a save).
+    TProblemList Problems(const TLanguageCatalogue& catalogue);
     void ForgetFiles();
 
 private:
@@ -69,7 +69,6 @@ private:
     TReferenceIndex FReferences;
     std::unique_ptr<TIncrementalChecker> FChecker;
     const TLanguageCatalogue* FCheckerCatalogue = nullptr;
-    QString FCheckerCompilerDir;
     TIncludeFiles FIncludes; // its own lines from FLines, the includes' from the disk
     QString FCompilerDir;
     bool FIncludesDue = true; // the text or an include changed since the includes were found
