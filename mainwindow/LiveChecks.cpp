@@ -237,10 +237,8 @@ void TLiveChecks::Start()
     const std::shared_ptr<const TLanguageCatalogue> catalogue = FCatalogue.Catalogue();
     if (!catalogue)
         return; // checked when the catalogue is there
-    if (FRunning) {
-        FPending = true;
-        return;
-    }
+    if (FRunning)
+        return; // the whole check checks again when it ends
     const TInnoScript& document = FSession.Document();
     const QString file = document.Filename();
     const QString compilerDir = FCompilerDir();
@@ -298,7 +296,6 @@ void TLiveChecks::WholeFinished(const std::shared_ptr<TIncrementalChecker>& chec
     for (const TLineChange& change : FMissed)
         FChecker->LinesChanged(change.first, change.removed, change.added);
     FMissed.clear();
-    FPending = false;
     Start();
 }
 

@@ -86,7 +86,6 @@ private:
     QTimer* FPause;
     QTimer* FCompilerPause;
     QThread* FRunning = nullptr; // a whole check
-    bool FPending = false; // a check was asked for while a whole check ran
     bool FReset = true;    // the next check reads the whole script, and its files, again
     // The local checks of the script as it is, and what they were made with.
     std::shared_ptr<TIncrementalChecker> FChecker;
