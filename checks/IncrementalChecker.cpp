@@ -39,8 +39,7 @@ struct TIncrementalChecker::TRecord {
 
 TIncrementalChecker::TIncrementalChecker(const TLanguageCatalogue& catalogue, const QString& fileName,
                                          const QString& compilerDir)
-    : FCatalogue(catalogue), FFileName(fileName), FCompilerDir(compilerDir),
-      FWalker(catalogue, fileName, compilerDir)
+    : FFileName(fileName), FWalker(catalogue, fileName, compilerDir)
 {
     FSourceDir = FWalker.ScriptDir();
 }
@@ -320,7 +319,7 @@ void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta
 bool TIncrementalChecker::SourceMissing(TFinding& finding) const
 {
     const bool fromCompiler = finding.key.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive);
-    const QString& dir = fromCompiler ? FCompilerDir : FSourceDir;
+    const QString& dir = fromCompiler ? FWalker.CompilerDir() : FSourceDir;
     if (finding.checkedDir.isNull() || finding.checkedDir != dir) {
         const QString host = fromCompiler ? platform::HostPathFromWindows(finding.key.mid(9), dir)
                                           : platform::HostPathFromWindows(finding.key, dir);

@@ -87,9 +87,7 @@ private:
     // The lines from `from` on moved by delta: so do the problems listed on them.
     void ShiftListed(int from, int delta);
 
-    const TLanguageCatalogue& FCatalogue;
     QString FFileName;
-    QString FCompilerDir;
     TLineWalker FWalker;
     std::vector<std::shared_ptr<TRecord>> FLines;
     int FDirtyFirst = -1;
