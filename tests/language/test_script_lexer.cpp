@@ -252,6 +252,39 @@ private Q_SLOTS:
         QCOMPARE(styleOf(&editor, "InitializeSetup"), TPascalLexer::kFirstStyle + PascalAttr::Identifier);
     }
 
+    // A key typed into a line on screen has its line styled before the caret is placed, which lays
+    // the line out: laid out unstyled, the line would be measured again when painting styles it.
+    void aTypedLineIsStyledBeforeTheCaretIsPlaced_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a letter in [Files]") << 50 << QStringLiteral("x");
+        QTest::newRow("a letter in [Code]") << 150 << QStringLiteral("x");
+        QTest::newRow("a comment opened in [Code]") << 150 << QStringLiteral("{");
+    }
+
+    void aTypedLineIsStyledBeforeTheCaretIsPlaced()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, key);
+        QsciScintilla* editor = newScriptEditor(sampleScript());
+        editor->resize(600, 400);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        editor->setFirstVisibleLine(line - 5);
+        editor->setCursorPosition(line, 3);
+        QCoreApplication::processEvents();
+        QTest::keyClick(editor, key.at(0).toLatin1());
+        const long lineEnd = editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line + 1));
+        QVERIFY(editor->SendScintilla(B::SCI_GETENDSTYLED) >= lineEnd);
+        const long lineStart = editor->SendScintilla(B::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        QCOMPARE(allStyles(editor).mid(lineStart, lineEnd - lineStart),
+                 freshStyles(editor).mid(lineStart, lineEnd - lineStart));
+        // Painting then styles what the key changed below the line, as a fresh styling does.
+        styleAll(editor);
+        QCOMPARE(allStyles(editor), freshStyles(editor));
+    }
+
     void badBytesInTheEditor()
     {
         QByteArray text("[Code]\r\n{ never closed \xff\xfe\r\n", 25);
