@@ -15,6 +15,7 @@
 #include "model/ScriptSession.h"
 #include "model/ScriptValueWatch.h"
 #include "platform/AppVersion.h"
+#include "widgets/CaretPosition.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -129,8 +130,8 @@ void TfrmMain::UpdateCommandStates()
 
 void TfrmMain::UpdateStatusBar()
 {
-    const QString title = QStringLiteral("Corvane ") + platform::AppVersionText() + QStringLiteral(" - ")
-        + FSession->DisplayName() + (FSession->Modified() ? QStringLiteral(" *") : QString());
+    static const QString program = QStringLiteral("Corvane ") + platform::AppVersionText() + QStringLiteral(" - ");
+    const QString title = program + FSession->DisplayName() + (FSession->Modified() ? QStringLiteral(" *") : QString());
     if (windowTitle() != title)
         setWindowTitle(title);
     if (FStatusPanels.size() < 3 || !FTabs)
@@ -143,7 +144,7 @@ void TfrmMain::UpdateStatusBar()
     if (QsciScintilla* editor = ActiveSynEdit()) {
         int line = 0;
         int column = 0;
-        editor->getCursorPosition(&line, &column);
+        CaretPosition(editor, line, column);
         FStatusPanels[0]->setText(QStringLiteral("%1:   %2").arg(line + 1).arg(column + 1));
     }
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QStyle>
+#include "widgets/CaretPosition.h"
 #include "widgets/Scintilla.h"
 
 #include <algorithm>
@@ -24,12 +25,16 @@ struct TListEntry {
 };
 
 // Makes the list show the entries. Items are reused in place, so the first visible item and the
-// selected position stay, and an unchanged list costs a comparison.
-void FillList(QListWidget* list, const QList<TListEntry>& entries, const QIcon& icon, int itemHeight)
+// selected position stay, and an unchanged list costs a comparison. The style's icon is read (from
+// image files) only when a new item needs it.
+void FillList(QListWidget* list, const QList<TListEntry>& entries, QStyle::StandardPixmap iconKind, int itemHeight)
 {
+    QIcon icon;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QListWidgetItem* item = i < list->count() ? list->item(int(i)) : nullptr;
         if (!item) {
+            if (icon.isNull())
+                icon = QApplication::style()->standardIcon(iconKind);
             item = new QListWidgetItem(icon, entries[i].text);
             item->setSizeHint(QSize(0, itemHeight));
             list->addItem(item);
@@ -53,14 +58,6 @@ void PlaceCaret(QsciScintilla* editor, int line, int column)
                                   &endLine, &endColumn);
     editor->setCursorPosition(line - 1, std::min(column, endColumn));
     editor->setFirstVisibleLine(std::max(0, line - 1 - 5));
-}
-
-int CaretLine(QsciScintilla* editor)
-{
-    int line = 0;
-    int column = 0;
-    editor->getCursorPosition(&line, &column);
-    return line;
 }
 
 // The index of the section that holds the 0-based line: the headers up to it, less one.
@@ -109,8 +106,7 @@ void TSideLists::RebuildSectionList()
         entries.reserve(sections.size());
         for (const TSectionHeader& header : sections)
             entries.append({header.caption, header.line});
-        FillList(FLists.sections, entries, QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                 kSectionItemHeight);
+        FillList(FLists.sections, entries, QStyle::SP_FileDialogDetailedView, kSectionItemHeight);
     }
     SelectRow(FLists.sections, SectionIndexOf(sections, caretLine));
     FSectionsCaretLine = caretLine;
@@ -130,7 +126,7 @@ void TSideLists::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
     entries.reserve(routines.size());
     for (const TCodeRoutine& routine : routines)
         entries.append({routine.name, routine.line});
-    FillList(list, entries, QApplication::style()->standardIcon(QStyle::SP_CommandLink), kRoutineItemHeight);
+    FillList(list, entries, QStyle::SP_CommandLink, kRoutineItemHeight);
     FRebuildFunctions = false;
 }
 

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void ctrlChordsNeverType();
     void missingFontGivesEveryStyleOneFamily();
     void preferencesReachTheEditors();
+    void statusBarCountsCharacters_data();
     void statusBarCountsCharacters();
     void codeEditorEditReachesTheDocumentAtOnce();
     void includeEditorBehavesLikeTheScriptEditor();
@@ -568,10 +569,21 @@ void TestTextEditing::missingFontGivesEveryStyleOneFamily()
     }
 }
 
+// The caret's place is told in characters, counted from the bytes on a plain ASCII line and one
+// character at a time on others.
+void TestTextEditing::statusBarCountsCharacters_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("letters outside ASCII") << QStringLiteral("\u00c4\u00d6\u00dc");
+    QTest::newRow("plain ASCII") << QStringLiteral("abc");
+    QTest::newRow("a character beyond the first plane") << QStringLiteral("ab\U0001F600");
+}
+
 void TestTextEditing::statusBarCountsCharacters()
 {
+    QFETCH(QString, value);
     QTemporaryDir dir;
-    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=\u00c4\u00d6\u00dc\r\n"));
+    auto window = Open(dir, QStringLiteral("[Setup]\r\nAppName=") + value + QStringLiteral("\r\n"));
     QsciScintilla* editor = window->SynEditInno;
     auto* position = window->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
     auto* modified = window->findChild<QLabel*>(QStringLiteral("StatusPanel1"));
@@ -580,6 +592,7 @@ void TestTextEditing::statusBarCountsCharacters()
     QCOMPARE(position->text(), QStringLiteral("2:   12"));
     QCOMPARE(modified->text(), QString());
     QTest::keyClicks(editor, QStringLiteral("x"));
+    QTRY_COMPARE(position->text(), QStringLiteral("2:   13"));
     QCOMPARE(modified->text(), QStringLiteral("Modified"));
 }
 
