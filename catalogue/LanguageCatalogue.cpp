@@ -28,10 +28,62 @@ QHash<QString, int> IndexByName(const QList<T>& list)
     return index;
 }
 
+// A look-up key: lowered in a buffer of its own when it is short plain ASCII, as nearly every name
+// a script writes is, so that the checks of every line allocate nothing to look a name up.
+class TLookupKey {
+public:
+    // The name alone.
+    explicit TLookupKey(QStringView name) { Make(false, {}, name); }
+    // "section/name".
+    TLookupKey(QStringView section, QStringView name) { Make(true, section, name); }
+    TLookupKey(const TLookupKey&) = delete;
+    TLookupKey& operator=(const TLookupKey&) = delete;
+
+    const QString& Get() const { return FKey; }
+
+private:
+    void Make(bool inSection, QStringView section, QStringView name)
+    {
+        const qsizetype size = inSection ? section.size() + 1 + name.size() : name.size();
+        if (size > kSize) {
+            FKey = Slow(inSection, section, name);
+            return;
+        }
+        char16_t* out = FBuffer;
+        const auto lower = [&out](QStringView part) {
+            for (const QChar c : part) {
+                const char16_t u = c.unicode();
+                if (u >= 0x80)
+                    return false;
+                *out++ = u >= 'A' && u <= 'Z' ? char16_t(u + ('a' - 'A')) : u;
+            }
+            return true;
+        };
+        bool ascii = true;
+        if (inSection) {
+            ascii = lower(section);
+            *out++ = u'/';
+        }
+        if (ascii && lower(name))
+            FKey = QString::fromRawData(reinterpret_cast<const QChar*>(FBuffer), size);
+        else
+            FKey = Slow(inSection, section, name);
+    }
+
+    static QString Slow(bool inSection, QStringView section, QStringView name)
+    {
+        return inSection ? Key(section.toString(), name.toString()) : name.toString().toLower();
+    }
+
+    static constexpr qsizetype kSize = 96;
+    char16_t FBuffer[kSize];
+    QString FKey;
+};
+
 template <typename T>
-const T* Find(const QList<T>& list, const QHash<QString, int>& index, const QString& name)
+const T* Find(const QList<T>& list, const QHash<QString, int>& index, QStringView name)
 {
-    const auto it = index.constFind(name.toLower());
+    const auto it = index.constFind(TLookupKey(name).Get());
     return it == index.constEnd() ? nullptr : &list[it.value()];
 }
 
@@ -175,44 +227,44 @@ void TLanguageCatalogue::Index()
     FCustomMessages = LowerSet(customMessages);
 }
 
-const TSectionInfo* TLanguageCatalogue::Section(const QString& name) const
+const TSectionInfo* TLanguageCatalogue::Section(QStringView name) const
 {
     return Find(sections, FSections, name);
 }
 
-const TDirectiveInfo* TLanguageCatalogue::Directive(const QString& section, const QString& name) const
+const TDirectiveInfo* TLanguageCatalogue::Directive(QStringView section, QStringView name) const
 {
-    const auto it = FDirectives.constFind(Key(section, name));
+    const auto it = FDirectives.constFind(TLookupKey(section, name).Get());
     return it == FDirectives.constEnd() ? nullptr : &directives[it.value()];
 }
 
-const TParameterInfo* TLanguageCatalogue::Parameter(const QString& section, const QString& name) const
+const TParameterInfo* TLanguageCatalogue::Parameter(QStringView section, QStringView name) const
 {
-    const auto it = FParameters.constFind(Key(section, name));
+    const auto it = FParameters.constFind(TLookupKey(section, name).Get());
     return it == FParameters.constEnd() ? nullptr : &sections[it->first].parameters[it->second];
 }
 
-bool TLanguageCatalogue::HasFlag(const QString& section, const QString& flag) const
+bool TLanguageCatalogue::HasFlag(QStringView section, QStringView flag) const
 {
-    return FFlags.contains(Key(section, flag));
+    return FFlags.contains(TLookupKey(section, flag).Get());
 }
 
-const TConstantInfo* TLanguageCatalogue::Constant(const QString& name) const
+const TConstantInfo* TLanguageCatalogue::Constant(QStringView name) const
 {
     return Find(constants, FConstants, name);
 }
 
-const TRoutineInfo* TLanguageCatalogue::Function(const QString& name) const
+const TRoutineInfo* TLanguageCatalogue::Function(QStringView name) const
 {
     return Find(functions, FFunctions, name);
 }
 
-const TRoutineInfo* TLanguageCatalogue::Event(const QString& name) const
+const TRoutineInfo* TLanguageCatalogue::Event(QStringView name) const
 {
     return Find(events, FEvents, name);
 }
 
-const TClassInfo* TLanguageCatalogue::Class(const QString& name) const
+const TClassInfo* TLanguageCatalogue::Class(QStringView name) const
 {
     return Find(classes, FClasses, name);
 }
@@ -222,12 +274,12 @@ bool TLanguageCatalogue::HasPreprocessorDirective(const QString& name) const
     return FDirectivesOfPreprocessor.contains(name.toLower());
 }
 
-bool TLanguageCatalogue::HasMessage(const QString& name) const
+bool TLanguageCatalogue::HasMessage(QStringView name) const
 {
-    return FMessages.contains(name.toLower());
+    return FMessages.contains(TLookupKey(name).Get());
 }
 
-bool TLanguageCatalogue::HasCustomMessage(const QString& name) const
+bool TLanguageCatalogue::HasCustomMessage(QStringView name) const
 {
-    return FCustomMessages.contains(name.toLower());
+    return FCustomMessages.contains(TLookupKey(name).Get());
 }

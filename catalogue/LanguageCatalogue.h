@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QDataStream;
 
@@ -105,19 +106,19 @@ public:
     bool IsComplete() const { return source == TSource::HelpFile; }
 
     // Look-ups ignore letter case. Pointers stay valid until the catalogue changes.
-    const TSectionInfo* Section(const QString& name) const;
+    const TSectionInfo* Section(QStringView name) const;
     // A [Setup] or [LangOptions] directive.
-    const TDirectiveInfo* Directive(const QString& section, const QString& name) const;
-    const TParameterInfo* Parameter(const QString& section, const QString& name) const;
+    const TDirectiveInfo* Directive(QStringView section, QStringView name) const;
+    const TParameterInfo* Parameter(QStringView section, QStringView name) const;
     // Whether the section's "Flags" parameter takes that flag.
-    bool HasFlag(const QString& section, const QString& flag) const;
-    const TConstantInfo* Constant(const QString& name) const;
-    const TRoutineInfo* Function(const QString& name) const;
-    const TRoutineInfo* Event(const QString& name) const;
-    const TClassInfo* Class(const QString& name) const;
+    bool HasFlag(QStringView section, QStringView flag) const;
+    const TConstantInfo* Constant(QStringView name) const;
+    const TRoutineInfo* Function(QStringView name) const;
+    const TRoutineInfo* Event(QStringView name) const;
+    const TClassInfo* Class(QStringView name) const;
     bool HasPreprocessorDirective(const QString& name) const;
-    bool HasMessage(const QString& name) const;
-    bool HasCustomMessage(const QString& name) const;
+    bool HasMessage(QStringView name) const;
+    bool HasCustomMessage(QStringView name) const;
 
     // Builds the look-up tables; call after filling or changing the lists.
     void Index();

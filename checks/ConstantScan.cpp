@@ -2,7 +2,7 @@
 
 namespace {
 
-void Scan(const QString& value, int from, int to, QList<TConstantUse>& uses)
+void Scan(QStringView value, int from, int to, QVarLengthArray<TConstantView, 4>& uses)
 {
     for (int i = from; i < to; ++i) {
         if (value[i] != QLatin1Char('{'))
@@ -28,21 +28,21 @@ void Scan(const QString& value, int from, int to, QList<TConstantUse>& uses)
             i = j - 1;
             continue;
         }
-        TConstantUse use;
+        TConstantView use;
         use.start = i;
         use.length = j - i;
         int nameEnd = bodyStart;
         if (nameEnd < bodyEnd && value[nameEnd] == QLatin1Char('%')) {
             nameEnd = bodyStart + 1;
-            use.name = QStringLiteral("%");
+            use.name = value.sliced(bodyStart, 1);
             use.argumentStart = nameEnd;
         } else {
             while (nameEnd < bodyEnd && value[nameEnd] != QLatin1Char(':') && value[nameEnd] != QLatin1Char('|'))
                 ++nameEnd;
-            use.name = value.mid(bodyStart, nameEnd - bodyStart);
+            use.name = value.sliced(bodyStart, nameEnd - bodyStart);
             use.argumentStart = nameEnd < bodyEnd ? nameEnd + 1 : bodyEnd;
         }
-        use.argument = value.mid(use.argumentStart, bodyEnd - use.argumentStart);
+        use.argument = value.sliced(use.argumentStart, bodyEnd - use.argumentStart);
         uses.append(use);
         Scan(value, use.argumentStart, bodyEnd, uses);
         i = j - 1;
@@ -51,9 +51,17 @@ void Scan(const QString& value, int from, int to, QList<TConstantUse>& uses)
 
 } // namespace
 
+QVarLengthArray<TConstantView, 4> ScanConstants(QStringView value)
+{
+    QVarLengthArray<TConstantView, 4> uses;
+    Scan(value, 0, int(value.size()), uses);
+    return uses;
+}
+
 QList<TConstantUse> ScanConstants(const QString& value)
 {
     QList<TConstantUse> uses;
-    Scan(value, 0, int(value.size()), uses);
+    for (const TConstantView& use : ScanConstants(QStringView(value)))
+        uses.append({use.name.toString(), use.start, use.length, use.argument.toString(), use.argumentStart});
     return uses;
 }

@@ -1,9 +1,10 @@
 #include "checks/EntryParameters.h"
 
-
-TEntryLine ParseEntryLine(const QString& line)
+void ParseEntryLine(QStringView line, TEntryViews& entry)
 {
-    TEntryLine entry;
+    entry.parameters.clear();
+    entry.unquoted.clear();
+    entry.wellFormed = true;
     const qsizetype n = line.size();
     qsizetype i = 0;
     const auto skipBlanks = [&] {
@@ -14,11 +15,13 @@ TEntryLine ParseEntryLine(const QString& line)
         skipBlanks();
         if (i >= n)
             break;
-        TEntryParameter parameter;
+        TEntryView parameter;
         parameter.nameStart = int(i);
-        const qsizetype colon = line.indexOf(QLatin1Char(':'), i);
-        const qsizetype semicolon = line.indexOf(QLatin1Char(';'), i);
-        if (colon < 0 || (semicolon >= 0 && semicolon < colon)) {
+        // A name ends at ":"; a ";" before it, or none, leaves the piece without one.
+        qsizetype colon = i;
+        while (colon < n && line[colon] != QLatin1Char(':') && line[colon] != QLatin1Char(';'))
+            ++colon;
+        if (colon == n || line[colon] == QLatin1Char(';')) {
             entry.wellFormed = false;
             break;
         }
@@ -29,22 +32,31 @@ TEntryLine ParseEntryLine(const QString& line)
             parameter.quoted = true;
             parameter.valueStart = int(i + 1);
             ++i;
+            const qsizetype start = i;
+            bool doubled = false; // a "" inside: the value is not a piece of the line
             bool closed = false;
             while (i < n) {
                 if (line[i] == QLatin1Char('"')) {
                     if (i + 1 < n && line[i + 1] == QLatin1Char('"')) {
-                        parameter.value += QLatin1Char('"');
+                        doubled = true;
                         i += 2;
                         continue;
                     }
                     closed = true;
-                    ++i;
                     break;
                 }
-                parameter.value += line[i];
                 ++i;
             }
-            if (!closed)
+            const QStringView written = line.sliced(start, i - start);
+            if (doubled) {
+                entry.unquoted.append(written.toString().replace(QLatin1String("\"\""), QLatin1String("\"")));
+                parameter.value = entry.unquoted.constLast();
+            } else {
+                parameter.value = written;
+            }
+            if (closed)
+                ++i;
+            else
                 entry.wellFormed = false;
             skipBlanks();
             entry.parameters.append(parameter);
@@ -57,19 +69,33 @@ TEntryLine ParseEntryLine(const QString& line)
             break;
         }
         parameter.valueStart = int(i);
-        const qsizetype end = line.indexOf(QLatin1Char(';'), i);
-        parameter.value = line.sliced(i, (end < 0 ? n : end) - i).trimmed();
+        qsizetype end = i;
+        while (end < n && line[end] != QLatin1Char(';'))
+            ++end;
+        parameter.value = line.sliced(i, end - i).trimmed();
         entry.parameters.append(parameter);
-        if (end < 0)
+        if (end == n)
             break;
         i = end + 1;
     }
+}
+
+TEntryLine ParseEntryLine(const QString& line)
+{
+    TEntryViews views;
+    ParseEntryLine(QStringView(line), views);
+    TEntryLine entry;
+    entry.wellFormed = views.wellFormed;
+    entry.parameters.reserve(views.parameters.size());
+    for (const TEntryView& view : views.parameters)
+        entry.parameters.append(
+            {view.name.toString(), view.nameStart, view.value.toString(), view.valueStart, view.quoted});
     return entry;
 }
 
-QList<QPair<QString, int>> ExpressionNames(const QString& value)
+QVarLengthArray<QPair<QStringView, int>, 4> ExpressionNames(QStringView value)
 {
-    QList<QPair<QString, int>> names;
+    QVarLengthArray<QPair<QStringView, int>, 4> names;
     const auto separates = [](QChar c) { return c.isSpace() || c == QLatin1Char('(') || c == QLatin1Char(')'); };
     const qsizetype n = value.size();
     for (qsizetype i = 0; i < n;) {
@@ -83,14 +109,21 @@ QList<QPair<QString, int>> ExpressionNames(const QString& value)
         qsizetype start = i;
         while (start < end && (value[start] == QLatin1Char('!') || value[start] == QLatin1Char('*')))
             ++start;
-        const QStringView name = QStringView(value).sliced(start, end - start);
+        const QStringView name = value.sliced(start, end - start);
         i = end;
-        if (name.isEmpty() || name.compare(QLatin1String("and"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("or"), Qt::CaseInsensitive) == 0
-            || name.compare(QLatin1String("not"), Qt::CaseInsensitive) == 0)
+        if (name.isEmpty() || IsWordIgnoringCase(name, QLatin1String("and"))
+            || IsWordIgnoringCase(name, QLatin1String("or")) || IsWordIgnoringCase(name, QLatin1String("not")))
             continue;
-        names.append({name.toString(), int(start)});
+        names.append({name, int(start)});
     }
+    return names;
+}
+
+QList<QPair<QString, int>> ExpressionNames(const QString& value)
+{
+    QList<QPair<QString, int>> names;
+    for (const auto& [name, offset] : ExpressionNames(QStringView(value)))
+        names.append({name.toString(), offset});
     return names;
 }
 

@@ -1,14 +1,18 @@
 #include "checks/IncrementalChecker.h"
 
+#include "checks/SourceLookup.h"
 #include "language/LineFacts.h"
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 
-#include <QDir>
-
 #include <algorithm>
+#include <optional>
+#include <thread>
 
 namespace {
+
+// A script read afresh from this many lines on is read in two halves at once.
+constexpr int kSplitLines = 8192;
 
 int NameIndex(TCondition kind)
 {
@@ -53,6 +57,7 @@ void TIncrementalChecker::Reset(int count)
         names.clear();
     std::fill(std::begin(FIncomplete), std::end(FIncomplete), 0);
     FFindings.clear();
+    FSources.clear();
     FDirectives.clear();
     FSourceDirLines.clear();
     FChangedNames.clear();
@@ -61,8 +66,10 @@ void TIncrementalChecker::Reset(int count)
     FSourceDirChanged = true;
     FWalker.ForgetFiles();
     FLines.reserve(size_t(std::max(0, count)));
+    // The records come in one block, which goes when the last of them does.
+    const auto block = std::make_shared<TRecord[]>(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        FLines.push_back(std::make_shared<TRecord>());
+        FLines.push_back(std::shared_ptr<TRecord>(block, &block[size_t(i)]));
         FLines.back()->index = i;
     }
     FUnnumbered = -1;
@@ -76,7 +83,10 @@ void TIncrementalChecker::Reset(int count)
 void TIncrementalChecker::SetLines(const QStringList& lines)
 {
     Reset(int(lines.size()));
+    // The list stays as it is while it is read: a second thread may read from it too.
+    FMaySplit = true;
     Update([&lines](int i) { return lines[i]; });
+    FMaySplit = false;
 }
 
 void TIncrementalChecker::LinesChanged(int first, int removed, int added)
@@ -123,7 +133,7 @@ void TIncrementalChecker::AddShown(TRecord& record, int delta)
     record.shown += delta;
     if (delta != 0)
         FListedValid = false;
-    if (before == (record.shown > 0))
+    if (before == (record.shown > 0) || FShownAtStale)
         return;
     const int index = IndexOf(record);
     const auto at = std::lower_bound(FShownAt.begin(), FShownAt.end(), index);
@@ -159,8 +169,40 @@ void TIncrementalChecker::Update(const LineSource& source)
         while (i > 0 && FLines[size_t(i - 1)]->continues)
             --i;
         TWalkState state = i > 0 ? FLines[size_t(i - 1)]->end : TWalkState{};
+        QList<QPair<int, int>> pieces;
+        // A long script read afresh has its second half read at the same time, on a thread of its
+        // own, from the state it guesses; what it read stands from the first line the first half
+        // reaches in the state that line was read in.
+        const int half = FMaySplit && i == 0 && FDirtyLast == count - 1 && count >= kSplitLines
+                                 && std::thread::hardware_concurrency() > 1
+                             ? SecondHalf(source)
+                             : count;
+        std::optional<TLineWalker> walker;
+        bool halfRead = false;
+        std::jthread reader;
+        if (half < count) {
+            walker.emplace(FWalker);
+            reader = std::jthread([&] { halfRead = ReadSecondHalf(*walker, source, half); });
+        }
+        bool checkHalf = false;
         while (i < count) {
             TRecord& record = *FLines[size_t(i)];
+            if (i == half) {
+                reader.join();
+                checkHalf = true;
+            }
+            if (checkHalf) {
+                if (halfRead && record.start == state) {
+                    for (int k = i; k < count; ++k)
+                        if (FLines[size_t(k)]->span > 0)
+                            Remember(*FLines[size_t(k)]);
+                    break;
+                }
+                // Read from a wrong guess: nothing of it was remembered.
+                i = Read(FWalker, source, i, state, pieces, false);
+                Remember(record);
+                continue;
+            }
             const int last = i + record.span - 1;
             // A logical line read before, whole and unchanged, that starts as it did before ends as
             // it did before; past the changed lines, so do all after it.
@@ -175,43 +217,98 @@ void TIncrementalChecker::Update(const LineSource& source)
                 i = last + 1;
                 continue;
             }
-            record.index = i;
-            record.numberedAt = FLayout;
-            Forget(record);
-            QString text = source(i);
-            QList<QPair<int, int>> pieces{{0, 0}};
-            int end = i;
-            // The preprocessor joins a line ending in " \" with the next one.
-            while (IsSpanningLine(text) && end + 1 < count) {
-                FLines[size_t(end)]->continues = true;
-                text.chop(1);
-                ++end;
-                FLines[size_t(end)]->index = end;
-                FLines[size_t(end)]->numberedAt = FLayout;
-                Forget(*FLines[size_t(end)]);
-                pieces.append({int(text.size()), 0});
-                text += source(end);
-            }
-            FLines[size_t(end)]->continues = IsSpanningLine(text); // only at the end of the text
-            record.read = true;
-            record.start = state;
-            record.span = end - i + 1;
-            FWalker.Walk(text, pieces, QString(), i + 1, state, record.line, record.included);
-            for (int k = i; k <= end; ++k) {
-                TRecord& piece = *FLines[size_t(k)];
-                piece.end = state;
-                if (k > i) {
-                    piece.read = true;
-                    piece.span = 0;
-                    piece.start = record.start;
-                }
-            }
+            i = Read(FWalker, source, i, state, pieces, true);
             Remember(record);
-            i = end + 1;
         }
+        if (reader.joinable())
+            reader.join();
         FDirtyFirst = FDirtyLast = -1;
     }
     JudgeChanges();
+}
+
+int TIncrementalChecker::Read(TLineWalker& walker, const LineSource& source, int i, TWalkState& state,
+                              QList<QPair<int, int>>& pieces, bool remembered)
+{
+    const int count = int(FLines.size());
+    // What a record holds goes: its findings and names are taken back when they were remembered.
+    const auto clear = [this, remembered](TRecord& record) {
+        if (remembered) {
+            Forget(record);
+        } else {
+            record.line = TCheckedLine();
+            record.included.clear();
+            record.continues = false;
+        }
+    };
+    TRecord& record = *FLines[size_t(i)];
+    record.index = i;
+    record.numberedAt = FLayout;
+    clear(record);
+    QString text = source(i);
+    pieces.clear();
+    pieces.append({0, 0});
+    int end = i;
+    // The preprocessor joins a line ending in " \" with the next one.
+    while (IsSpanningLine(text) && end + 1 < count) {
+        FLines[size_t(end)]->continues = true;
+        text.chop(1);
+        ++end;
+        FLines[size_t(end)]->index = end;
+        FLines[size_t(end)]->numberedAt = FLayout;
+        clear(*FLines[size_t(end)]);
+        pieces.append({int(text.size()), 0});
+        text += source(end);
+    }
+    FLines[size_t(end)]->continues = IsSpanningLine(text); // only at the end of the text
+    record.read = true;
+    record.start = state;
+    record.span = end - i + 1;
+    walker.Walk(text, pieces, QString(), i + 1, state, record.line, record.included);
+    for (int k = i; k <= end; ++k) {
+        TRecord& piece = *FLines[size_t(k)];
+        piece.end = state;
+        if (k > i) {
+            piece.read = true;
+            piece.span = 0;
+            piece.start = record.start;
+        }
+    }
+    return end + 1;
+}
+
+int TIncrementalChecker::SecondHalf(const LineSource& source) const
+{
+    const int count = int(FLines.size());
+    // Where a logical line starts: the halves join no line.
+    int half = count / 2;
+    while (half < count && IsSpanningLine(source(half - 1)))
+        ++half;
+    return half;
+}
+
+bool TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half)
+{
+    try {
+        // Most lines are entries of a section opened above and left by nothing since.
+        TWalkState state;
+        for (int k = half - 1; k >= 0; --k) {
+            const QString line = source(k);
+            const QStringView trimmed = TrimView(line);
+            if (!trimmed.startsWith(QLatin1Char('[')))
+                continue;
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            state.section = close > 1 ? trimmed.sliced(1, close - 1).trimmed().toString() : QString();
+            state.sectionKnown = !state.section.isEmpty();
+            break;
+        }
+        QList<QPair<int, int>> pieces;
+        for (int i = half; i < int(FLines.size());)
+            i = Read(walker, source, i, state, pieces, false);
+        return true;
+    } catch (...) {
+        return false; // the first half reads it all again
+    }
 }
 
 void TIncrementalChecker::Forget(TRecord& record)
@@ -241,6 +338,13 @@ void TIncrementalChecker::ForgetLine(TCheckedLine& line)
             if (lines.empty())
                 FDirectives.remove(finding.key);
             FChangedDirectives.insert(finding.key);
+        } else if (finding.condition == TCondition::Source && finding.slot >= 0) {
+            // The last of the list takes the place of the one that goes.
+            const size_t at = size_t(finding.slot);
+            FSources[at] = FSources.back();
+            FSources[at].line->findings[size_t(FSources[at].finding)].slot = int(at);
+            FSources.pop_back();
+            finding.slot = -1;
         } else if (finding.condition != TCondition::None && finding.slot >= 0) {
             const TKey key{int(finding.condition), finding.key};
             const auto it = FFindings.find(key);
@@ -290,7 +394,10 @@ void TIncrementalChecker::RememberLine(TCheckedLine& line, TRecord& record)
             FChangedDirectives.insert(finding.key);
             continue;
         }
-        std::vector<TSlot>& list = FFindings[TKey{int(finding.condition), finding.key}];
+        // Sources are judged all together, never by name: a plain list keeps them.
+        std::vector<TSlot>& list = finding.condition == TCondition::Source
+                                       ? FSources
+                                       : FFindings[TKey{int(finding.condition), finding.key}];
         finding.slot = int(list.size());
         list.push_back({&line, i});
         if (!FJudgeEverything)
@@ -321,10 +428,8 @@ bool TIncrementalChecker::SourceMissing(TFinding& finding) const
     const bool fromCompiler = finding.key.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive);
     const QString& dir = fromCompiler ? FWalker.CompilerDir() : FSourceDir;
     if (finding.checkedDir.isNull() || finding.checkedDir != dir) {
-        const QString host = fromCompiler ? platform::HostPathFromWindows(finding.key.mid(9), dir)
-                                          : platform::HostPathFromWindows(finding.key, dir);
-        // A drive the Wine prefix does not map: nothing to tell.
-        finding.exists = host.isEmpty() || !platform::FindPathIgnoringCase(QDir::cleanPath(host)).isEmpty();
+        const QStringView written = fromCompiler ? QStringView(finding.key).sliced(9) : QStringView(finding.key);
+        finding.exists = FSourceLookup ? FSourceLookup->Exists(written, dir) : TSourceLookup::ExistsOnDisk(written, dir);
         finding.checkedDir = dir.isNull() ? QStringLiteral("") : dir;
     }
     return !finding.exists;
@@ -366,12 +471,21 @@ void TIncrementalChecker::Judge(TCheckedLine& line, TFinding& finding)
 
 void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted)
 {
+    // Many lines may change their problems: the list of those that have some is made again after.
+    FShownAtStale = true;
     for (auto it = FFindings.begin(); it != FFindings.end(); ++it) {
         if (!wanted(TCondition(it.key().first)))
             continue;
         for (const TSlot& slot : it.value())
             Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
     }
+    if (!wanted(TCondition::Source))
+        return;
+    // Every source is looked for: each folder is read once for all of them, afresh.
+    FSourceLookup = std::make_unique<TSourceLookup>();
+    for (const TSlot& slot : FSources)
+        Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
+    FSourceLookup.reset();
 }
 
 TIncrementalChecker::TFlags TIncrementalChecker::Flags() const
@@ -421,6 +535,14 @@ void TIncrementalChecker::JudgeChanges()
     }
     for (const QString& key : std::as_const(FChangedDirectives))
         JudgeDuplicates(key);
+    if (FShownAtStale) {
+        FShownAtStale = false;
+        Number();
+        FShownAt.clear();
+        for (const std::shared_ptr<TRecord>& record : FLines)
+            if (record->shown > 0)
+                FShownAt.push_back(record->index);
+    }
     FChangedNames.clear();
     FChangedDirectives.clear();
     FNewFindings.clear();
@@ -511,7 +633,7 @@ void TIncrementalChecker::Append(const TCheckedLine& line, int recordLine) const
         problem.line = line.file.isEmpty() ? recordLine + 1 + finding.line : finding.line;
         problem.column = finding.column + 1;
         problem.endColumn = problem.column + finding.length;
-        problem.message = finding.message;
+        problem.message = finding.Message();
         if (finding.condition == TCondition::Duplicate && finding.first) {
             const TCheckedLine& first = *finding.first;
             const QString firstFile = first.file.isEmpty() ? FFileName : first.file;

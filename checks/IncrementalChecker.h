@@ -20,6 +20,8 @@
 // routines...), a [Files] source on disk or a directive set twice waits on those; the checker
 // keeps each such finding under its name and judges it again only when that name comes or goes.
 // #include files and messages files are read from the disk when their line is read, and kept.
+class TSourceLookup;
+
 class TIncrementalChecker {
 public:
     using LineSource = std::function<QString(int line)>;
@@ -62,6 +64,14 @@ private:
     };
     TFlags Flags() const;
 
+    // Reads the logical line that starts at line i, from `state`, into the records of its lines;
+    // what they held goes first (taken back from the names and findings when it was remembered).
+    // Returns the line after it. Remembers nothing, so a thread of its own may read other lines.
+    int Read(TLineWalker& walker, const LineSource& source, int i, TWalkState& state,
+             QList<QPair<int, int>>& pieces, bool remembered);
+    // Where the second half of a script read in two starts; reads it, false when that failed.
+    int SecondHalf(const LineSource& source) const;
+    bool ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half);
     void Forget(TRecord& record);
     void Remember(TRecord& record);
     void ForgetLine(TCheckedLine& line);
@@ -95,14 +105,17 @@ private:
     mutable int FUnnumbered = -1; // records from here on may have moved
     quint64 FLayout = 0;          // counts the changes that moved lines
     std::vector<int> FShownAt;    // the lines with problems shown now, in order
+    bool FShownAtStale = false;   // to be made again from the lines when the judging is done
 
     QHash<QString, int> FDefined[kNameKinds]; // how many lines define each name
     int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown
     QHash<TKey, std::vector<TSlot>> FFindings; // the findings that wait on a name, by name
+    std::vector<TSlot> FSources;               // the findings that wait on a source on disk
     QHash<QString, std::vector<TCheckedLine*>> FDirectives; // the [Setup] lines setting each directive
     QSet<TRecord*> FSourceDirLines; // records whose lines set SourceDir
     QString FSourceDir;  // where [Files] sources are looked for
     bool FSourceDirKnown = true;
+    mutable std::unique_ptr<TSourceLookup> FSourceLookup; // while all sources are judged at once
 
     // The problems as last listed, kept while no line's problems change; where each stands.
     struct TListedPlace {
@@ -120,5 +133,6 @@ private:
     std::vector<TSlot> FNewFindings;
     bool FSourceDirChanged = false;
     bool FJudgeEverything = true; // after a reset: every finding is new
+    bool FMaySplit = false;       // the lines may be read by two threads at once
     TFlags FJudged{};             // the flags the findings were last judged with
 };

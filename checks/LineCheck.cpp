@@ -20,6 +20,81 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 16;
 
+// A name lowered as QString::toLower lowers it, in a buffer of its own when it is short plain
+// ASCII: the names of every entry are compared and looked up lowered.
+class TLowered {
+public:
+    explicit TLowered(QStringView name)
+    {
+        if (name.size() <= kSize) {
+            bool ascii = true;
+            for (qsizetype i = 0; ascii && i < name.size(); ++i) {
+                const char16_t c = name[i].unicode();
+                ascii = c < 0x80;
+                FBuffer[i] = c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c;
+            }
+            if (ascii) {
+                FText = QString::fromRawData(reinterpret_cast<const QChar*>(FBuffer), name.size());
+                return;
+            }
+        }
+        FText = name.toString().toLower();
+    }
+    TLowered(const TLowered&) = delete;
+    TLowered& operator=(const TLowered&) = delete;
+
+    const QString& Text() const { return FText; }
+    bool operator==(QLatin1String lower) const { return FText == lower; }
+
+private:
+    static constexpr qsizetype kSize = 64;
+    char16_t FBuffer[kSize];
+    QString FText;
+};
+
+// Whether the line holds preprocessor code ("{#...}").
+bool HasInlineCode(QStringView text)
+{
+    for (qsizetype at = 0; at + 1 < text.size(); ++at)
+        if (text[at] == QLatin1Char('{') && text[at + 1] == QLatin1Char('#'))
+            return true;
+    return false;
+}
+
+// Whether text lowered (as QString::toLower lowers it) is `lower`; nothing is allocated when text
+// is plain ASCII, or when the lengths differ.
+template <typename Lower>
+bool LowersTo(QStringView text, const Lower& lower)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return TLowered(text).Text() == lower;
+    // Plain ASCII keeps its length.
+    if (text.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c) != char16_t(lower[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
+// Whether one of the words of a "Flags" value (between spaces), lowered, is `flag` (lower case).
+bool HasWord(QStringView value, QLatin1String flag)
+{
+    for (qsizetype at = 0; at <= value.size();) {
+        qsizetype end = at;
+        while (end < value.size() && value[end] != QLatin1Char(' '))
+            ++end;
+        const QStringView word = value.sliced(at, end - at);
+        if (LowersTo(word, flag))
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // Parameters whose values are names, words or expressions, never expanded as constants.
 bool TakesConstants(const QString& section, const QString& parameter)
 {
@@ -45,15 +120,12 @@ bool TakesConstants(const QString& section, const QString& parameter)
 
 // The compiler takes some undocumented (deprecated) support functions too, so a name the help
 // does not list is only likely, not certain, to be missing: a warning.
-QString UndefinedRoutine(const QString& name)
-{
-    return QStringLiteral("Function or procedure '%1' is neither defined in [Code] nor a support function the help "
-                          "describes")
-        .arg(name);
-}
+const QString kUndefinedRoutine =
+    QStringLiteral("Function or procedure '%1' is neither defined in [Code] nor a support function the help describes");
 
 // The checks of one logical line that the catalogue and the line itself decide, and the findings
-// whose verdict waits on the rest of the script.
+// whose verdict waits on the rest of the script. Messages are kept as a format and its arguments:
+// most findings wait on something and are never shown.
 class TLineFindings {
 public:
     TLineFindings(const TLanguageCatalogue& catalogue, const QString& compilerDir, bool checkSources,
@@ -66,16 +138,18 @@ public:
     void Header(const QString& section);
     void Directive(const QString& section);
     void Message();
-    void Entry(const TSectionInfo& section);
+    // sectionName: the section's name lowered.
+    void Entry(const TSectionFacts& section);
 
 private:
-    TFinding& Report(TProblem::TSeverity severity, int offset, int length, const QString& message,
-                     TCondition condition = TCondition::None, const QString& key = {});
-    void Constants(const QString& value, int offset);
-    void Names(const TEntryParameter& parameter, TCondition condition, const QString& what);
-    void Routines(const TEntryParameter& parameter);
-    void Source(const TEntryLine& entry, const TEntryParameter& source);
-    bool KnownRoutine(const QString& name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
+    TFinding& Report(TProblem::TSeverity severity, int offset, int length, const QString& format,
+                     std::initializer_list<QString> arguments, TCondition condition = TCondition::None,
+                     const QString& key = {});
+    void Constants(QStringView value, int offset);
+    void Names(const TEntryView& parameter, TCondition condition, const QString& what);
+    void Routines(const TEntryView& parameter);
+    void Source(const TEntryView& source);
+    bool KnownRoutine(QStringView name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
 
     const TLanguageCatalogue& FCatalogue;
     const QString& FCompilerDir;
@@ -86,23 +160,28 @@ private:
     TCheckedLine& FOut;
 };
 
-TFinding& TLineFindings::Report(TProblem::TSeverity severity, int offset, int length, const QString& message,
-                                TCondition condition, const QString& key)
+TFinding& TLineFindings::Report(TProblem::TSeverity severity, int offset, int length, const QString& format,
+                                std::initializer_list<QString> arguments, TCondition condition, const QString& key)
 {
     int index = 0;
     for (int i = 1; i < FPieces.size(); ++i)
         if (FPieces[i].first <= offset)
             index = i;
-    TFinding finding;
+    // A line that finds something mostly finds a second thing too: a source and a component, say.
+    if (FOut.findings.empty())
+        FOut.findings.reserve(2);
+    TFinding& finding = FOut.findings.emplace_back();
     finding.condition = condition;
     finding.severity = severity;
     finding.line = FBase + index;
     finding.column = FPieces[index].second + offset - FPieces[index].first;
     finding.length = std::max(1, length);
-    finding.message = message;
+    finding.format = format;
+    Q_ASSERT(arguments.size() <= std::size(finding.arguments));
+    std::copy(arguments.begin(), arguments.end(), finding.arguments);
+    finding.argumentCount = quint8(arguments.size());
     finding.key = key;
-    FOut.findings.push_back(std::move(finding));
-    return FOut.findings.back();
+    return finding;
 }
 
 void TLineFindings::Header(const QString& section)
@@ -110,7 +189,7 @@ void TLineFindings::Header(const QString& section)
     if (!FCatalogue.Section(section) && !section.startsWith(QLatin1Char('_'))
         && section.compare(QLatin1String("Corvane_Settings"), Qt::CaseInsensitive) != 0)
         Report(TProblem::TSeverity::Warning, int(FText.indexOf(section)), int(section.size()),
-               QStringLiteral("Unknown section [%1]: the compiler ignores its lines").arg(section));
+               QStringLiteral("Unknown section [%1]: the compiler ignores its lines"), {section});
 }
 
 void TLineFindings::Directive(const QString& sectionName)
@@ -132,7 +211,7 @@ void TLineFindings::Directive(const QString& sectionName)
     if (!directive && own >= 0) {
         if (SetupDirectives()[own].obsolete)
             Report(TProblem::TSeverity::Warning, nameOffset, int(written.size()),
-                   QStringLiteral("The [Setup] section directive \"%1\" is obsolete and ignored").arg(name));
+                   QStringLiteral("The [Setup] section directive \"%1\" is obsolete and ignored"), {name});
         return;
     }
     if (!directive) {
@@ -140,21 +219,24 @@ void TLineFindings::Directive(const QString& sectionName)
                                        [&](const TDirectiveInfo& d) { return d.section == section; });
         if (FCatalogue.IsComplete() && known)
             Report(TProblem::TSeverity::Error, nameOffset, int(written.size()),
-                   QStringLiteral("Unrecognized [%1] section directive \"%2\"").arg(section, name));
+                   QStringLiteral("Unrecognized [%1] section directive \"%2\""), {section, name});
         return;
     }
     if (directive->obsolete) {
-        QString message = QStringLiteral("The [%1] section directive \"%2\" is obsolete and ignored").arg(section, name);
-        if (!directive->obsoleteNote.isEmpty())
-            message += QStringLiteral(" (%1)").arg(directive->obsoleteNote);
-        Report(TProblem::TSeverity::Warning, nameOffset, int(written.size()), message);
+        if (directive->obsoleteNote.isEmpty())
+            Report(TProblem::TSeverity::Warning, nameOffset, int(written.size()),
+                   QStringLiteral("The [%1] section directive \"%2\" is obsolete and ignored"), {section, name});
+        else
+            Report(TProblem::TSeverity::Warning, nameOffset, int(written.size()),
+                   QStringLiteral("The [%1] section directive \"%2\" is obsolete and ignored (%3)"),
+                   {section, name, directive->obsoleteNote});
         return;
     }
     // A language file's [LangOptions] may be overridden by the script, so only [Setup] counts;
     // the line it was set on first is told when the problems are.
     if (!langOptions)
         Report(TProblem::TSeverity::Error, nameOffset, int(written.size()),
-               QStringLiteral("[%1] section directive \"%2\" already specified").arg(section, name),
+               QStringLiteral("[%1] section directive \"%2\" already specified"), {section, name},
                TCondition::Duplicate, written.toLower());
     if (directive->takesConstants) {
         const QString value = FText.mid(equals + 1);
@@ -173,106 +255,115 @@ void TLineFindings::Message()
     if (!FCatalogue.HasMessage(name))
         Report(TProblem::TSeverity::Warning, int(FText.indexOf(written)), int(written.size()),
                QStringLiteral("Message name \"%1\" is not recognized by this version of Inno Setup; the compiler "
-                              "ignores it")
-                   .arg(name));
+                              "ignores it"),
+               {name});
 }
 
-void TLineFindings::Constants(const QString& value, int offset)
+void TLineFindings::Constants(QStringView value, int offset)
 {
     if (!FCatalogue.IsComplete())
         return;
-    for (const TConstantUse& use : ScanConstants(value)) {
+    for (const TConstantView& use : ScanConstants(value)) {
         const TConstantInfo* constant = FCatalogue.Constant(use.name);
         if (!constant) {
             Report(TProblem::TSeverity::Error, offset + use.start, use.length,
-                   QStringLiteral("Unknown constant \"%1\"").arg(use.name));
+                   QStringLiteral("Unknown constant \"%1\""), {use.name.toString()});
             continue;
         }
         if (!constant->renamedTo.isEmpty())
             Report(TProblem::TSeverity::Warning, offset + use.start, use.length,
-                   QStringLiteral("Constant \"%1\" has been renamed; use \"%2\" (or its \"auto\" form) instead")
-                       .arg(use.name, constant->renamedTo));
-        const QString kind = use.name.toLower();
+                   QStringLiteral("Constant \"%1\" has been renamed; use \"%2\" (or its \"auto\" form) instead"),
+                   {use.name.toString(), constant->renamedTo});
+        const TLowered kind(use.name);
         if (kind == QLatin1String("cm") && !use.argument.isEmpty() && !use.argument.contains(QLatin1Char('{'))) {
-            const QString message = use.argument.section(QLatin1Char(','), 0, 0).trimmed();
-            if (!FCatalogue.HasCustomMessage(message))
+            const qsizetype comma = use.argument.indexOf(QLatin1Char(','));
+            const QStringView message = (comma < 0 ? use.argument : use.argument.first(comma)).trimmed();
+            if (!FCatalogue.HasCustomMessage(message)) {
+                const QString written = message.toString();
                 Report(TProblem::TSeverity::Error, offset + use.argumentStart, int(message.size()),
-                       QStringLiteral("A custom message named \"%1\" has not been defined").arg(message),
-                       TCondition::CustomMessage, message.toLower());
+                       QStringLiteral("A custom message named \"%1\" has not been defined"), {written},
+                       TCondition::CustomMessage, written.toLower());
+            }
         } else if (kind == QLatin1String("code") && !use.argument.isEmpty()) {
-            const QString routine = use.argument.section(QLatin1Char('|'), 0, 0).trimmed();
-            if (!routine.isEmpty() && !KnownRoutine(routine))
+            const qsizetype bar = use.argument.indexOf(QLatin1Char('|'));
+            const QStringView routine = (bar < 0 ? use.argument : use.argument.first(bar)).trimmed();
+            if (!routine.isEmpty() && !KnownRoutine(routine)) {
+                const QString written = routine.toString();
                 Report(TProblem::TSeverity::Warning, offset + use.argumentStart, int(routine.size()),
-                       UndefinedRoutine(routine), TCondition::Routine, routine.toLower());
+                       kUndefinedRoutine, {written}, TCondition::Routine, written.toLower());
+            }
         }
     }
 }
 
-void TLineFindings::Names(const TEntryParameter& parameter, TCondition condition, const QString& what)
+void TLineFindings::Names(const TEntryView& parameter, TCondition condition, const QString& what)
 {
-    for (const auto& [name, offset] : ExpressionNames(parameter.value))
+    for (const auto& [name, offset] : ExpressionNames(parameter.value)) {
+        const QString written = name.toString();
         Report(TProblem::TSeverity::Error, parameter.valueStart + offset, int(name.size()),
-               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\"").arg(parameter.name, what, name),
-               condition, name.toLower())
+               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""),
+               {parameter.name.toString(), what, written}, condition, written.toLower())
             .needsDefinitions = true;
+    }
 }
 
-void TLineFindings::Routines(const TEntryParameter& parameter)
+void TLineFindings::Routines(const TEntryView& parameter)
 {
     if (!FCatalogue.IsComplete())
         return;
-    for (const auto& [name, offset] : CalledRoutines(parameter.value))
+    for (const auto& [name, offset] : CalledRoutines(parameter.value.toString()))
         if (!KnownRoutine(name))
-            Report(TProblem::TSeverity::Warning, parameter.valueStart + offset, int(name.size()),
-                   UndefinedRoutine(name), TCondition::Routine, name.toLower())
+            Report(TProblem::TSeverity::Warning, parameter.valueStart + offset, int(name.size()), kUndefinedRoutine,
+                   {name}, TCondition::Routine, name.toLower())
                 .needsDefinitions = true;
 }
 
-void TLineFindings::Source(const TEntryLine& entry, const TEntryParameter& source)
+void TLineFindings::Source(const TEntryView& source)
 {
     if (!FCheckSources)
         return;
-    const QString value = source.value;
-    if (value.isEmpty() || value.contains(QLatin1Char('*')) || value.contains(QLatin1Char('?'))
-        || value.contains(QLatin1Char('{')))
+    const QStringView value = source.value;
+    if (value.isEmpty())
         return;
-    for (const TEntryParameter& parameter : entry.parameters) {
-        if (parameter.name.compare(QLatin1String("Flags"), Qt::CaseInsensitive) != 0)
-            continue;
-        const QStringList flags = parameter.value.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (flags.contains(QLatin1String("external")) || flags.contains(QLatin1String("skipifsourcedoesntexist")))
+    for (const QChar c : value)
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('{'))
             return;
-    }
-    if (value.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive) && FCompilerDir.isEmpty())
+    if (FCompilerDir.isEmpty() && value.size() >= 9 && IsWordIgnoringCase(value.first(9), QLatin1String("compiler:")))
         return;
+    const QString written = value.toString();
     Report(TProblem::TSeverity::Error, source.valueStart, int(value.size()),
-           QStringLiteral("Source file \"%1\" does not exist").arg(value), TCondition::Source, value)
+           QStringLiteral("Source file \"%1\" does not exist"), {written}, TCondition::Source, written)
         .needsDefinitions = true;
 }
 
-void TLineFindings::Entry(const TSectionInfo& section)
+void TLineFindings::Entry(const TSectionFacts& section)
 {
-    const TEntryLine entry = ParseEntryLine(FText);
+    TEntryViews entry;
+    ParseEntryLine(FText, entry);
     if (!entry.wellFormed)
         return;
     const bool complete = FCatalogue.IsComplete();
+    // The last "Flags" tells whether the entry is external; any may tell to skip a missing source.
     bool external = false;
-    for (const TEntryParameter& parameter : entry.parameters)
-        if (parameter.name.compare(QLatin1String("Flags"), Qt::CaseInsensitive) == 0)
-            external = parameter.value.toLower().split(QLatin1Char(' ')).contains(QLatin1String("external"));
+    bool sourceMayBeMissing = false;
+    for (const TEntryView& parameter : entry.parameters) {
+        if (!IsWordIgnoringCase(parameter.name, QLatin1String("Flags")))
+            continue;
+        external = HasWord(parameter.value, QLatin1String("external"));
+        sourceMayBeMissing = sourceMayBeMissing || external
+                             || HasWord(parameter.value, QLatin1String("skipifsourcedoesntexist"));
+    }
 
-    const QString sectionName = section.name.toLower();
-    for (const TEntryParameter& parameter : entry.parameters) {
-        const TParameterInfo* info = FCatalogue.Parameter(section.name, parameter.name);
-        if (!info) {
+    for (const TEntryView& parameter : entry.parameters) {
+        const TSectionFacts::TParameter* known = section.Parameter(parameter.name);
+        if (!known) {
             if (complete)
                 Report(TProblem::TSeverity::Error, parameter.nameStart, int(parameter.name.size()),
-                       QStringLiteral("Unrecognized parameter name \"%1\"").arg(parameter.name));
+                       QStringLiteral("Unrecognized parameter name \"%1\""), {parameter.name.toString()});
             continue;
         }
-        const QString name = parameter.name.toLower();
-        if (name == QLatin1String("flags") && !info->values.isEmpty()) {
-            const QString& value = parameter.value;
+        if (known->role == TSectionFacts::Flags && !known->info->values.isEmpty()) {
+            const QStringView value = parameter.value;
             for (qsizetype at = 0; at < value.size();) {
                 if (value[at].isSpace()) {
                     ++at;
@@ -281,29 +372,38 @@ void TLineFindings::Entry(const TSectionInfo& section)
                 qsizetype end = at;
                 while (end < value.size() && !value[end].isSpace())
                     ++end;
-                const QString flag = value.mid(at, end - at);
-                if (!FCatalogue.HasFlag(section.name, flag))
+                const QStringView flag = value.sliced(at, end - at);
+                if (!section.HasFlag(flag))
                     Report(TProblem::TSeverity::Error, parameter.valueStart + int(at), int(flag.size()),
-                           QStringLiteral("Parameter \"Flags\" includes an unknown flag \"%1\"").arg(flag));
+                           QStringLiteral("Parameter \"Flags\" includes an unknown flag \"%1\""), {flag.toString()});
                 at = end;
             }
         }
-        if (TakesConstants(sectionName, name) || (external && name == QLatin1String("source")))
+        if (known->takesConstants || (external && known->role == TSectionFacts::Source))
             Constants(parameter.value, parameter.valueStart);
-        if (name == QLatin1String("components"))
+        switch (known->role) {
+        case TSectionFacts::ComponentNames:
             Names(parameter, TCondition::Component, QStringLiteral("component"));
-        else if (name == QLatin1String("tasks"))
+            break;
+        case TSectionFacts::TaskNames:
             Names(parameter, TCondition::Task, QStringLiteral("task"));
-        else if (name == QLatin1String("languages"))
+            break;
+        case TSectionFacts::LanguageNames:
             Names(parameter, TCondition::Language, QStringLiteral("language"));
-        // Without [Types] the compiler makes default types of its own.
-        else if (name == QLatin1String("types") && sectionName == QLatin1String("components"))
+            break;
+        case TSectionFacts::TypeNames:
             Names(parameter, TCondition::Type, QStringLiteral("type"));
-        else if (name == QLatin1String("check") || name == QLatin1String("beforeinstall")
-                 || name == QLatin1String("afterinstall"))
+            break;
+        case TSectionFacts::Routines:
             Routines(parameter);
-        else if (name == QLatin1String("source") && !external && sectionName == QLatin1String("files"))
-            Source(entry, parameter);
+            break;
+        case TSectionFacts::Source:
+            if (!external && !sourceMayBeMissing && section.kind == TSectionFacts::Files)
+                Source(parameter);
+            break;
+        default:
+            break;
+        }
     }
 }
 
@@ -322,19 +422,20 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
 {
     out.file = file;
     out.line = file.isEmpty() ? 0 : firstLine;
-    const QString trimmed = TrimText(text);
+    const QStringView trimmed = TrimView(text);
     if (trimmed.startsWith(QLatin1Char('#'))) {
-        Directive(trimmed, state, out, included);
+        Directive(trimmed.toString(), state, out, included);
         return;
     }
     if (trimmed.isEmpty())
         return;
     const bool conditional = state.conditionDepth > 0 || state.subDepth > 0;
+    const bool preprocessed = HasInlineCode(text);
     TLineFindings findings(FCatalogue, FCompilerDir, !FScriptDir.isEmpty(), text, pieces, out.line, out);
     if (trimmed.startsWith(QLatin1Char('['))) {
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-        const QString section = close > 1 ? trimmed.mid(1, close - 1).trimmed() : QString();
-        const bool suppressed = conditional || section.isEmpty() || text.contains(QLatin1String("{#"));
+        const QString section = close > 1 ? trimmed.sliced(1, close - 1).trimmed().toString() : QString();
+        const bool suppressed = conditional || section.isEmpty() || preprocessed;
         state.section = section;
         state.sectionKnown = !suppressed;
         if (conditional)
@@ -343,26 +444,93 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
             findings.Header(section);
         return;
     }
-    const bool suppressed = conditional || !state.sectionKnown || text.contains(QLatin1String("{#"));
-    const QString section = state.section.toLower();
-    if (section == QLatin1String("code")) {
+    const bool suppressed = conditional || !state.sectionKnown || preprocessed;
+    LookUpSection(state.section);
+    const TSectionFacts::TKind kind = FSection.kind;
+    if (kind == TSectionFacts::Code) {
         Code(text, state, out);
         return;
     }
     // The preprocessor takes "//" at the start of a line as a comment too.
-    if (trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1String("//")))
+    if (trimmed.startsWith(QLatin1Char(';')) || (trimmed.size() >= 2 && trimmed[0] == QLatin1Char('/') && trimmed[1] == QLatin1Char('/')))
         return;
-    Collect(text, section, suppressed, out);
+    Collect(text, suppressed, preprocessed, out);
     if (suppressed)
         return;
-    if (section == QLatin1String("setup") || section == QLatin1String("langoptions")) {
+    if (kind == TSectionFacts::Setup || kind == TSectionFacts::LangOptions) {
         findings.Directive(state.section);
-    } else if (section == QLatin1String("messages")) {
+    } else if (kind == TSectionFacts::Messages) {
         findings.Message();
-    } else if (const TSectionInfo* info = FCatalogue.Section(state.section);
-               info && info->hasParameters && !info->parameters.isEmpty()) {
-        findings.Entry(*info);
+    } else if (const TSectionInfo* info = FSection.info; info && info->hasParameters && !info->parameters.isEmpty()) {
+        findings.Entry(FSection);
     }
+}
+
+void TLineWalker::LookUpSection(const QString& section)
+{
+    if (FSectionKnown && section == FSection.name)
+        return;
+    FSectionKnown = true;
+    TSectionFacts& facts = FSection;
+    facts.name = section;
+    facts.lower = section.toLower();
+    facts.info = FCatalogue.Section(section);
+    static const QHash<QString, TSectionFacts::TKind> kKinds{
+        {QStringLiteral("code"), TSectionFacts::Code},
+        {QStringLiteral("setup"), TSectionFacts::Setup},
+        {QStringLiteral("langoptions"), TSectionFacts::LangOptions},
+        {QStringLiteral("messages"), TSectionFacts::Messages},
+        {QStringLiteral("custommessages"), TSectionFacts::CustomMessages},
+        {QStringLiteral("components"), TSectionFacts::Components},
+        {QStringLiteral("tasks"), TSectionFacts::Tasks},
+        {QStringLiteral("types"), TSectionFacts::Types},
+        {QStringLiteral("languages"), TSectionFacts::Languages},
+        {QStringLiteral("files"), TSectionFacts::Files}};
+    facts.kind = kKinds.value(facts.lower, TSectionFacts::Other);
+    facts.parameters.clear();
+    facts.flags.clear();
+    static const QHash<QString, TSectionFacts::TRole> kRoles{
+        {QStringLiteral("flags"), TSectionFacts::Flags},
+        {QStringLiteral("components"), TSectionFacts::ComponentNames},
+        {QStringLiteral("tasks"), TSectionFacts::TaskNames},
+        {QStringLiteral("languages"), TSectionFacts::LanguageNames},
+        {QStringLiteral("types"), TSectionFacts::TypeNames},
+        {QStringLiteral("check"), TSectionFacts::Routines},
+        {QStringLiteral("beforeinstall"), TSectionFacts::Routines},
+        {QStringLiteral("afterinstall"), TSectionFacts::Routines},
+        {QStringLiteral("source"), TSectionFacts::Source}};
+    // The catalogue's look-ups go by lowered names: every section of this name adds its parameters.
+    for (const TSectionInfo& other : FCatalogue.sections) {
+        if (other.name.toLower() != facts.lower)
+            continue;
+        for (const TParameterInfo& info : other.parameters) {
+            TSectionFacts::TParameter parameter;
+            parameter.lower = info.name.toLower();
+            parameter.info = &info;
+            parameter.role = kRoles.value(parameter.lower, TSectionFacts::Plain);
+            // Without [Types] the compiler makes default types of its own.
+            if (parameter.role == TSectionFacts::TypeNames && facts.kind != TSectionFacts::Components)
+                parameter.role = TSectionFacts::Plain;
+            parameter.takesConstants = TakesConstants(facts.lower, parameter.lower);
+            facts.parameters.push_back(parameter);
+            if (info.name.compare(QLatin1String("Flags"), Qt::CaseInsensitive) == 0)
+                for (const QString& flag : info.values)
+                    facts.flags.push_back(flag.toLower());
+        }
+    }
+}
+
+const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) const
+{
+    for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
+        if (LowersTo(name, it->lower))
+            return &*it;
+    return nullptr;
+}
+
+bool TSectionFacts::HasFlag(QStringView flag) const
+{
+    return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return LowersTo(flag, known); });
 }
 
 void TLineWalker::WalkFile(const QStringList& lines, const QString& file, TWalkState& state,
@@ -469,10 +637,9 @@ QStringList TLineWalker::CustomMessagesOf(const QString& messagesFile)
     return customMessages;
 }
 
-void TLineWalker::Collect(const QString& text, const QString& section, bool suppressed, TCheckedLine& out)
+void TLineWalker::Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out)
 {
-    const bool preprocessed = text.contains(QLatin1String("{#"));
-    if (section == QLatin1String("setup")) {
+    if (FSection.kind == TSectionFacts::Setup) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals > 0 && text.left(equals).trimmed().compare(QLatin1String("SourceDir"), Qt::CaseInsensitive) == 0) {
             out.setsSourceDir = true;
@@ -481,7 +648,7 @@ void TLineWalker::Collect(const QString& text, const QString& section, bool supp
         }
         return;
     }
-    if (section == QLatin1String("custommessages")) {
+    if (FSection.kind == TSectionFacts::CustomMessages) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals <= 0)
             return;
@@ -493,26 +660,27 @@ void TLineWalker::Collect(const QString& text, const QString& section, bool supp
         out.defines.push_back({TCondition::CustomMessage, name.toLower()});
         return;
     }
-    const TCondition kind = section == QLatin1String("components") ? TCondition::Component
-                            : section == QLatin1String("tasks")    ? TCondition::Task
-                            : section == QLatin1String("types")    ? TCondition::Type
-                            : section == QLatin1String("languages") ? TCondition::Language
-                                                                    : TCondition::None;
+    const TCondition kind = FSection.kind == TSectionFacts::Components ? TCondition::Component
+                            : FSection.kind == TSectionFacts::Tasks      ? TCondition::Task
+                            : FSection.kind == TSectionFacts::Types      ? TCondition::Type
+                            : FSection.kind == TSectionFacts::Languages  ? TCondition::Language
+                                                                         : TCondition::None;
     if (kind == TCondition::None)
         return;
-    const TEntryLine entry = ParseEntryLine(text);
+    TEntryViews entry;
+    ParseEntryLine(text, entry);
     if (!entry.wellFormed || preprocessed) {
         out.incomplete |= kDefinitionsIncomplete;
         if (kind == TCondition::Language)
             out.incomplete |= kCustomMessagesIncomplete;
         return;
     }
-    for (const TEntryParameter& parameter : entry.parameters) {
-        if (parameter.name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-            out.defines.push_back({kind, parameter.value.toLower()});
+    for (const TEntryView& parameter : entry.parameters) {
+        if (IsWordIgnoringCase(parameter.name, QLatin1String("Name")))
+            out.defines.push_back({kind, parameter.value.toString().toLower()});
         if (kind == TCondition::Language
-            && parameter.name.compare(QLatin1String("MessagesFile"), Qt::CaseInsensitive) == 0) {
-            for (const QString& file : parameter.value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            && IsWordIgnoringCase(parameter.name, QLatin1String("MessagesFile"))) {
+            for (const QString& file : parameter.value.toString().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const QString found = FindScriptFile(file.trimmed(), FScriptDir, FCompilerDir);
                 if (found.isEmpty()) {
                     out.incomplete |= kCustomMessagesIncomplete;
@@ -522,5 +690,19 @@ void TLineWalker::Collect(const QString& text, const QString& section, bool supp
                     out.defines.push_back({TCondition::CustomMessage, name});
             }
         }
+    }
+}
+
+QString TFinding::Message() const
+{
+    switch (argumentCount) {
+    case 0:
+        return format;
+    case 1:
+        return format.arg(arguments[0]);
+    case 2:
+        return format.arg(arguments[0], arguments[1]);
+    default:
+        return format.arg(arguments[0], arguments[1], arguments[2]);
     }
 }

@@ -37,7 +37,10 @@ struct TFinding {
     int line = 0; // the logical line's first physical line in the script: counted from it; else 1-based
     int column = 0; // 0-based
     int length = 0;
-    QString message;
+    // The message, put together only when the problem is listed: a format and what fills its %1..%3.
+    QString format;
+    QString arguments[3];
+    quint8 argumentCount = 0;
     QString key; // the lower-case name, the source as written, or the directive's lower-case name
     bool needsDefinitions = false; // judged only when every definition could be read
     bool shown = true;
@@ -46,6 +49,8 @@ struct TFinding {
     QString checkedDir;
     bool exists = true;
     const TCheckedLine* first = nullptr; // Duplicate: the line that set the directive first
+
+    QString Message() const;
 };
 
 // Kinds of definitions that could not all be read; a line sets these bits.
@@ -62,6 +67,31 @@ struct TCheckedLine {
     bool setsSourceDir = false;
     bool sourceDirUnknown = false; // set to what cannot be evaluated here
     QString sourceDir;
+};
+
+// What the walk needs of the section its lines are in, found once as the lines enter it.
+struct TSectionFacts {
+    enum TKind : quint8 { Other, Code, Setup, LangOptions, Messages, CustomMessages, Components, Tasks, Types, Languages, Files };
+    // What the checks do with a parameter's value.
+    enum TRole : quint8 { Plain, Flags, ComponentNames, TaskNames, LanguageNames, TypeNames, Routines, Source };
+    struct TParameter {
+        QString lower; // its name lowered
+        const TParameterInfo* info = nullptr;
+        TRole role = Plain;
+        bool takesConstants = false;
+    };
+
+    QString name; // as the header wrote it
+    QString lower;
+    TKind kind = Other;
+    const TSectionInfo* info = nullptr;
+    // The catalogue's parameters of the sections of this name, in its order: the last of a name counts.
+    std::vector<TParameter> parameters;
+    std::vector<QString> flags; // the flags its "Flags" parameters take, lowered
+
+    // The parameter of that name, letter case ignored; null when the section has none.
+    const TParameter* Parameter(QStringView name) const;
+    bool HasFlag(QStringView flag) const;
 };
 
 // Walks the logical lines of a script one at a time, as the compiler reads them, and finds what
@@ -90,7 +120,9 @@ private:
     void WalkFile(const QStringList& lines, const QString& file, TWalkState& state,
                   std::vector<TCheckedLine>& included);
     void Directive(const QString& trimmed, TWalkState& state, TCheckedLine& out, std::vector<TCheckedLine>& included);
-    void Collect(const QString& text, const QString& section, bool suppressed, TCheckedLine& out);
+    void Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out);
+    // Finds what the checks need of the section, kept while the lines stay in it.
+    void LookUpSection(const QString& section);
     void Code(const QString& text, TWalkState& state, TCheckedLine& out);
     QStringList CustomMessagesOf(const QString& messagesFile);
 
@@ -99,4 +131,6 @@ private:
     QString FCompilerDir;
     QStringList FIncludeStack;
     QHash<QString, QStringList> FMessageNames; // of the messages files read, by path
+    bool FSectionKnown = false;
+    TSectionFacts FSection;
 };

@@ -226,6 +226,51 @@ private Q_SLOTS:
         }
     }
 
+    // A long script read afresh is read in two halves at once, the second from a guess of where
+    // the first ends; whatever stands around the middle, the problems are those of one reading.
+    void halvesMatchOneReading_data()
+    {
+        QTest::addColumn<QStringList>("middle"); // put three times about the middle
+        QTest::addColumn<QStringList>("below");  // put once further down
+        QTest::newRow("entries") << QStringList{} << QStringList{};
+        QTest::newRow("a section header") << QStringList{"[Tasks]", "Name: t; Description: x", "[Files]"} << QStringList{};
+        QTest::newRow("an #if around the middle") << QStringList{"#if X"} << QStringList{"#endif"};
+        QTest::newRow("a #sub body") << QStringList{"#sub S", "[Files]"} << QStringList{"#endsub"};
+        QTest::newRow("a section opened inside #if") << QStringList{"#ifdef X", "[Components]", "#endif"} << QStringList{};
+        QTest::newRow("a [Code] comment left open") << QStringList{"[Code]", "{ open", "[Files]"} << QStringList{"}"};
+        QTest::newRow("continued lines") << QStringList{"Source: \"a.txt\"; \\", "  DestDir: \"{app}\"; \\", "  Flags: bad"}
+                                         << QStringList{};
+        QTest::newRow("an #include that cannot be read") << QStringList{"#include \"missing.iss\""} << QStringList{};
+        QTest::newRow("a directive set again") << QStringList{"[Setup]", "AppName=Again", "SourceDir=sub", "[Files]"}
+                                               << QStringList{};
+        QTest::newRow("a name defined below its uses") << QStringList{} << QStringList{"[Components]", "Name: main; Description: M"};
+    }
+
+    void halvesMatchOneReading()
+    {
+        if (!FCatalogue.IsComplete())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        QFETCH(QStringList, middle);
+        QFETCH(QStringList, below);
+        // Long enough to be read in two halves; every entry finds what the halves could get wrong.
+        QStringList lines{"[Setup]", "AppName=T", "AppVersion=1", "DefaultDirName={autopf}\\T", "[Files]"};
+        const QString entry = QStringLiteral("Source: \"b.txt\"; DestDir: \"{app}\\%1\"; Components: main; Flags: foo");
+        for (int i = 0; i < 20000; ++i)
+            lines.append(entry.arg(i));
+        for (int i = 0; i < below.size(); ++i)
+            lines.insert(15000 + i, below[i]);
+        for (int at : {10005, 10002, 10000})
+            for (int i = 0; i < middle.size(); ++i)
+                lines.insert(at + i, middle[i]);
+
+        TIncrementalChecker oneReading(FCatalogue, ScriptFile(), CompilerDir());
+        oneReading.Reset(int(lines.size()));
+        oneReading.Update([&lines](int i) { return lines[i]; });
+        const QStringList whole = Dump(TScriptChecker(FCatalogue, CompilerDir()).Check(lines, ScriptFile()));
+        QVERIFY(whole.size() > 5000);
+        QCOMPARE(whole, Dump(oneReading.Problems()));
+    }
+
     // Nothing but the changed line is read again when the state after it is the same: a name
     // typed into a component's definition reaches a use far below it at once.
     void aDefinitionReachesItsUses()

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueCache.h"
 #include "tests/Corpus.h"
 #include "checks/ConstantScan.h"
+#include "checks/IncrementalChecker.h"
 #include "checks/ScriptChecker.h"
 #include "model/ScriptLines.h"
 #include "platform/TextFileCodec.h"
@@ -198,6 +199,88 @@ private Q_SLOTS:
             const bool found = std::any_of(shown.cbegin(), shown.cend(), [&](const QString& s) { return s.startsWith(want); });
             QVERIFY2(found, qPrintable(QStringLiteral("missing: %1\ngot: %2").arg(want, shown.join(QLatin1String("\n")))));
         }
+    }
+
+    // A whole check reads each folder once and looks its sources up in what it read; a source typed
+    // afterwards is looked for on disk alone. Both find what the compiler under Wine finds.
+    void sourceLookups_data()
+    {
+        QTest::addColumn<QString>("source"); // <dir> stands for the script's folder
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("as written") << "bin\\file.dll" << true;
+        QTest::newRow("letter case of the name") << "bin\\FILE.Dll" << true;
+        QTest::newRow("letter case of the folders") << "BIN\\Sub\\deep.txt" << true;
+        QTest::newRow("forward slashes") << "bin/sub/deep.txt" << true;
+        QTest::newRow("a step back") << "bin\\sub\\..\\file.dll" << true;
+        QTest::newRow("a folder") << "bin\\SUB" << true;
+        QTest::newRow("the script's folder") << "Top.txt" << true;
+        QTest::newRow("an absolute path") << "<dir>/Bin/file.dll" << true;
+        QTest::newRow("the compiler's folder") << "compiler:default.ISL" << true;
+        QTest::newRow("a missing name") << "bin\\nothere.dll" << false;
+        QTest::newRow("a missing folder") << "nobin\\file.dll" << false;
+        QTest::newRow("a file taken for a folder") << "bin\\file.dll\\x" << false;
+        QTest::newRow("the name of a folder's neighbour") << "bin\\sub\\file.dll" << false;
+    }
+
+    void sourceLookups()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        QFETCH(QString, source);
+        QFETCH(bool, exists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin/sub")));
+        for (const QString& name : {QStringLiteral("bin/file.dll"), QStringLiteral("bin/sub/deep.txt"), QStringLiteral("top.txt")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        source.replace(QLatin1String("<dir>"), dir.path());
+        const QString file = dir.filePath(QStringLiteral("setup.iss"));
+        QStringList lines = TScriptLines::splitText(kHead + "[Files]\n; the source\n");
+        const int at = int(lines.indexOf(QStringLiteral("; the source")));
+        // Its neighbours send the whole check to the folders' listings.
+        lines.insert(at, QStringLiteral("Source: \"bin\\file.dll\"; DestDir: \"{app}\""));
+        lines.insert(at, QStringLiteral("Source: \"bin\\sub\\deep.txt\"; DestDir: \"{app}\""));
+        const QString entry = QStringLiteral("Source: \"%1\"; DestDir: \"{app}\"").arg(source);
+        const qsizetype missing = exists ? 0 : 1;
+
+        TIncrementalChecker checker(FCatalogue, file, CompilerDir());
+        checker.SetLines(lines);
+        QCOMPARE(checker.Problems().size(), 0);
+        lines[at + 2] = entry;
+        checker.LinesChanged(at + 2, 1, 1);
+        checker.Update([&lines](int i) { return lines[i]; });
+        QCOMPARE(checker.Problems().size(), missing);
+        QCOMPARE(TScriptChecker(FCatalogue, CompilerDir()).Check(lines, file).size(), missing);
+    }
+
+    // What the disk holds is read afresh by each whole check.
+    void sourcesFollowTheDisk()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        QFile first(dir.filePath(QStringLiteral("bin/a.txt")));
+        QVERIFY(first.open(QIODevice::WriteOnly));
+        first.close();
+        const QString file = dir.filePath(QStringLiteral("setup.iss"));
+        const QStringList lines = TScriptLines::splitText(
+            kHead + "[Files]\nSource: \"bin\\a.txt\"; DestDir: \"{app}\"\nSource: \"Bin\\B.txt\"; DestDir: \"{app}\"\n");
+        const TScriptChecker checker(FCatalogue, CompilerDir());
+        const auto missing = [&] {
+            QStringList names;
+            for (const TProblem& problem : checker.Check(lines, file))
+                names.append(problem.message);
+            return names;
+        };
+        QCOMPARE(missing(), QStringList{"Source file \"Bin\\B.txt\" does not exist"});
+        QFile second(dir.filePath(QStringLiteral("bin/b.TXT")));
+        QVERIFY(second.open(QIODevice::WriteOnly));
+        second.close();
+        QCOMPARE(missing(), QStringList{});
+        QVERIFY(first.remove());
+        QCOMPARE(missing(), QStringList{"Source file \"bin\\a.txt\" does not exist"});
     }
 
     // Without a help file only what the core knows is judged: no unknown directive, parameter or

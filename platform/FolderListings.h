@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+
+namespace platform {
+
+// Tells whether a name exists in a host folder, letter case ignored, as FindPathIgnoringCase would
+// find the path they make, for many names in few folders: each folder is read once and its names
+// are looked up in memory. What it read is kept as it was: a new one sees the disk's changes.
+class TFolderListings {
+public:
+    struct TListing;
+
+    TFolderListings();
+    ~TFolderListings();
+    TFolderListings(const TFolderListings&) = delete;
+    TFolderListings& operator=(const TFolderListings&) = delete;
+
+    // The names in a folder (an absolute, clean host path), read when first asked for.
+    const TListing& Listing(const QString& folder);
+    // Whether the folder holds a name (one plain file or folder name: no separator, not "." or "..").
+    static bool Contains(const TListing& listing, QStringView name);
+
+private:
+    QHash<QString, std::shared_ptr<const TListing>> FByFolder;    // by the folder as asked for
+    QHash<QString, std::shared_ptr<const TListing>> FByResolved; // by the folder found on disk
+};
+
+} // namespace platform
