@@ -1,5 +1,6 @@
 #include "checks/IncrementalChecker.h"
 
+#include "checks/EntryParameters.h"
 #include "checks/SourceLookup.h"
 #include "language/LineFacts.h"
 #include "model/ScriptText.h"
@@ -57,6 +58,7 @@ void TIncrementalChecker::Reset(int count)
         names.clear();
     std::fill(std::begin(FIncomplete), std::end(FIncomplete), 0);
     FFindings.clear();
+    FLastFindings = nullptr;
     FSources.clear();
     FDirectives.clear();
     FSourceDirLines.clear();
@@ -280,8 +282,9 @@ int TIncrementalChecker::Read(TLineWalker& walker, const LineSource& source, int
 int TIncrementalChecker::SecondHalf(const LineSource& source) const
 {
     const int count = int(FLines.size());
-    // Where a logical line starts: the halves join no line.
-    int half = count / 2;
+    // Where a logical line starts: the halves join no line. The first half is the smaller: its
+    // reader remembers what both read and judges it all afterwards.
+    int half = count / 3;
     while (half < count && IsSpanningLine(source(half - 1)))
         ++half;
     return half;
@@ -356,8 +359,10 @@ void TIncrementalChecker::ForgetLine(TCheckedLine& line)
             list[at] = list.back();
             list[at].line->findings[size_t(list[at].finding)].slot = int(at);
             list.pop_back();
-            if (list.empty())
+            if (list.empty()) {
                 FFindings.erase(it);
+                FLastFindings = nullptr;
+            }
             finding.slot = -1;
         }
     }
@@ -395,14 +400,23 @@ void TIncrementalChecker::RememberLine(TCheckedLine& line, TRecord& record)
             continue;
         }
         // Sources are judged all together, never by name: a plain list keeps them.
-        std::vector<TSlot>& list = finding.condition == TCondition::Source
-                                       ? FSources
-                                       : FFindings[TKey{int(finding.condition), finding.key}];
+        std::vector<TSlot>& list = finding.condition == TCondition::Source ? FSources : FindingsOf(finding);
         finding.slot = int(list.size());
         list.push_back({&line, i});
         if (!FJudgeEverything)
             FNewFindings.push_back({&line, i});
     }
+}
+
+std::vector<TIncrementalChecker::TSlot>& TIncrementalChecker::FindingsOf(const TFinding& finding)
+{
+    // Lines in a row mostly wait on the same name ("Components: main" on every entry).
+    if (FLastFindings && FLastCondition == finding.condition && FLastKey == finding.key)
+        return *FLastFindings;
+    FLastCondition = finding.condition;
+    FLastKey = finding.key;
+    FLastFindings = &FFindings[TKey{int(finding.condition), finding.key}];
+    return *FLastFindings;
 }
 
 void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta)
@@ -425,7 +439,8 @@ void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta
 
 bool TIncrementalChecker::SourceMissing(TFinding& finding) const
 {
-    const bool fromCompiler = finding.key.startsWith(QLatin1String("compiler:"), Qt::CaseInsensitive);
+    const bool fromCompiler =
+        finding.key.size() >= 9 && IsWordIgnoringCase(QStringView(finding.key).first(9), QLatin1String("compiler:"));
     const QString& dir = fromCompiler ? FWalker.CompilerDir() : FSourceDir;
     if (finding.checkedDir.isNull() || finding.checkedDir != dir) {
         const QStringView written = fromCompiler ? QStringView(finding.key).sliced(9) : QStringView(finding.key);
@@ -462,7 +477,11 @@ bool TIncrementalChecker::Holds(TFinding& finding) const
 
 void TIncrementalChecker::Judge(TCheckedLine& line, TFinding& finding)
 {
-    const bool shown = Holds(finding);
+    Show(line, finding, Holds(finding));
+}
+
+void TIncrementalChecker::Show(TCheckedLine& line, TFinding& finding, bool shown)
+{
     if (shown == finding.shown)
         return;
     finding.shown = shown;
@@ -473,12 +492,9 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
 {
     // Many lines may change their problems: the list of those that have some is made again after.
     FShownAtStale = true;
-    for (auto it = FFindings.begin(); it != FFindings.end(); ++it) {
-        if (!wanted(TCondition(it.key().first)))
-            continue;
-        for (const TSlot& slot : it.value())
-            Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
-    }
+    for (auto it = FFindings.begin(); it != FFindings.end(); ++it)
+        if (wanted(TCondition(it.key().first)))
+            JudgeName(it.value());
     if (!wanted(TCondition::Source))
         return;
     // Every source is looked for: each folder is read once for all of them, afresh.
@@ -486,6 +502,19 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
     for (const TSlot& slot : FSources)
         Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
     FSourceLookup.reset();
+}
+
+void TIncrementalChecker::JudgeName(const std::vector<TSlot>& findings)
+{
+    // The findings of one name share their verdict, but for whether they need every definition.
+    std::optional<bool> verdicts[2];
+    for (const TSlot& slot : findings) {
+        TFinding& finding = slot.line->findings[size_t(slot.finding)];
+        std::optional<bool>& verdict = verdicts[finding.needsDefinitions ? 1 : 0];
+        if (!verdict)
+            verdict = Holds(finding);
+        Show(*slot.line, finding, *verdict);
+    }
 }
 
 TIncrementalChecker::TFlags TIncrementalChecker::Flags() const
@@ -525,10 +554,8 @@ void TIncrementalChecker::JudgeChanges()
             JudgeAll([](TCondition c) { return c == TCondition::Routine; });
         for (const TKey& key : std::as_const(FChangedNames)) {
             const auto it = FFindings.constFind(key);
-            if (it == FFindings.constEnd())
-                continue;
-            for (const TSlot& slot : it.value())
-                Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
+            if (it != FFindings.constEnd())
+                JudgeName(it.value());
         }
         for (const TSlot& slot : FNewFindings)
             Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);

@@ -79,6 +79,11 @@ private:
     void Define(TCondition kind, const QString& name, int delta);
     // Sets a finding's verdict; keeps its record's count of shown problems.
     void Judge(TCheckedLine& line, TFinding& finding);
+    void Show(TCheckedLine& line, TFinding& finding, bool shown);
+    // Judges the findings that wait on one name.
+    void JudgeName(const std::vector<TSlot>& findings);
+    // The findings that wait on the finding's name, made when there are none yet.
+    std::vector<TSlot>& FindingsOf(const TFinding& finding);
     bool Holds(TFinding& finding) const;
     bool SourceMissing(TFinding& finding) const;
     // Judges again what the changes of this update touched.
@@ -111,6 +116,10 @@ private:
     int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown
     QHash<TKey, std::vector<TSlot>> FFindings; // the findings that wait on a name, by name
     std::vector<TSlot> FSources;               // the findings that wait on a source on disk
+    // The list FindingsOf gave last, while no name has been taken from FFindings since.
+    std::vector<TSlot>* FLastFindings = nullptr;
+    TCondition FLastCondition = TCondition::None;
+    QString FLastKey;
     QHash<QString, std::vector<TCheckedLine*>> FDirectives; // the [Setup] lines setting each directive
     QSet<TRecord*> FSourceDirLines; // records whose lines set SourceDir
     QString FSourceDir;  // where [Files] sources are looked for

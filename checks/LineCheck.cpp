@@ -80,6 +80,12 @@ bool LowersTo(QStringView text, const Lower& lower)
     return true;
 }
 
+// Compared where they stand: the names looked up on every line are short.
+bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
 // Whether one of the words of a "Flags" value (between spaces), lowered, is `flag` (lower case).
 bool HasWord(QStringView value, QLatin1String flag)
 {
@@ -146,7 +152,7 @@ private:
                      std::initializer_list<QString> arguments, TCondition condition = TCondition::None,
                      const QString& key = {});
     void Constants(QStringView value, int offset);
-    void Names(const TEntryView& parameter, TCondition condition, const QString& what);
+    void Names(const TEntryView& parameter, const TParameterInfo& info, TCondition condition, const QString& what);
     void Routines(const TEntryView& parameter);
     void Source(const TEntryView& source);
     bool KnownRoutine(QStringView name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
@@ -296,13 +302,19 @@ void TLineFindings::Constants(QStringView value, int offset)
     }
 }
 
-void TLineFindings::Names(const TEntryView& parameter, TCondition condition, const QString& what)
+void TLineFindings::Names(const TEntryView& parameter, const TParameterInfo& info, TCondition condition,
+                          const QString& what)
 {
-    for (const auto& [name, offset] : ExpressionNames(parameter.value)) {
+    const auto names = ExpressionNames(parameter.value);
+    if (names.isEmpty())
+        return;
+    // Mostly written as the catalogue writes it.
+    const QString parameterName = parameter.name == info.name ? info.name : parameter.name.toString();
+    for (const auto& [name, offset] : names) {
         const QString written = name.toString();
         Report(TProblem::TSeverity::Error, parameter.valueStart + offset, int(name.size()),
-               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""),
-               {parameter.name.toString(), what, written}, condition, written.toLower())
+               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""), {parameterName, what, written},
+               condition, written.toLower())
             .needsDefinitions = true;
     }
 }
@@ -383,16 +395,16 @@ void TLineFindings::Entry(const TSectionFacts& section)
             Constants(parameter.value, parameter.valueStart);
         switch (known->role) {
         case TSectionFacts::ComponentNames:
-            Names(parameter, TCondition::Component, QStringLiteral("component"));
+            Names(parameter, *known->info, TCondition::Component, QStringLiteral("component"));
             break;
         case TSectionFacts::TaskNames:
-            Names(parameter, TCondition::Task, QStringLiteral("task"));
+            Names(parameter, *known->info, TCondition::Task, QStringLiteral("task"));
             break;
         case TSectionFacts::LanguageNames:
-            Names(parameter, TCondition::Language, QStringLiteral("language"));
+            Names(parameter, *known->info, TCondition::Language, QStringLiteral("language"));
             break;
         case TSectionFacts::TypeNames:
-            Names(parameter, TCondition::Type, QStringLiteral("type"));
+            Names(parameter, *known->info, TCondition::Type, QStringLiteral("type"));
             break;
         case TSectionFacts::Routines:
             Routines(parameter);
@@ -522,15 +534,18 @@ void TLineWalker::LookUpSection(const QString& section)
 
 const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) const
 {
+    const TLowered lowered(name);
+    const QString& lower = lowered.Text();
     for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
-        if (LowersTo(name, it->lower))
+        if (SameText(it->lower, lower))
             return &*it;
     return nullptr;
 }
 
 bool TSectionFacts::HasFlag(QStringView flag) const
 {
-    return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return LowersTo(flag, known); });
+    const TLowered lowered(flag);
+    return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return SameText(known, lowered.Text()); });
 }
 
 void TLineWalker::WalkFile(const QStringList& lines, const QString& file, TWalkState& state,

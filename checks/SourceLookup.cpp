@@ -35,7 +35,9 @@ bool TSourceLookup::Exists(QStringView written, const QString& dir)
         return ExistsOnDisk(written, dir);
     // "\a.dll" stands in the root; "a.dll" in dir.
     const QStringView folder = written.first(slash == 0 ? 1 : std::max<qsizetype>(slash, 0));
-    auto base = std::find_if(FBases.begin(), FBases.end(), [&dir](const TBase& known) { return known.dir == dir; });
+    auto base = std::find_if(FBases.begin(), FBases.end(), [&dir](const TBase& known) {
+        return known.dir.constData() == dir.constData() || known.dir == dir;
+    });
     if (base == FBases.end())
         base = FBases.insert(FBases.end(), {dir, {}});
     auto known = base->folders.constFind(QString::fromRawData(folder.data(), folder.size()));

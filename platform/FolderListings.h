@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>

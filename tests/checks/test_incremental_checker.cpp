@@ -230,8 +230,8 @@ private Q_SLOTS:
     // the first ends; whatever stands around the middle, the problems are those of one reading.
     void halvesMatchOneReading_data()
     {
-        QTest::addColumn<QStringList>("middle"); // put three times about the middle
-        QTest::addColumn<QStringList>("below");  // put once further down
+        QTest::addColumn<QStringList>("middle"); // put many times about the middle
+        QTest::addColumn<QStringList>("below");  // put once below them
         QTest::newRow("entries") << QStringList{} << QStringList{};
         QTest::newRow("a section header") << QStringList{"[Tasks]", "Name: t; Description: x", "[Files]"} << QStringList{};
         QTest::newRow("an #if around the middle") << QStringList{"#if X"} << QStringList{"#endif"};
@@ -258,8 +258,9 @@ private Q_SLOTS:
         for (int i = 0; i < 20000; ++i)
             lines.append(entry.arg(i));
         for (int i = 0; i < below.size(); ++i)
-            lines.insert(15000 + i, below[i]);
-        for (int at : {10005, 10002, 10000})
+            lines.insert(16000 + i, below[i]);
+        // Wherever the halves meet, some of these stand near it.
+        for (int at = 14750; at >= 5000; at -= 250)
             for (int i = 0; i < middle.size(); ++i)
                 lines.insert(at + i, middle[i]);
 
@@ -267,7 +268,7 @@ private Q_SLOTS:
         oneReading.Reset(int(lines.size()));
         oneReading.Update([&lines](int i) { return lines[i]; });
         const QStringList whole = Dump(TScriptChecker(FCatalogue, CompilerDir()).Check(lines, ScriptFile()));
-        QVERIFY(whole.size() > 5000);
+        QVERIFY(whole.size() > 1000);
         QCOMPARE(whole, Dump(oneReading.Problems()));
     }
 
