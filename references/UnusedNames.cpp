@@ -2,6 +2,7 @@
 
 #include "language/OutlineIndex.h"
 
+#include <algorithm>
 
 TProblemList UnusedNameHints(const TReferenceIndex& index)
 {
@@ -9,17 +10,23 @@ TProblemList UnusedNameHints(const TReferenceIndex& index)
     for (const TNameKind kind : {TNameKind::Component, TNameKind::Task, TNameKind::CustomMessage, TNameKind::Routine,
                                  TNameKind::Variable, TNameKind::Constant, TNameKind::Define}) {
         const QStringList names = index.Names(kind);
+        // Sorted, the names a prefix starts stand together from the first one not below it: a
+        // parent is found in a script with thousands of components without comparing each pair.
+        const bool nested = kind == TNameKind::Component || kind == TNameKind::Task;
+        QStringList sorted = nested ? names : QStringList();
+        sorted.sort();
+        const auto hasChild = [&sorted](const QString& prefix) {
+            const auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), prefix);
+            return it != sorted.cend() && it->startsWith(prefix);
+        };
         for (const QString& name : names) {
             if (kind == TNameKind::Routine && IsEventRoutine(name))
                 continue;
             const QList<TReference> definitions = index.Definitions(kind, name);
             if (definitions.isEmpty() || !index.Uses(kind, name).isEmpty())
                 continue;
-            if (kind == TNameKind::Component || kind == TNameKind::Task) {
-                const QString prefix = name + QLatin1Char('\\');
-                if (std::any_of(names.begin(), names.end(), [&](const QString& other) { return other.startsWith(prefix); }))
-                    continue;
-            }
+            if (nested && hasChild(name + QLatin1Char('\\')))
+                continue;
             for (const TReference& definition : definitions) {
                 TProblem hint;
                 hint.severity = TProblem::TSeverity::Hint;

@@ -282,6 +282,13 @@ private Q_SLOTS:
                            "13:5 The variable \"Counter\" is defined but never used",
                            "12:7 The constant \"Limit\" is defined but never used",
                            "1:9 The define \"Unused\" is defined but never used"};
+        // Names that sort between a parent and its child ("a-b" before "a\\c") do not hide the child.
+        QTest::newRow("a parent among names that start alike") << QStringLiteral(
+            "[Components]\nName: a; Description: A\nName: a-b; Description: B\nName: a\\c; Description: C\n"
+            "Name: ab; Description: D\n")
+            << QStringList{"3:7 The component \"a-b\" is defined but never used",
+                           "4:7 The component \"a\\c\" is defined but never used",
+                           "5:7 The component \"ab\" is defined but never used"};
     }
 
     void unusedNameHints()
