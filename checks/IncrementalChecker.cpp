@@ -184,6 +184,7 @@ void TIncrementalChecker::Update(const LineSource& source)
         std::jthread reader;
         if (half < count) {
             walker.emplace(FWalker);
+            FSourceLookup = std::make_unique<TSourceLookup>();
             reader = std::jthread([&] { halfRead = ReadSecondHalf(*walker, source, half); });
         }
         bool checkHalf = false;
@@ -284,7 +285,7 @@ int TIncrementalChecker::SecondHalf(const LineSource& source) const
     const int count = int(FLines.size());
     // Where a logical line starts: the halves join no line. The first half is the smaller: its
     // reader remembers what both read and judges it all afterwards.
-    int half = count / 3;
+    int half = count * 7 / 20;
     while (half < count && IsSpanningLine(source(half - 1)))
         ++half;
     return half;
@@ -308,6 +309,20 @@ bool TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& 
         QList<QPair<int, int>> pieces;
         for (int i = half; i < int(FLines.size());)
             i = Read(walker, source, i, state, pieces, false);
+        // Its sources are looked for in the script's folder, where they mostly are: the folders it
+        // reads serve the whole script, and its findings need no look of their own unless a
+        // SourceDir sends the sources elsewhere.
+        for (int i = half; i < int(FLines.size()); ++i) {
+            TRecord& record = *FLines[size_t(i)];
+            const auto look = [&](TCheckedLine& line) {
+                for (TFinding& finding : line.findings)
+                    if (finding.condition == TCondition::Source)
+                        LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), FSourceLookup.get());
+            };
+            look(record.line);
+            for (TCheckedLine& line : record.included)
+                look(line);
+        }
         return true;
     } catch (...) {
         return false; // the first half reads it all again
@@ -437,16 +452,22 @@ void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta
     }
 }
 
-bool TIncrementalChecker::SourceMissing(TFinding& finding) const
+void TIncrementalChecker::LookUp(TFinding& finding, const QString& sourceDir, const QString& compilerDir,
+                                  TSourceLookup* lookup)
 {
     const bool fromCompiler =
         finding.key.size() >= 9 && IsWordIgnoringCase(QStringView(finding.key).first(9), QLatin1String("compiler:"));
-    const QString& dir = fromCompiler ? FWalker.CompilerDir() : FSourceDir;
-    if (finding.checkedDir.isNull() || finding.checkedDir != dir) {
-        const QStringView written = fromCompiler ? QStringView(finding.key).sliced(9) : QStringView(finding.key);
-        finding.exists = FSourceLookup ? FSourceLookup->Exists(written, dir) : TSourceLookup::ExistsOnDisk(written, dir);
-        finding.checkedDir = dir.isNull() ? QStringLiteral("") : dir;
-    }
+    const QString& dir = fromCompiler ? compilerDir : sourceDir;
+    if (!finding.checkedDir.isNull() && finding.checkedDir == dir)
+        return;
+    const QStringView written = fromCompiler ? QStringView(finding.key).sliced(9) : QStringView(finding.key);
+    finding.exists = lookup ? lookup->Exists(written, dir) : TSourceLookup::ExistsOnDisk(written, dir);
+    finding.checkedDir = dir.isNull() ? QStringLiteral("") : dir;
+}
+
+bool TIncrementalChecker::SourceMissing(TFinding& finding) const
+{
+    LookUp(finding, FSourceDir, FWalker.CompilerDir(), FSourceLookup.get());
     return !finding.exists;
 }
 
@@ -497,8 +518,10 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
             JudgeName(it.value());
     if (!wanted(TCondition::Source))
         return;
-    // Every source is looked for: each folder is read once for all of them, afresh.
-    FSourceLookup = std::make_unique<TSourceLookup>();
+    // Every source is looked for: each folder is read once for all of them, afresh (or by the
+    // reader of a second half just before).
+    if (!FSourceLookup)
+        FSourceLookup = std::make_unique<TSourceLookup>();
     for (const TSlot& slot : FSources)
         Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
     FSourceLookup.reset();
@@ -574,6 +597,7 @@ void TIncrementalChecker::JudgeChanges()
     FChangedDirectives.clear();
     FNewFindings.clear();
     FJudgeEverything = false;
+    FSourceLookup.reset();
 }
 
 void TIncrementalChecker::JudgeDuplicates(const QString& key)

@@ -86,6 +86,8 @@ private:
     std::vector<TSlot>& FindingsOf(const TFinding& finding);
     bool Holds(TFinding& finding) const;
     bool SourceMissing(TFinding& finding) const;
+    // Whether a source exists, looked for again when it was last looked for in another folder.
+    static void LookUp(TFinding& finding, const QString& sourceDir, const QString& compilerDir, TSourceLookup* lookup);
     // Judges again what the changes of this update touched.
     void JudgeChanges();
     void JudgeAll(const std::function<bool(TCondition)>& wanted);
