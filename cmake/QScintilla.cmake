@@ -97,7 +97,8 @@ _corvane_write_source(Catalogue.cpp "${_catalogue}")
 # not fit the source is left out with a warning, and the editor works as Scintilla has it.
 set(_sci_patches
   "scintilla-many-selections.patch|typing into many selections stays slow"
-  "scintilla-layout-cache.patch|each keystroke measures its line twice")
+  "scintilla-layout-cache.patch|each keystroke measures its line twice"
+  "scintilla-bulk-changes.patch|replacing megabytes of text stays slow")
 set(_sci_staging "${_build_copy}/staging/scintilla-src")
 set(_sci_copy "${_build_copy}/scintilla-src")
 file(REMOVE_RECURSE "${_sci_staging}")
