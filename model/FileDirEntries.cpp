@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QRegularExpression>
 
@@ -85,11 +86,24 @@ QString TInnoScriptFile::FileType() const
 {
     static const QMimeDatabase db;
     const QString name = FileName();
+    // The type follows from the name alone, and looking it up takes the database a few hundred
+    // thousand instructions: a list page asks again for every row each time it paints. The
+    // names seen last are remembered (per thread, so no lock is needed).
+    thread_local QHash<QString, QString> known;
+    if (const auto found = known.constFind(name); found != known.cend())
+        return *found;
+    if (known.size() >= 4096)
+        known.clear();
+    QString result;
     const QMimeType type = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-    if (type.isValid() && !type.isDefault() && !type.comment().isEmpty())
-        return type.comment();
-    const QString ext = FileExt();
-    return ext.isEmpty() ? QStringLiteral("File") : ext.mid(1).toUpper() + QLatin1String(" File");
+    if (type.isValid() && !type.isDefault() && !type.comment().isEmpty()) {
+        result = type.comment();
+    } else {
+        const QString ext = FileExt();
+        result = ext.isEmpty() ? QStringLiteral("File") : ext.mid(1).toUpper() + QLatin1String(" File");
+    }
+    known.insert(name, result);
+    return result;
 }
 
 void TInnoScriptFile::ConvertFilePath(bool absolute, const QString& scriptDir)

@@ -97,14 +97,27 @@ bool TScriptSession::WriteCode(int first, int removed, const QStringList& lines)
     return FCodeReloaded;
 }
 
+const TScriptSession::TCodeRoutineNames& TScriptSession::CodeRoutineNames() const
+{
+    // Lines the view has not changed since are the same list, found equal at once.
+    TCodeRoutineNames& names = FCodeRoutineNames;
+    if (!names.read || names.readFrom != FCodeView.Lines()) {
+        names.readFrom = FCodeView.Lines();
+        names.checkFunctions = NamesOf(ScanCheckFunctions(names.readFrom));
+        names.procedures = NamesOf(ScanInstallProcedures(names.readFrom));
+        names.read = true;
+    }
+    return names;
+}
+
 QStringList TScriptSession::CheckFunctions() const
 {
-    return NamesOf(ScanCheckFunctions(FCodeView.Lines()));
+    return CodeRoutineNames().checkFunctions;
 }
 
 QStringList TScriptSession::CodeProcedures() const
 {
-    return NamesOf(ScanInstallProcedures(FCodeView.Lines()));
+    return CodeRoutineNames().procedures;
 }
 
 // ---------------------------------------------------------------------------------------------

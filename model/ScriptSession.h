@@ -102,6 +102,15 @@ private:
     void DocumentChanged(int first, int removed, int added);
     void BatchEnds();
     void CloseAllIncludes();
+    // The routines of the [Code] view, read again only once its lines changed: every entry
+    // dialog asks for them as it opens, and an edit of entries leaves [Code] as it was.
+    struct TCodeRoutineNames {
+        QStringList readFrom; // the view's lines they were read from
+        QStringList checkFunctions;
+        QStringList procedures;
+        bool read = false;
+    };
+    const TCodeRoutineNames& CodeRoutineNames() const;
 
     TSessionQuestions& FQuestions;
     std::unique_ptr<TInnoScript> FDocument;
@@ -113,6 +122,7 @@ private:
     bool FInBatch = false;
     bool FReloading = false;
     TChangedLines FBatch; // the document lines a batch changed, not yet passed to the [Code] view
+    mutable TCodeRoutineNames FCodeRoutineNames;
 
     QString FCheckedFilename; // the file whose existence FScriptFileExists tells
     bool FScriptFileExists = false;

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void componentExpression_data();
     void componentExpression();
     void componentListTypedOverExpression();
+    void listsFollowTheScriptBetweenOpens_data();
+    void listsFollowTheScriptBetweenOpens();
 };
 
 // A typed source is written as typed, whatever the script's relative-paths switch says.
@@ -403,6 +405,74 @@ void TestEntryDialogs::componentExpression()
         Ok(d);
     }));
     QCOMPARE(w.LineOf(QStringLiteral("Source: s;")), "Source: s; DestDir: {app}; Components: \"" + components + "\"; ");
+}
+
+// The dialog's lists of the script's languages, components, tasks and [Code] routines show the
+// script as it is when the dialog opens, however little of it changed since the last one.
+void TestEntryDialogs::listsFollowTheScriptBetweenOpens_data()
+{
+    QTest::addColumn<QString>("line");        // the line changed, as it stands
+    QTest::addColumn<QStringList>("written"); // what takes its place
+    QTest::addColumn<QString>("lists");       // every list after the change
+    QTest::newRow("a component renamed") << QStringLiteral("Name: extras; Description: e")
+        << QStringList{QStringLiteral("Name: more; Description: e")}
+        << QStringLiteral("en de|core more|desktop|IsOk|Prepare");
+    QTest::newRow("a task added") << QStringLiteral("Name: desktop; Description: Desktop")
+        << QStringList{QStringLiteral("Name: desktop; Description: Desktop"), QStringLiteral("Name: quick; Description: Q")}
+        << QStringLiteral("en de|core extras|desktop quick|IsOk|Prepare");
+    QTest::newRow("a language removed") << QStringLiteral("Name: de; MessagesFile: compiler:German.isl") << QStringList{}
+        << QStringLiteral("en|core extras|desktop|IsOk|Prepare");
+    QTest::newRow("a check function renamed") << QStringLiteral("function IsOk: Boolean;")
+        << QStringList{QStringLiteral("function IsFine: Boolean;")} << QStringLiteral("en de|core extras|desktop|IsFine|Prepare");
+    QTest::newRow("a procedure added") << QStringLiteral("procedure Prepare;")
+        << QStringList{QStringLiteral("procedure Prepare;"), QStringLiteral("procedure Tidy;")}
+        << QStringLiteral("en de|core extras|desktop|IsOk|Prepare Tidy");
+    QTest::newRow("an entry of another section changed") << QStringLiteral("Source: b.txt; DestDir: {sys}")
+        << QStringList{QStringLiteral("Source: b.txt; DestDir: {app}")} << QStringLiteral("en de|core extras|desktop|IsOk|Prepare");
+}
+
+void TestEntryDialogs::listsFollowTheScriptBetweenOpens()
+{
+    QFETCH(QString, line);
+    QFETCH(QStringList, written);
+    QFETCH(QString, lists);
+    Window w("[Languages]\r\nName: en; MessagesFile: compiler:Default.isl\r\nName: de; MessagesFile: compiler:German.isl\r\n"
+             "[Components]\r\nName: core; Description: c\r\nName: extras; Description: e\r\n"
+             "[Tasks]\r\nName: desktop; Description: Desktop\r\n"
+             "[Files]\r\nSource: a.txt; DestDir: {app}\r\nSource: b.txt; DestDir: {sys}\r\n"
+             "[Code]\r\nfunction IsOk: Boolean;\r\nbegin\r\n  Result := True;\r\nend;\r\n"
+             "procedure Prepare;\r\nbegin\r\nend;\r\n");
+    const auto shown = [&w] {
+        QString result;
+        w.Select({0});
+        OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+            QStringList parts;
+            for (TCheckListPanel* panel : {d.Languages, d.ComponentList, d.TaskList}) {
+                QStringList names;
+                for (int i = 0; i < panel->Count(); ++i)
+                    names.append(panel->Name(i));
+                parts.append(names.join(QLatin1Char(' ')));
+            }
+            for (TKvLookupCombo* combo : {d.cbCheck, d.cbBeforeInstall}) {
+                QStringList names;
+                for (const TKvItem& item : combo->Items())
+                    names.append(item.text);
+                parts.append(names.join(QLatin1Char(' ')));
+            }
+            result = parts.join(QLatin1Char('|'));
+            d.reject();
+        });
+        return result;
+    };
+    QCOMPARE(shown(), QStringLiteral("en de|core extras|desktop|IsOk|Prepare"));
+    TInnoScript* script = w.window->SelectedScript();
+    const int at = int(script->Script().toStringList().indexOf(line));
+    QVERIFY(at >= 0);
+    TScriptLineList lines;
+    for (const QString& text : written)
+        lines.append(TScriptLine{text, TLineBreak::CrLf});
+    script->ReplaceLines(at, 1, lines);
+    QCOMPARE(shown(), lists);
 }
 
 // An expression typed over with a plain list: the boxes come back and tick the typed names, not
