@@ -80,6 +80,7 @@ quint8 TOutlineIndex::StartState() const
 
 void TOutlineIndex::Reset(int count)
 {
+    ++FRevision;
     FLines.assign(size_t(std::max(0, count)), TLineFacts{});
     FDirtyFirst = count > 0 ? 0 : -1;
     FDirtyLast = count - 1;
@@ -87,6 +88,12 @@ void TOutlineIndex::Reset(int count)
 
 void TOutlineIndex::LinesChanged(int first, int removed, int added)
 {
+    // Lines added or removed move the ones after them; a header or declaration replaced goes.
+    const int from = std::clamp(first, 0, Count());
+    const int to = std::clamp(first + removed, from, Count());
+    if (removed != added
+        || std::any_of(FLines.begin() + from, FLines.begin() + to, [](const TLineFacts& facts) { return facts.kind != TKind::None; }))
+        ++FRevision;
     ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
 }
 
@@ -103,8 +110,12 @@ void TOutlineIndex::Update(const LineSource& line)
         if (i > FDirtyLast && facts.startState == state)
             break;
         facts.startState = state;
+        const TKind kindBefore = facts.kind;
+        const QString textBefore = facts.text;
         state = ReadLine(line(i), state, facts);
         facts.endState = state;
+        if (facts.kind != kindBefore || (facts.kind != TKind::None && facts.text != textBefore))
+            ++FRevision;
     }
     FDirtyFirst = FDirtyLast = -1;
 }

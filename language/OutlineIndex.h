@@ -52,6 +52,9 @@ public:
     void Update(const LineSource& line);
 
     int Count() const { return int(FLines.size()); }
+    // Changes whenever a section header or a routine declaration may have come, gone, changed or
+    // moved to another line since the last update: equal revisions give equal lists.
+    quint64 Revision() const { return FRevision; }
     QList<TSectionHeader> Sections() const;
     // The routines wanted, in text order; a name declared again (letter case aside) keeps only
     // its last declaration.
@@ -75,6 +78,7 @@ private:
     std::vector<TScriptToken> FTokens; // kept between lines to save allocations
     int FDirtyFirst = -1; // lines [FDirtyFirst, FDirtyLast] must be read; -1 when none
     int FDirtyLast = -1;
+    quint64 FRevision = 0;
 };
 
 // Reads one line of Pascal code that starts in `state` (a TPascalState) and gives the state at its

@@ -54,6 +54,12 @@ void TEditorOutline::Update()
     });
 }
 
+quint64 TEditorOutline::Revision()
+{
+    Update();
+    return FIndex.Revision();
+}
+
 QList<TSectionHeader> TEditorOutline::Sections()
 {
     Update();

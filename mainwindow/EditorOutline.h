@@ -16,6 +16,8 @@ public:
     // The editor's outline, made on first use; it lives as long as the editor.
     static TEditorOutline* Of(QsciScintilla* editor, TOutlineIndex::TMode mode);
 
+    // Equal revisions give equal lists (see TOutlineIndex::Revision).
+    quint64 Revision();
     QList<TSectionHeader> Sections();
     QList<TCodeRoutine> Routines(bool functions, bool procedures);
 

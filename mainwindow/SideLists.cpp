@@ -88,6 +88,12 @@ void TSideLists::Tick()
         RebuildRoutineList(editor, FLists.routines);
 }
 
+bool TSideLists::Filled(QListWidget* list, QsciScintilla* editor, quint64 revision) const
+{
+    const auto it = FFilled.constFind(list);
+    return it != FFilled.constEnd() && it->editor == editor && it->revision == revision && it->count == list->count();
+}
+
 void TSideLists::RebuildSectionList()
 {
     QsciScintilla* editor = FWindow.ActiveSynEdit();
@@ -98,18 +104,23 @@ void TSideLists::RebuildSectionList()
     // Between rebuilds the selection still follows the caret (Find, Goto Line, Find Error, the
     // arrow keys) into the section it stands in; an unmoved caret costs nothing.
     const int caretLine = CaretLine(editor);
-    if (!FRebuildSections && caretLine == FSectionsCaretLine)
+    if (!FRebuildSections && caretLine == FSectionsCaretLine && editor == FSectionsEditor)
         return;
-    const QList<TSectionHeader> sections = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script)->Sections();
-    if (FRebuildSections) {
+    // An edit that left the headers as they were leaves the list as it is.
+    TEditorOutline* outline = TEditorOutline::Of(editor, TOutlineIndex::TMode::Script);
+    const quint64 revision = outline->Revision();
+    if (!Filled(FLists.sections, editor, revision)) {
+        FSections = outline->Sections();
         QList<TListEntry> entries;
-        entries.reserve(sections.size());
-        for (const TSectionHeader& header : sections)
+        entries.reserve(FSections.size());
+        for (const TSectionHeader& header : std::as_const(FSections))
             entries.append({header.caption, header.line});
         FillList(FLists.sections, entries, QStyle::SP_FileDialogDetailedView, kSectionItemHeight);
+        FFilled.insert(FLists.sections, {editor, revision, FLists.sections->count()});
     }
-    SelectRow(FLists.sections, SectionIndexOf(sections, caretLine));
+    SelectRow(FLists.sections, SectionIndexOf(FSections, caretLine));
     FSectionsCaretLine = caretLine;
+    FSectionsEditor = editor;
     FRebuildSections = false;
 }
 
@@ -118,7 +129,12 @@ void TSideLists::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
     if (!FRebuildFunctions)
         return;
     const auto mode = editor == FCodeEditor ? TOutlineIndex::TMode::Pascal : TOutlineIndex::TMode::Script;
-    QList<TCodeRoutine> routines = TEditorOutline::Of(editor, mode)->Routines(true, true);
+    TEditorOutline* outline = TEditorOutline::Of(editor, mode);
+    const quint64 revision = outline->Revision();
+    FRebuildFunctions = false;
+    if (Filled(list, editor, revision))
+        return;
+    QList<TCodeRoutine> routines = outline->Routines(true, true);
     std::stable_sort(routines.begin(), routines.end(), [](const TCodeRoutine& a, const TCodeRoutine& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
@@ -127,7 +143,7 @@ void TSideLists::RebuildRoutineList(QsciScintilla* editor, QListWidget* list)
     for (const TCodeRoutine& routine : routines)
         entries.append({routine.name, routine.line});
     FillList(list, entries, QStyle::SP_CommandLink, kRoutineItemHeight);
-    FRebuildFunctions = false;
+    FFilled.insert(list, {editor, revision, list->count()});
 }
 
 TSideLists::TSideLists(ICommandWindow& window, QsciScintilla* codeEditor, const TLists& lists)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "language/OutlineIndex.h"
+
+#include <QHash>
+#include <QList>
 #include <QObject>
 
 class ICommandWindow;
@@ -29,10 +33,23 @@ public:
     void RebuildRoutineList(QsciScintilla* editor, QListWidget* list);
 
 private:
+    // Whether the list shows the editor's outline of that revision.
+    bool Filled(QListWidget* list, QsciScintilla* editor, quint64 revision) const;
+
+    // What each list was last filled from.
+    struct TFilledFrom {
+        QsciScintilla* editor = nullptr;
+        quint64 revision = 0;
+        int count = 0;
+    };
+
     ICommandWindow& FWindow;
     QsciScintilla* FCodeEditor;
     TLists FLists;
     bool FRebuildFunctions = true;
     bool FRebuildSections = true;
     int FSectionsCaretLine = -1; // the caret line the section list last selected for
+    QsciScintilla* FSectionsEditor = nullptr;
+    QList<TSectionHeader> FSections; // the headers the section list shows
+    QHash<QListWidget*, TFilledFrom> FFilled;
 };

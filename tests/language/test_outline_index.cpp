@@ -60,6 +60,8 @@ private Q_SLOTS:
     void sectionCaptions();
     void editsAgreeWithAFreshRead_data();
     void editsAgreeWithAFreshRead();
+    void revisionFollowsTheLists_data();
+    void revisionFollowsTheLists();
 };
 
 void TestOutlineIndex::routinesOfPascal_data()
@@ -181,6 +183,10 @@ void TestOutlineIndex::editsAgreeWithAFreshRead()
         edited.lines.append(piece());
     edited.index.Reset(int(edited.lines.size()));
     edited.Update();
+    // An unchanged revision promises unchanged lists (the lists beside the editors rely on it).
+    quint64 seenRevision = edited.index.Revision();
+    QStringList seenRoutines = Names(edited.index.Routines(true, true));
+    QList<TSectionHeader> seenSections = edited.index.Sections();
     for (int step = 0; step < 600; ++step) {
         const int count = int(edited.lines.size());
         const int first = random.bounded(count + 1);
@@ -197,7 +203,42 @@ void TestOutlineIndex::editsAgreeWithAFreshRead()
         QCOMPARE(edited.index.Count(), int(edited.lines.size()));
         QCOMPARE(Names(edited.index.Routines(true, true)), Names(fresh.index.Routines(true, true)));
         QCOMPARE(edited.index.Sections(), fresh.index.Sections());
+        if (edited.index.Revision() == seenRevision) {
+            QCOMPARE(Names(edited.index.Routines(true, true)), seenRoutines);
+            QCOMPARE(edited.index.Sections(), seenSections);
+        }
+        seenRevision = edited.index.Revision();
+        seenRoutines = Names(edited.index.Routines(true, true));
+        seenSections = edited.index.Sections();
     }
+}
+
+void TestOutlineIndex::revisionFollowsTheLists_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("a keystroke in a body line") << 3 << 1 << QStringList{"  x := 12;"} << false;
+    QTest::newRow("a keystroke in a declaration") << 2 << 1 << QStringList{"procedure Pa;"} << true;
+    QTest::newRow("a keystroke in a header") << 0 << 1 << QStringList{"[Codex]"} << true;
+    QTest::newRow("a new line moves what follows") << 3 << 0 << QStringList{""} << true;
+    QTest::newRow("a comment opened hides the declaration below") << 1 << 1 << QStringList{"{"} << true;
+    QTest::newRow("a line that declares nothing taken out") << 3 << 1 << QStringList{} << true;
+}
+
+void TestOutlineIndex::revisionFollowsTheLists()
+{
+    QFETCH(int, line);
+    QFETCH(int, removed);
+    QFETCH(QStringList, added);
+    QFETCH(bool, changes);
+    TIndexedLines edited(TOutlineIndex::TMode::Script, Lines("[Code]\n\nprocedure P;\n  x := 1;\nbegin\nend;"));
+    edited.Update();
+    const quint64 before = edited.index.Revision();
+    edited.Replace(line, removed, added);
+    edited.Update();
+    QCOMPARE(edited.index.Revision() != before, changes);
 }
 
 QTEST_GUILESS_MAIN(TestOutlineIndex)
