@@ -610,11 +610,15 @@ void TfrmMain::ConnectSession()
                                    [this] { return !FCompileMode && FPreferences->CompilerCheck(); }, SynEditInno,
                                    SynEditPascal, this);
     checks->SetIncludeEditors([this](const TIncludeDocument* include) { return FTabs->EditorOf(include); });
-    connect(checks, &TLiveChecks::Checked, this, [this](const TProblemList& checked, const QString& note) {
-        // The names defined and never used join the checks' problems as hints.
-        TProblemList problems = checked;
+    // The names defined and never used join the checks' problems as hints; a long script's names
+    // come a moment after its first checks.
+    auto* references = findChild<TReferenceCommands*>();
+    auto checked = std::make_shared<std::pair<TProblemList, QString>>();
+    const auto publish = [this, references, checked] {
+        TProblemList problems = checked->first;
+        const QString& note = checked->second;
         if (FPreferences->UnusedNameHints())
-            problems += findChild<TReferenceCommands*>()->UnusedNameHints();
+            problems += references->UnusedNameHints();
         findChild<TProblemsPane*>()->SetProblems(problems, note);
         const auto errors = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) { return p.IsError(); });
         const auto warnings = std::count_if(problems.begin(), problems.end(), [](const TProblem& p) {
@@ -627,6 +631,14 @@ void TfrmMain::ConnectSession()
                                                .arg(errors == 1 ? QStringLiteral("error") : QStringLiteral("errors"))
                                                .arg(warnings)
                                                .arg(warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings")));
+    };
+    connect(checks, &TLiveChecks::Checked, this, [checked, publish](const TProblemList& problems, const QString& note) {
+        *checked = {problems, note};
+        publish();
+    });
+    connect(references, &TReferenceCommands::NamesRead, this, [this, publish] {
+        if (FPreferences->UnusedNameHints())
+            publish();
     });
     // Each time Corvane becomes the active application it looks whether another program wrote
     // the script or an open include file, and offers to reload it.

@@ -49,6 +49,7 @@ TReferenceCommands::TReferenceCommands(ICommandWindow& window, TFileTabs& tabs, 
     OnCommand(a.actGotoDefinition, this, parent, [this] { GotoDefinition(); });
     OnCommand(a.actFindUsages, this, parent, [this] { FindUsages(); });
     OnCommand(a.actRenameName, this, parent, [this] { AskAndRename(); });
+    connect(FReferences, &TSessionReferences::ReadAhead, this, &TReferenceCommands::NamesRead);
     Watch(scriptEditor);
     Watch(codeEditor);
     // The include's editor is there once the tabs have taken the include.
@@ -247,6 +248,8 @@ QString TReferenceCommands::RenameAtCaret(const QString& newName)
 
 TProblemList TReferenceCommands::UnusedNameHints()
 {
+    if (FReferences->ReadingAhead())
+        return {};
     const TReferenceIndex& index = FReferences->Index();
     if (!FReferences->AllIncludesRead())
         return {};

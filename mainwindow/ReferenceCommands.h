@@ -36,8 +36,13 @@ public:
     // rename cannot be made, else empty. Include files not open yet are opened for it.
     QString RenameAtCaret(const QString& newName);
     // A hint for each name defined and never used in the script and its includes; none while an
-    // #include cannot be read (what it holds may use them).
+    // #include cannot be read (what it holds may use them), nor while a long script is still read
+    // in the background (NamesRead follows then).
     TProblemList UnusedNameHints();
+
+Q_SIGNALS:
+    // The names of a script read in the background are known: UnusedNameHints has them now.
+    void NamesRead();
 
 private:
     // Where an editor position stands in the index: file, 0-based line and column.

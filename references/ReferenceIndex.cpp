@@ -211,6 +211,14 @@ void TReferenceIndex::SetLines(const QString& file, const QStringList& lines)
     Update(file, [&lines](int i) { return lines[i]; });
 }
 
+void TReferenceIndex::Swap(TReferenceIndex& other) noexcept
+{
+    // The lines point at their files and the name lists at the lines, all on the heap: they
+    // move with the containers.
+    FFiles.swap(other.FFiles);
+    FByName.swap(other.FByName);
+}
+
 void TReferenceIndex::SetIncludeSite(const QString& includeFile, const QString& siteFile, int siteLine,
                                      const LineSource& line)
 {

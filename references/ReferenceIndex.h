@@ -62,6 +62,8 @@ public:
     void Update(const QString& file, const LineSource& line);
     // Reset and Update in one: the file's whole text.
     void SetLines(const QString& file, const QStringList& lines);
+    // The two indexes trade everything they hold (an index read elsewhere is taken in whole).
+    void Swap(TReferenceIndex& other) noexcept;
     // The include file starts in the state the site's line (of an indexed file) ends in; read
     // again whole when that differs from where it started.
     void SetIncludeSite(const QString& includeFile, const QString& siteFile, int siteLine, const LineSource& line);

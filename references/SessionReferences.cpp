@@ -4,7 +4,12 @@
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
 
-TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QString()> compilerDir, QObject* parent)
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QString()> compilerDir, QObject* parent,
+                                       int readAheadLines)
     : QObject(parent)
     , FSession(session)
     , FCompilerDir(std::move(compilerDir))
@@ -14,16 +19,20 @@ TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QS
             return std::nullopt;
         return TIncludeFiles::TOpenText{document->Script().count(), [this, file](int line) { return Line(file, line); }};
     })
+    , FReadAheadLines(readAheadLines)
 {
     TInnoScript& script = session.Document();
     FIndex.Reset(QString(), script.Script().count());
     Follow(script, QString());
+    StartReadingAhead();
     connect(&session, &TScriptSession::Opened, this, [this] {
+        StopReadingAhead();
         for (const QString& file : FIndex.Files())
             FIndex.RemoveFile(file);
         FIncludes.ForgetAll();
         FIndex.Reset(QString(), FSession.Document().Script().count());
         FIncludesChanged = true;
+        StartReadingAhead();
     });
     connect(&session, &TScriptSession::IncludeOpened, this, [this](TIncludeDocument* include) {
         const QString file = FileKey(include->Filename());
@@ -38,9 +47,69 @@ TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QS
     });
 }
 
+TSessionReferences::~TSessionReferences()
+{
+    StopReadingAhead();
+}
+
+void TSessionReferences::StartReadingAhead()
+{
+    const TInnoScript& script = FSession.Document();
+    if (script.Script().count() < FReadAheadLines)
+        return;
+    const QStringList lines = script.Script().toStringList();
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    QPointer<TSessionReferences> self(this);
+    FStopReader = stop;
+    FMissed.clear();
+    FReader = QThread::create([self, lines, stop] {
+        auto read = std::make_shared<TReferenceIndex>();
+        // Told to stop, it passes over the rest as empty lines: a moment, not the whole text.
+        read->Reset(QString(), int(lines.size()));
+        read->Update(QString(), [&](int i) { return stop->load(std::memory_order_relaxed) ? QString() : lines[i]; });
+        if (stop->load())
+            return; // what it read goes with the thread
+        QMetaObject::invokeMethod(qApp, [self, read, stop] {
+            if (self && !stop->load())
+                self->TakeReadAhead(read);
+        }, Qt::QueuedConnection);
+    });
+    FReader->start(QThread::LowPriority);
+}
+
+void TSessionReferences::StopReadingAhead()
+{
+    if (!FReader)
+        return;
+    FStopReader->store(true);
+    FReader->wait();
+    delete FReader;
+    FReader = nullptr;
+    FStopReader.reset();
+    FMissed.clear();
+}
+
+void TSessionReferences::TakeReadAhead(const std::shared_ptr<TReferenceIndex>& read)
+{
+    FReader->wait();
+    delete FReader;
+    FReader = nullptr;
+    FStopReader.reset();
+    // The index has not been asked since the reader took the lines (asking stops the reader):
+    // it holds the script's lines unread and nothing else, so it takes the reader's whole and
+    // follows what was typed since, line by line.
+    FIndex.Swap(*read);
+    for (const TLineChange& change : FMissed)
+        FIndex.LinesChanged(QString(), change.first, change.removed, change.added);
+    FMissed.clear();
+    Q_EMIT ReadAhead();
+}
+
 void TSessionReferences::Follow(TInnoScript& document, const QString& file)
 {
     connect(&document, &TInnoScript::OnContentsChange, this, [this, file](int first, int removed, int added) {
+        if (FReader && file.isEmpty())
+            FMissed.push_back({first, removed, added});
         FIndex.LinesChanged(file, first, removed, added);
         if (!file.isEmpty())
             FIncludesChanged = true;
@@ -66,6 +135,7 @@ QString TSessionReferences::Line(const QString& file, int line) const
 
 const TReferenceIndex& TSessionReferences::Index()
 {
+    StopReadingAhead();
     const auto source = [this](const QString& file) {
         return [this, file](int i) { return Line(file, i); };
     };

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -217,21 +218,31 @@ private Q_SLOTS:
     }
 
     // A name defined and never used is a hint in the Problems pane, unless the preference turns
-    // the hints off.
+    // the hints off. A long script's names are read in the background: its hints come a moment
+    // after the first checks.
     void unusedNameHints_data()
     {
         QTest::addColumn<QString>("settings");
+        QTest::addColumn<int>("fillerLines");
         QTest::addColumn<int>("hints");
-        QTest::newRow("on by default") << QString() << 1;
-        QTest::newRow("turned off") << QStringLiteral("unused_name_hints=0\r\n") << 0;
+        QTest::newRow("on by default") << QString() << 0 << 1;
+        QTest::newRow("turned off") << QStringLiteral("unused_name_hints=0\r\n") << 0 << 0;
+        QTest::newRow("a long script") << QString() << 30000 << 1;
     }
 
     void unusedNameHints()
     {
         QFETCH(QString, settings);
+        QFETCH(int, fillerLines);
         QFETCH(int, hints);
         fixture::WriteSettings(settings + QStringLiteral("compiler_check=0\r\n"));
-        QVERIFY(fixture::WriteFile(ScriptPath(), kScript + "[Tasks]\r\nName: spare; Description: Spare\r\n"));
+        // Pascal lines: slow to read for names, quick to check, so the checks come first.
+        QByteArray filler = fillerLines ? "[Code]\r\nfunction InitializeSetup: Boolean;\r\nbegin\r\n" : "";
+        for (int i = 0; i < fillerLines; ++i)
+            filler += "  Log('a line to make the script long');\r\n";
+        if (fillerLines)
+            filler += "  Result := True;\r\nend;\r\n";
+        QVERIFY(fixture::WriteFile(ScriptPath(), kScript + "[Tasks]\r\nName: spare; Description: Spare\r\n" + filler));
         auto window = Start();
         auto* rows = window->findChild<TProblemsPane*>()->findChild<QTreeWidget*>(QStringLiteral("ProblemRows"));
         const auto hintRows = [rows] {
@@ -243,9 +254,19 @@ private Q_SLOTS:
         };
         // The checks run after the pause; the hints come with them.
         QTRY_VERIFY(rows->topLevelItemCount() > 0);
-        QCOMPARE(hintRows().size(), hints);
+        QTRY_COMPARE(hintRows().size(), hints);
         if (hints)
             QCOMPARE(hintRows().first(), QStringLiteral("The task \"spare\" is defined but never used"));
+        if (!fillerLines || !hints)
+            return;
+        // Opened again, the script is read anew in the background: until its names are read
+        // there are no hints to give, then they are in the pane again.
+        QSignalSpy namesRead(&Commands(*window), &TReferenceCommands::NamesRead);
+        window->Session().Open(ScriptPath());
+        QVERIFY(Commands(*window).UnusedNameHints().isEmpty());
+        QTRY_COMPARE(namesRead.count(), 1);
+        QCOMPARE(Commands(*window).UnusedNameHints().size(), 1);
+        QTRY_COMPARE(hintRows().size(), 1);
     }
 
     // A rename changes the script and the include (opened for it), each as one undo step, and

@@ -1,12 +1,15 @@
 // The reference index of a script session reads the include files the script names, found where
-// the preprocessor finds them, and includes of includes beside the files that led to them.
+// the preprocessor finds them, and includes of includes beside the files that led to them. A long
+// script is read ahead on a thread of its own; what is typed meanwhile follows it.
 #include "model/ScriptSession.h"
 #include "model/SessionQuestions.h"
 #include "references/SessionReferences.h"
+#include "model/InnoScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +25,40 @@ private:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    // Every name of every kind with its definitions and uses, place by place.
+    static QStringList Dump(const TReferenceIndex& index)
+    {
+        QStringList dump;
+        for (int kind = int(TNameKind::Component); kind <= int(TNameKind::Include); ++kind) {
+            for (const QString& name : index.Names(TNameKind(kind))) {
+                QList<TReference> all = index.Definitions(TNameKind(kind), name) + index.Uses(TNameKind(kind), name);
+                for (const TReference& r : std::as_const(all))
+                    dump << QStringLiteral("%1 %2 %3:%4:%5+%6 %7")
+                                .arg(kind)
+                                .arg(r.name)
+                                .arg(r.file)
+                                .arg(r.line)
+                                .arg(r.column)
+                                .arg(r.length)
+                                .arg(r.definition ? QStringLiteral("def") : QStringLiteral("use"));
+            }
+        }
+        return dump;
+    }
+
+    // A script with names of each kind spread over `routines` [Code] routines.
+    static QByteArray LongScript(int routines, const QByteArray& prefix)
+    {
+        QByteArray text = "[Setup]\r\nAppName=Long\r\n[Types]\r\nName: full\r\n[Components]\r\n"
+                          "Name: main; Types: full\r\n[Tasks]\r\nName: icons\r\n[Files]\r\n"
+                          "Source: a.txt; DestDir: {app}; Components: main; Tasks: icons; Check: "
+                          + prefix + "0\r\n[Code]\r\nvar Counter: Integer;\r\n";
+        for (int i = 0; i < routines; ++i)
+            text += "function " + prefix + QByteArray::number(i) + "(Value: Integer): Boolean;\r\nvar Local: Integer;\r\n"
+                    "begin\r\n  Local := Value + Counter;\r\n  Result := Local > 0;\r\nend;\r\n";
+        return text;
     }
 
 private Q_SLOTS:
@@ -71,6 +108,83 @@ private Q_SLOTS:
         QCOMPARE(definition ? definition->file : QString(),
                  definedIn.isEmpty() ? QString() : QFileInfo(FDir.filePath(definedIn)).canonicalFilePath());
         QCOMPARE(references.AllIncludesRead(), allRead);
+    }
+
+    // Edits made while the script is read ahead (before the reading is taken in, which happens
+    // only once the event loop runs) land on the index read from the older lines: the result
+    // must be the index of the text as it is now.
+    void readAheadFollowsEdits_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QStringList>("added");
+        QTest::addColumn<bool>("askDuringReading");
+        QTest::newRow("nothing typed") << 0 << 0 << QStringList() << false;
+        QTest::newRow("a component added") << 5 << 0 << QStringList{QStringLiteral("Name: extra")} << false;
+        QTest::newRow("a routine's header removed")
+            << 12 << 1 << QStringList() << false;
+        QTest::newRow("a comment opened over the rest of [Code]")
+            << 13 << 0 << QStringList{QStringLiteral("{ left open")} << false;
+        QTest::newRow("lines replaced in the middle")
+            << 200 << 30 << QStringList{QStringLiteral("procedure Other;"), QStringLiteral("begin"), QStringLiteral("  Counter := 1;"), QStringLiteral("end;")} << false;
+        QTest::newRow("asked before the reading ends") << 5 << 0 << QStringList{QStringLiteral("Name: extra")} << true;
+    }
+    void readAheadFollowsEdits()
+    {
+        QFETCH(int, first);
+        QFETCH(int, removed);
+        QFETCH(QStringList, added);
+        QFETCH(bool, askDuringReading);
+        Write(QStringLiteral("long.iss"), LongScript(400, "IsWanted"));
+        TUnattendedQuestions questions;
+        TScriptSession session(questions);
+        session.Open(FDir.filePath(QStringLiteral("long.iss")));
+        TSessionReferences references(session, [] { return QString(); }, nullptr, 100);
+        QSignalSpy readAhead(&references, &TSessionReferences::ReadAhead);
+        QVERIFY(references.ReadingAhead());
+        session.Document().Script().replaceLines(first, removed, added);
+        session.Document().Script().replaceLines(3, 1, QStringList{QStringLiteral("Name: full; Description: all")});
+        if (askDuringReading)
+            QVERIFY(!Dump(references.Index()).isEmpty());
+        QTRY_VERIFY(!references.ReadingAhead());
+        QCOMPARE(readAhead.count(), askDuringReading ? 0 : 1);
+        QCoreApplication::processEvents(); // a reading told to stop never lands later
+        QCOMPARE(readAhead.count(), askDuringReading ? 0 : 1);
+
+        TReferenceIndex fresh;
+        fresh.SetLines(QString(), session.Document().Script().toStringList());
+        QCOMPARE(Dump(references.Index()), Dump(fresh));
+    }
+
+    // A script opened while the one before is still read ahead: the older reading never lands.
+    void readAheadOfAnotherScript()
+    {
+        Write(QStringLiteral("first.iss"), LongScript(400, "FromFirst"));
+        Write(QStringLiteral("second.iss"), LongScript(300, "FromSecond"));
+        TUnattendedQuestions questions;
+        TScriptSession session(questions);
+        session.Open(FDir.filePath(QStringLiteral("first.iss")));
+        TSessionReferences references(session, [] { return QString(); }, nullptr, 100);
+        QVERIFY(references.ReadingAhead());
+        session.Open(FDir.filePath(QStringLiteral("second.iss")));
+        QTRY_VERIFY(!references.ReadingAhead());
+        QVERIFY(references.Index().Definitions(TNameKind::Routine, QStringLiteral("FromFirst1")).isEmpty());
+        QCOMPARE(references.Index().Uses(TNameKind::Routine, QStringLiteral("FromSecond0")).size(), 1);
+        TReferenceIndex fresh;
+        fresh.SetLines(QString(), session.Document().Script().toStringList());
+        QCOMPARE(Dump(references.Index()), Dump(fresh));
+    }
+
+    // A short script is read when asked, as before: no thread for a few lines.
+    void shortScriptIsNotReadAhead()
+    {
+        Write(QStringLiteral("short.iss"), LongScript(2, "Short"));
+        TUnattendedQuestions questions;
+        TScriptSession session(questions);
+        session.Open(FDir.filePath(QStringLiteral("short.iss")));
+        TSessionReferences references(session, [] { return QString(); });
+        QVERIFY(!references.ReadingAhead());
+        QCOMPARE(references.Index().Uses(TNameKind::Routine, QStringLiteral("Short0")).size(), 1);
     }
 };
 
