@@ -7,6 +7,7 @@
 #include "model/InnoScript.h"
 #include "platform/TextFileCodec.h"
 #include "references/ReferenceRename.h"
+#include "references/UnusedNames.h"
 
 #include <QCoreApplication>
 
@@ -68,6 +69,27 @@ void BM_Uses10000(benchmark::State& state)
     for (auto _ : state)
         count = indexed.index.Uses(TNameKind::Component, QStringLiteral("core")).size();
     state.counters["uses"] = double(count);
+}
+
+// The hints for names defined and never used, which join the problems each time the checks are
+// published (after a pause in typing).
+void BM_UnusedNameHints(benchmark::State& state)
+{
+    TIndexed indexed(int(state.range(0)));
+    qsizetype hints = 0;
+    for (auto _ : state)
+        hints = UnusedNameHints(indexed.index).size();
+    state.counters["hints"] = double(hints);
+}
+
+// The whole script read for names, as when it is opened.
+void BM_ReadWhole(benchmark::State& state)
+{
+    TIndexed indexed(int(state.range(0)));
+    for (auto _ : state) {
+        indexed.index.Reset(kFile, indexed.document.Script().count());
+        indexed.Read();
+    }
 }
 
 void BM_NameAt(benchmark::State& state)
@@ -141,6 +163,8 @@ void BM_NewLine(benchmark::State& state)
 
 BENCHMARK(BM_Definition)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Uses10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnusedNameHints)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWhole)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameAt)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rename10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
