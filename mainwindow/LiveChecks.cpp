@@ -147,8 +147,10 @@ void TLiveChecks::TextChanged(int first, int removed, int added)
     FChangedLines += std::max(removed, added);
     if (FChangedLines > kLinesReadHere)
         FReset = true;
-    if (FRunning)
-        FMissed.push_back({first, removed, added});
+    if (FRunning) {
+        if (!FReset) // else the check under way is read whole again anyway
+            FMissed.push_back({first, removed, added});
+    }
     else if (FChecker && !FReset)
         FChecker->LinesChanged(first, removed, added);
     FFollowed = FSession.Document().TextRevision();
@@ -292,6 +294,15 @@ void TLiveChecks::WholeFinished(const std::shared_ptr<TIncrementalChecker>& chec
     FCheckerCatalogue = catalogue;
     FCheckerFile = file;
     FCheckerCompilerDir = compilerDir;
+    if (FReset) {
+        // Too much changed meanwhile to catch up with line by line. While the edits go on (an
+        // entry dialog's OK after another) the script is read whole again only after the pause,
+        // not after every edit.
+        FMissed.clear();
+        if (!FPause->isActive())
+            Start();
+        return;
+    }
     // What was typed while the script was read follows, line by line.
     for (const TLineChange& change : FMissed)
         FChecker->LinesChanged(change.first, change.removed, change.added);
