@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include <algorithm>
+
 TListPages::TListPages(ICommandWindow& window, QMenu* rowMenu, std::function<void()> showScriptTab)
     : QObject(window.Widget())
     , FWindow(window)
@@ -66,6 +68,15 @@ void TListPages::Fill(TPageId page)
 {
     TSectionListView* list = List(page);
     TSectionRowsModel* rows = list->Rows();
+    const QList<TRowSource> sources = RowSources(page, FWindow.Session().Document());
+    const bool reading = std::any_of(sources.begin(), sources.end(), [](const TRowSource& source) { return source.list->IsTouched(); });
+    // An edit that changed entries in their lines (an entry dialog's OK over thousands of rows)
+    // leaves the rows as they are: the view keeps its selection and scroll without a reset.
+    if (!reading && rows->ShowsRowsOf(sources)) {
+        rows->EntriesChanged();
+        FWindow.UpdateCommandStates();
+        return;
+    }
     // Where a row stood: its section list, that list's reading, and its index there. A row of a
     // list that was not read again shows the same entry afterwards.
     struct Place {
@@ -87,10 +98,6 @@ void TListPages::Fill(TPageId page)
     const int scroll = list->verticalScrollBar()->value();
 
     // Only the sections a change touched are read again.
-    const QList<TRowSource> sources = RowSources(page, FWindow.Session().Document());
-    bool reading = false;
-    for (const TRowSource& source : sources)
-        reading = reading || source.list->IsTouched();
     if (reading) {
         rows->ClearRows(); // the view asks nothing of entries being replaced
         for (const TRowSource& source : sources)

@@ -28,6 +28,25 @@ void TSectionRowsModel::SetSources(const QList<TRowSource>& sources)
     endResetModel();
 }
 
+bool TSectionRowsModel::ShowsRowsOf(const QList<TRowSource>& sources) const
+{
+    if (sources.size() != FSources.size())
+        return false;
+    int start = 0;
+    for (qsizetype s = 0; s < sources.size(); ++s) {
+        if (sources[s].list != FSources[s].list || sources[s].kind != FSources[s].kind || FStarts[s] != start)
+            return false;
+        start += sources[s].list->Count();
+    }
+    return start == FRowCount;
+}
+
+void TSectionRowsModel::EntriesChanged()
+{
+    if (FRowCount > 0)
+        Q_EMIT dataChanged(index(0, 0), index(FRowCount - 1, columnCount() - 1));
+}
+
 void TSectionRowsModel::ClearRows()
 {
     SetSources({});

@@ -21,6 +21,12 @@ public:
 
     // Takes the sections as they are now; the caller has refreshed them.
     void SetSources(const QList<TRowSource>& sources);
+    // Whether the sections, none read again, give the rows shown now: their entries may have
+    // changed (EntriesChanged), not which rows there are.
+    bool ShowsRowsOf(const QList<TRowSource>& sources) const;
+    // The rows' entries changed in place: the view asks for their texts again and keeps its
+    // selection, focus and scroll.
+    void EntriesChanged();
     void ClearRows();
     TInnoSectionListItem* EntryAt(int row) const;
     TRowKind KindAt(int row) const;
