@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <typeinfo>
 
 int TEntryFields::AddText(const QString& parameter)
@@ -131,6 +133,11 @@ void TEntryFields::Load(const TInnoSectionList& entries)
                 place = {name.constData(), rowsNamed(name)};
             Rows* rows = place.second;
             if (!rows)
+                continue;
+            // Once the entries disagree on every text row of a parameter without words (each
+            // entry's own Source), its value has nothing more to tell: it is not even read.
+            if (e > 0 && rows->ofWord.isEmpty()
+                && std::all_of(rows->text.cbegin(), rows->text.cend(), [this](size_t i) { return FRows[i].mixed; }))
                 continue;
             const QStringView value = unquotedView(entry->StoredValueAt(p), unquoted);
             for (size_t i : std::as_const(rows->text)) {
