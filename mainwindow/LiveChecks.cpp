@@ -6,6 +6,7 @@
 #include "compile/CompilerCheck.h"
 #include "compile/CompilerHost.h"
 #include "mainwindow/EditorAssist.h"
+#include "mainwindow/ProblemMarks.h"
 #include "model/IncludeDocument.h"
 #include "model/InnoScript.h"
 #include "model/ScriptSession.h"
@@ -20,55 +21,7 @@
 
 #include <algorithm>
 
-namespace {
-
-using Sci = QsciScintillaBase;
-
-// Scintilla's indicators for the squiggles, above the ones the lexers and searches use.
-constexpr int kErrorIndicator = 28;
-constexpr int kWarningIndicator = 29;
-
-void PrepareIndicators(QsciScintilla* editor)
-{
-    editor->SendScintilla(Sci::SCI_INDICSETSTYLE, kErrorIndicator, static_cast<long>(Sci::INDIC_SQUIGGLE));
-    editor->SendScintilla(Sci::SCI_INDICSETFORE, kErrorIndicator, static_cast<long>(0x0000D0)); // BGR: red
-    editor->SendScintilla(Sci::SCI_INDICSETSTYLE, kWarningIndicator, static_cast<long>(Sci::INDIC_SQUIGGLE));
-    editor->SendScintilla(Sci::SCI_INDICSETFORE, kWarningIndicator, static_cast<long>(0x0090E0)); // orange
-}
-
-void ClearIndicators(QsciScintilla* editor)
-{
-    const long length = editor->SendScintilla(Sci::SCI_GETLENGTH);
-    for (int indicator : {kErrorIndicator, kWarningIndicator}) {
-        editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, static_cast<unsigned long>(indicator));
-        editor->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, length);
-    }
-}
-
-// Marks the problem's columns (1-based, end exclusive; the whole line when none) of an editor line.
-void MarkLine(QsciScintilla* editor, int line, const QString& text, const TProblem& problem)
-{
-    if (line < 0 || line >= editor->lines())
-        return;
-    const long start = editor->SendScintilla(Sci::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    int first = std::clamp(problem.column - 1, 0, int(text.size()));
-    int end = problem.endColumn > problem.column ? std::clamp(problem.endColumn - 1, first, int(text.size())) : int(text.size());
-    if (end <= first) { // an empty line or a column past its end: mark what there is
-        first = 0;
-        end = int(text.size());
-    }
-    // A line the editor shows in part ends before the document's.
-    const long lineEnd = editor->SendScintilla(Sci::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
-    const long from = std::min(lineEnd, start + long(text.left(first).toUtf8().size()));
-    const long length = std::min(lineEnd - from, long(text.mid(first, end - first).toUtf8().size()));
-    if (length <= 0)
-        return;
-    editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT,
-                          static_cast<unsigned long>(problem.IsError() ? kErrorIndicator : kWarningIndicator));
-    editor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(from), length);
-}
-
-} // namespace
+using namespace problemmarks;
 
 TLiveChecks::TLiveChecks(TScriptSession& session, const TCatalogueHolder& catalogue, std::function<QString()> compilerDir,
                          std::function<bool()> compilerCheck, QsciScintilla* scriptEditor, QsciScintilla* codeEditor,
@@ -312,8 +265,8 @@ void TLiveChecks::WholeFinished(const std::shared_ptr<TIncrementalChecker>& chec
 
 void TLiveChecks::Mark()
 {
-    ClearIndicators(FScriptEditor);
-    ClearIndicators(FCodeEditor);
+    // Only the squiggles that differ from those the editors hold change: after an edit most
+    // problems still stand where the editors moved their squiggles with the text.
     const TInnoScript& document = FSession.Document();
     const QString script = QFileInfo(document.Filename()).absoluteFilePath();
     // The [Code] editor's line of each document line it shows.
@@ -321,17 +274,29 @@ void TLiveChecks::Mark()
     QHash<int, int> shownLine;
     for (int i = 0; i < view.Count(); ++i)
         shownLine.insert(view.DocumentLine(i), i);
-    for (const TProblem& problem : FProblems) {
-        if (!problem.file.isEmpty() && QFileInfo(problem.file).absoluteFilePath() != script)
+    // Problems mostly name one file after another of the same: its path is worked out once.
+    QString lastFile, lastPath;
+    const auto pathOf = [&lastFile, &lastPath](const QString& file) -> const QString& {
+        if (file != lastFile) {
+            lastFile = file;
+            lastPath = QFileInfo(file).absoluteFilePath();
+        }
+        return lastPath;
+    };
+    TWanted inScript, inCode;
+    for (const TProblem& problem : std::as_const(FProblems)) {
+        if (!problem.file.isEmpty() && pathOf(problem.file) != script)
             continue; // an include's
         const int line = problem.line - 1;
         if (line < 0 || line >= document.Script().count())
             continue;
         const QString& text = document.Script().at(line);
-        MarkLine(FScriptEditor, line, text, problem);
+        Want(inScript, FScriptEditor, line, text, problem);
         if (const auto shown = shownLine.constFind(line); shown != shownLine.constEnd())
-            MarkLine(FCodeEditor, shown.value(), text, problem);
+            Want(inCode, FCodeEditor, shown.value(), text, problem);
     }
+    Apply(FScriptEditor, std::move(inScript));
+    Apply(FCodeEditor, std::move(inCode));
     if (!FIncludeEditor)
         return;
     for (int i = 0; i < FSession.IncludeCount(); ++i) {
@@ -340,13 +305,13 @@ void TLiveChecks::Mark()
         if (!editor)
             continue;
         PrepareIndicators(editor);
-        ClearIndicators(editor);
         const QString file = QFileInfo(include->Filename()).absoluteFilePath();
         const TScriptLines& lines = include->Document().Script();
+        TWanted wanted;
         for (const TProblem& problem : std::as_const(FProblems)) {
-            if (!problem.file.isEmpty() && problem.line > 0 && problem.line <= lines.count()
-                && QFileInfo(problem.file).absoluteFilePath() == file)
-                MarkLine(editor, problem.line - 1, lines.at(problem.line - 1), problem);
+            if (!problem.file.isEmpty() && problem.line > 0 && problem.line <= lines.count() && pathOf(problem.file) == file)
+                Want(wanted, editor, problem.line - 1, lines.at(problem.line - 1), problem);
         }
+        Apply(editor, std::move(wanted));
     }
 }

@@ -47,6 +47,34 @@ TProblemsPane::TProblemsPane(std::function<void(const QString&, int, int)> open,
     connect(FRows, &QTreeWidget::itemClicked, this, [openRow](QTreeWidgetItem* item) { openRow(item); });
 }
 
+namespace {
+
+struct TIcons {
+    QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QIcon hint = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+};
+
+// Writes the problem into a row.
+void Show(QTreeWidgetItem* item, const TProblem& problem, const TIcons& icons)
+{
+    const bool isHint = problem.severity == TProblem::TSeverity::Hint;
+    item->setIcon(Severity, problem.IsError() ? icons.error : isHint ? icons.hint : icons.warning);
+    // The compiler's own verdict is told apart from what the local checks found.
+    const QString severity = problem.IsError() ? QStringLiteral("Error")
+                             : isHint          ? QStringLiteral("Hint")
+                                               : QStringLiteral("Warning");
+    item->setText(Severity, problem.fromCompiler ? severity + QStringLiteral(" (compiler)") : severity);
+    item->setText(File, QFileInfo(problem.file).fileName());
+    item->setToolTip(File, problem.file);
+    item->setText(Line, problem.line > 0 ? QString::number(problem.line) : QString());
+    item->setText(Message, problem.message);
+    item->setToolTip(Message, problem.message);
+    item->setData(0, kPlaceRole, QVariantList{problem.file, problem.line, std::max(1, problem.column)});
+}
+
+} // namespace
+
 void TProblemsPane::SetProblems(const TProblemList& problems, const QString& note)
 {
     FNote->setText(note);
@@ -60,29 +88,35 @@ void TProblemsPane::SetProblems(const TProblemList& problems, const QString& not
             return a.file < b.file;
         return a.line < b.line;
     });
-    FRows->clear();
-    const QIcon error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    const QIcon warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    const QIcon hint = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    QList<QTreeWidgetItem*> items;
-    for (const TProblem& problem : sorted) {
-        auto* item = new QTreeWidgetItem;
-        const bool isHint = problem.severity == TProblem::TSeverity::Hint;
-        item->setIcon(Severity, problem.IsError() ? error : isHint ? hint : warning);
-        // The compiler's own verdict is told apart from what the local checks found.
-        const QString severity = problem.IsError() ? QStringLiteral("Error")
-                                 : isHint          ? QStringLiteral("Hint")
-                                                   : QStringLiteral("Warning");
-        item->setText(Severity, problem.fromCompiler ? severity + QStringLiteral(" (compiler)") : severity);
-        item->setText(File, QFileInfo(problem.file).fileName());
-        item->setToolTip(File, problem.file);
-        item->setText(Line, problem.line > 0 ? QString::number(problem.line) : QString());
-        item->setText(Message, problem.message);
-        item->setToolTip(Message, problem.message);
-        item->setData(0, kPlaceRole, QVariantList{problem.file, problem.line, std::max(1, problem.column)});
-        items.append(item);
+    // The rows before and after the first and the last problem that differ stay as they are.
+    const qsizetype shorter = std::min(sorted.size(), FShown.size());
+    qsizetype head = 0;
+    while (head < shorter && sorted[head] == FShown[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && sorted[sorted.size() - 1 - tail] == FShown[FShown.size() - 1 - tail])
+        ++tail;
+    const qsizetype oldEnd = FShown.size() - tail;
+    const qsizetype newEnd = sorted.size() - tail;
+    // Rows in the middle are written again in place; what is left over goes or comes.
+    const TIcons icons;
+    qsizetype row = head;
+    for (; row < oldEnd && row < newEnd; ++row)
+        if (sorted[row] != FShown[row])
+            Show(FRows->topLevelItem(int(row)), sorted[row], icons);
+    if (row < oldEnd)
+        FRows->model()->removeRows(int(row), int(oldEnd - row));
+    if (row < newEnd) {
+        QList<QTreeWidgetItem*> items;
+        items.reserve(newEnd - row);
+        for (qsizetype i = row; i < newEnd; ++i) {
+            auto* item = new QTreeWidgetItem;
+            Show(item, sorted[i], icons);
+            items.append(item);
+        }
+        FRows->insertTopLevelItems(int(row), items);
     }
-    FRows->addTopLevelItems(items);
+    FShown = std::move(sorted);
 }
 
 int TProblemsPane::Count() const

@@ -18,6 +18,8 @@ public:
     // open: shows a file (empty for the script) at a 1-based line and column.
     TProblemsPane(std::function<void(const QString& file, int line, int column)> open, QWidget* parent = nullptr);
 
+    // The rows of problems shown before that are still there keep their places; only the rows
+    // that differ are written, taken away or added.
     void SetProblems(const TProblemList& problems, const QString& note);
     int Count() const;
 
@@ -25,4 +27,5 @@ private:
     std::function<void(const QString&, int, int)> FOpen;
     QLabel* FNote;
     QTreeWidget* FRows;
+    TProblemList FShown; // in row order
 };
