@@ -131,6 +131,46 @@ void BM_TypingIntoBareEditor(benchmark::State& state)
 // A word that occurs 10,000 times, on 10,000 [Files] lines of a script of the given size: every
 // occurrence selected (Ctrl+Shift+L) and one character typed into all of them, until the document
 // holds it everywhere; the selection is undone between runs.
+// The completion list that two letters of a word open in the [Code] page's editor, from the key to
+// the list on screen: the script's own routines (the synthetic script declares one every five
+// [Code] lines, "CheckN") and the support functions that start alike ("Ch") or none ("Qz").
+void BM_CompletionListInTheWindow(benchmark::State& state)
+{
+    const bool matches = state.range(1) != 0;
+    TfrmMain window({}, std::make_unique<TInnoPreferences>());
+    window.resize(1100, 760);
+    window.show();
+    window.Files().Load(SyntheticScript(int(state.range(0))));
+    window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageCode));
+    QCoreApplication::processEvents();
+    QsciScintilla* editor = window.SynEditPascal;
+    editor->setFocus();
+    const int line = editor->lines() / 2;
+    const QString word = matches ? QStringLiteral("Ch") : QStringLiteral("Qz");
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor->setCursorPosition(line, 2);
+        editor->insert(QStringLiteral(" "));
+        editor->setCursorPosition(line, 3);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        for (const QChar c : word) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &press);
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        const bool shown = editor->SendScintilla(QsciScintilla::SCI_AUTOCACTIVE) != 0;
+        if (shown != matches)
+            state.SkipWithError(matches ? "no completion list" : "a completion list with nothing to offer");
+        editor->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+        editor->setSelection(line, 2, line, 3 + int(word.size()));
+        editor->removeSelectedText();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void BM_TypeIntoAllOccurrences(benchmark::State& state)
 {
     constexpr int kOccurrences = 10000;
@@ -190,6 +230,8 @@ BENCHMARK(BM_TypingIntoBareEditor)
     ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(2);
 
+BENCHMARK(BM_CompletionListInTheWindow)
+    ->Args({10000, 1})->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TypeIntoAllOccurrences)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)

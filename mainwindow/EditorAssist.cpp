@@ -143,10 +143,16 @@ void TEditorAssist::ShowCompletion(bool force)
     const QString typed = text.line(line).mid(completion.start, column - completion.start);
     if (!force && typed.size() < 2)
         return;
+    // Only the items the word typed so far starts: the list never offers the others, and a long
+    // script's thousands of names cost the list nothing when the word matches few.
+    QStringList items;
+    for (const QString& item : completion.items)
+        if (item.startsWith(typed, Qt::CaseInsensitive))
+            items.append(item);
     // Nothing to offer when the word typed is already the only item.
-    if (completion.items.size() == 1 && completion.items.first().compare(typed, Qt::CaseInsensitive) == 0)
+    if (items.isEmpty() || (items.size() == 1 && items.first().compare(typed, Qt::CaseInsensitive) == 0))
         return;
-    const QByteArray list = completion.items.join(QLatin1Char('\n')).toUtf8();
+    const QByteArray list = items.join(QLatin1Char('\n')).toUtf8();
     FEditor->SendScintilla(Sci::SCI_AUTOCSHOW, static_cast<unsigned long>(typed.toUtf8().size()), list.constData());
 }
 

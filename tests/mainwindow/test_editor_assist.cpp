@@ -13,6 +13,7 @@
 #include "widgets/Scintilla.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -88,6 +89,39 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(window->SelectedScript()->Script().at(4), line);
         QCOMPARE(EditorBytes(editor), window->SelectedScript()->TextUtf8());
+    }
+
+    // Two letters of a word open a list of only the items that start with them.
+    void listOffersWhatTheWordStarts_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("offered"); // one item the list must hold
+        QTest::newRow("parameter") << 4 << "De" << "DestDir";
+        QTest::newRow("directive") << 2 << "Co" << "Compression";
+    }
+    void listOffersWhatTheWordStarts()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, offered);
+        const QString file = FTemp.filePath(QStringLiteral("assist.iss"));
+        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n\r\n[Files]\r\nSource: a.txt; \r\n"));
+        auto window = WindowWithCatalogue(file);
+        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        QsciScintilla* editor = window->SynEditInno;
+        editor->setFocus();
+        editor->setCursorPosition(line, editor->text(line).trimmed().isEmpty() ? 0 : int(editor->text(line).size()) - 2);
+        QTest::keyClicks(editor, typed);
+        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QStringList items;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* list = qobject_cast<QListWidget*>(widget); list && list->isVisible())
+                for (int i = 0; i < list->count(); ++i)
+                    items.append(list->item(i)->text());
+        QVERIFY2(items.contains(offered), qPrintable(items.join(QLatin1Char(' '))));
+        for (const QString& item : std::as_const(items))
+            QVERIFY2(item.startsWith(typed, Qt::CaseInsensitive), qPrintable(item));
     }
 
     void callTipInTheCodeEditor()
