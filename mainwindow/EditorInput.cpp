@@ -88,6 +88,9 @@ bool TEditorInput::KeyPressed(QsciScintilla* editor, QEvent* event)
     }
     if (editor->isReadOnly())
         return false;
+    // An open completion list takes Return (its item goes in) and End (its last item) itself.
+    if (editor->SendScintilla(QsciScintillaBase::SCI_AUTOCACTIVE) != 0)
+        return false;
     if (enter && !ctrl && !alt && FHandlers.enterIndents(editor)) {
         EditorCommands::NewLineIndented(editor);
         return true;

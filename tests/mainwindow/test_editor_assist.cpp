@@ -4,6 +4,7 @@
 #include "checks/ScriptChecker.h"
 #include "mainwindow/EditorAssist.h"
 #include "mainwindow/LiveChecks.h"
+#include "mainwindow/PageTable.h"
 #include "mainwindow/ProblemsPane.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ScriptFileCommands.h"
@@ -89,6 +90,42 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(window->SelectedScript()->Script().at(4), line);
         QCOMPARE(EditorBytes(editor), window->SelectedScript()->TextUtf8());
+    }
+
+    // Return takes the chosen item into an indented [Code] line as it is: the line keeps its
+    // indentation, gets no new line and the caret stands after the item.
+    void completionInAnIndentedCodeLine_data()
+    {
+        QTest::addColumn<bool>("codePage");
+        QTest::newRow("script editor") << false;
+        QTest::newRow("[Code] page") << true;
+    }
+    void completionInAnIndentedCodeLine()
+    {
+        QFETCH(bool, codePage);
+        const QString file = FTemp.filePath(QStringLiteral("indented.iss"));
+        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n[Code]\r\nprocedure A;\r\nbegin\r\n  Log('a');\r\n  \r\nend;\r\n"));
+        auto window = WindowWithCatalogue(file);
+        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        if (codePage)
+            window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
+        QsciScintilla* editor = codePage ? window->SynEditPascal : window->SynEditInno;
+        const int line = codePage ? 3 : 6;
+        QCOMPARE(editor->text(line), QStringLiteral("  \r\n"));
+        editor->setFocus();
+        editor->setCursorPosition(line, 2);
+        QTest::keyClicks(editor, QStringLiteral("Lo"));
+        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QTest::keyClicks(editor, QStringLiteral("g"));
+        QCOMPARE(Selected(editor), QStringLiteral("Log"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(window->SelectedScript()->Script().at(6), QStringLiteral("  Log"));
+        QCOMPARE(window->SelectedScript()->Script().count(), 8);
+        int caretLine = 0;
+        int caretColumn = 0;
+        editor->getCursorPosition(&caretLine, &caretColumn);
+        QCOMPARE(caretLine, line);
+        QCOMPARE(caretColumn, 5);
     }
 
     // Two letters of a word open a list of only the items that start with them.
