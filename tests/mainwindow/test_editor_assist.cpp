@@ -52,6 +52,18 @@ class TestEditorAssist : public QObject {
 
     QTemporaryDir FTemp;
 
+    // The window on a script of the text, once the catalogue is there; nullptr when it is not.
+    std::unique_ptr<TfrmMain> OpenWithCatalogue(const QByteArray& text)
+    {
+        const QString file = FTemp.filePath(QStringLiteral("assist.iss"));
+        if (!WriteFile(file, text))
+            return nullptr;
+        auto window = WindowWithCatalogue(file);
+        if (!window->findChild<TCatalogueHolder*>()->Catalogue())
+            return nullptr;
+        return window;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -77,10 +89,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, selected);
         QFETCH(QString, line);
-        const QString file = FTemp.filePath(QStringLiteral("assist.iss"));
-        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n\r\n[Files]\r\n\r\n"));
-        auto window = WindowWithCatalogue(file);
-        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        auto window = OpenWithCatalogue("[Setup]\r\nAppName=x\r\n\r\n[Files]\r\n\r\n");
+        QVERIFY(window);
         QsciScintilla* editor = window->SynEditInno;
         editor->setFocus();
         editor->setCursorPosition(4, 0);
@@ -103,10 +113,8 @@ private Q_SLOTS:
     void completionInAnIndentedCodeLine()
     {
         QFETCH(bool, codePage);
-        const QString file = FTemp.filePath(QStringLiteral("indented.iss"));
-        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n[Code]\r\nprocedure A;\r\nbegin\r\n  Log('a');\r\n  \r\nend;\r\n"));
-        auto window = WindowWithCatalogue(file);
-        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        auto window = OpenWithCatalogue("[Setup]\r\nAppName=x\r\n[Code]\r\nprocedure A;\r\nbegin\r\n  Log('a');\r\n  \r\nend;\r\n");
+        QVERIFY(window);
         if (codePage)
             window->SelectNavigationEntry(window->NavigationEntry(TPageId::pageCode));
         QsciScintilla* editor = codePage ? window->SynEditPascal : window->SynEditInno;
@@ -142,10 +150,8 @@ private Q_SLOTS:
         QFETCH(int, line);
         QFETCH(QString, typed);
         QFETCH(QString, offered);
-        const QString file = FTemp.filePath(QStringLiteral("assist.iss"));
-        QVERIFY(WriteFile(file, "[Setup]\r\nAppName=x\r\n\r\n[Files]\r\nSource: a.txt; \r\n"));
-        auto window = WindowWithCatalogue(file);
-        QVERIFY(window->findChild<TCatalogueHolder*>()->Catalogue());
+        auto window = OpenWithCatalogue("[Setup]\r\nAppName=x\r\n\r\n[Files]\r\nSource: a.txt; \r\n");
+        QVERIFY(window);
         QsciScintilla* editor = window->SynEditInno;
         editor->setFocus();
         editor->setCursorPosition(line, editor->text(line).trimmed().isEmpty() ? 0 : int(editor->text(line).size()) - 2);
