@@ -11,7 +11,9 @@
 #include "mainwindow/MainActions.h"
 #include "mainwindow/CompileCommands.h"
 #include "mainwindow/FileTabs.h"
+#include "mainwindow/LiveChecks.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ReferenceCommands.h"
 #include "mainwindow/ScriptFileCommands.h"
 #include "mainwindow/SideLists.h"
 #include "model/IncludeDocument.h"
@@ -27,6 +29,8 @@
 #include <QDir>
 #include <QTimer>
 #include <QDirIterator>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <benchmark/benchmark.h>
 
@@ -90,7 +94,17 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
     const int count = int(state.range(0));
     TfrmMain window({}, std::make_unique<TInnoPreferences>());
     window.show();
+    // The window has checked the script it opened and read its names (in the background, for
+    // the hints) before the edits are timed: that work belongs to the opening, and where it
+    // ended among the edits would depend on the machine's load.
+    bool checked = false;
+    bool namesRead = false;
+    QObject::connect(window.findChild<TLiveChecks*>(), &TLiveChecks::Checked, [&checked] { checked = true; });
+    QObject::connect(window.findChild<TReferenceCommands*>(), &TReferenceCommands::NamesRead, [&namesRead] { namesRead = true; });
     window.Files().Load(SyntheticScript(kScriptLines));
+    QDeadlineTimer settled(60000);
+    while (!(checked && namesRead) && !settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     // The user saw the script page first, so the lists beside its editor follow its text.
     TEditorOutline::Of(window.ActiveSynEdit(), TOutlineIndex::TMode::Script)->Sections();
     window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageFiles));
@@ -102,6 +116,9 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
         QItemSelection(list->model()->index(first, 0), list->model()->index(first + rows - 1, 0)),
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list->SetFocusedRow(first);
+    // As for the model's figure, the entries start parsed: the first dialog's parse is a one-time cost.
+    for (int row = first; row < first + rows; ++row)
+        list->Rows()->EntryAt(row)->ParameterCount();
     window.UpdateCommandStates();
     QCoreApplication::processEvents();
     for (auto _ : state) {
