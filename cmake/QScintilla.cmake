@@ -98,7 +98,8 @@ _corvane_write_source(Catalogue.cpp "${_catalogue}")
 set(_sci_patches
   "scintilla-many-selections.patch|typing into many selections stays slow"
   "scintilla-layout-cache.patch|each keystroke measures its line twice"
-  "scintilla-bulk-changes.patch|replacing megabytes of text stays slow")
+  "scintilla-bulk-changes.patch|replacing megabytes of text stays slow"
+  "scintilla-marker-range.patch|the change marks of a long insertion take a call per line")
 set(_sci_staging "${_build_copy}/staging/scintilla-src")
 set(_sci_copy "${_build_copy}/scintilla-src")
 file(REMOVE_RECURSE "${_sci_staging}")

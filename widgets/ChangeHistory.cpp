@@ -4,6 +4,9 @@
 
 #include <QTimer>
 
+#include <array>
+#include <cstdint>
+
 #include <utility>
 
 namespace {
@@ -18,6 +21,9 @@ unsigned long u(long value)
 constexpr long kUnsavedMask = 1L << TChangeHistory::kUnsavedMarker;
 constexpr long kSavedMask = 1L << TChangeHistory::kSavedMarker;
 constexpr int kMarginWidth = 4;
+// Adds a marker to the lines [first, last]: wParam the marker, lParam the address of the two
+// lines; answers 0 where the editor lacks it.
+constexpr unsigned int kMarkerAddLines = 9411;
 
 // While it lives, the editor's own notices of marker changes are not passed on: nothing listens
 // for them, and the marks of an edit over thousands of lines would send thousands.
@@ -158,6 +164,13 @@ void TChangeHistory::RestoreJoinedLine(long line)
 void TChangeHistory::Mark(int first, int last)
 {
     TQuietMarkers quiet(FEditor);
+    // The lines of a long insertion are marked with one call where the editor takes one
+    // (cmake/scintilla-marker-range.patch); else line by line.
+    if (last > first) {
+        const std::array<intptr_t, 2> lines{first, last};
+        if (FEditor->SendScintilla(kMarkerAddLines, u(kUnsavedMarker), reinterpret_cast<const char*>(lines.data())) != 0)
+            return;
+    }
     for (int line = first; line <= last; ++line)
         if (!(FEditor->SendScintilla(Sci::SCI_MARKERGET, u(line)) & kUnsavedMask))
             FEditor->SendScintilla(Sci::SCI_MARKERADD, u(line), long(kUnsavedMarker));
