@@ -67,12 +67,14 @@ void TIncrementalChecker::Reset(int count)
     FNewFindings.clear();
     FSourceDirChanged = true;
     FWalker.ForgetFiles();
-    FLines.reserve(size_t(std::max(0, count)));
-    // The records come in one block, which goes when the last of them does.
-    const auto block = std::make_shared<TRecord[]>(size_t(std::max(0, count)));
+    FSpare.clear();
+    FAdded.clear();
+    FBlock.reset();
+    FBlock = std::make_unique<TRecord[]>(size_t(std::max(0, count)));
+    FLines.resize(size_t(std::max(0, count)));
     for (int i = 0; i < count; ++i) {
-        FLines.push_back(std::shared_ptr<TRecord>(block, &block[size_t(i)]));
-        FLines.back()->index = i;
+        FLines[size_t(i)] = &FBlock[size_t(i)];
+        FBlock[size_t(i)].index = i;
     }
     FUnnumbered = -1;
     FListedValid = false;
@@ -107,6 +109,7 @@ void TIncrementalChecker::LinesChanged(int first, int removed, int added)
     for (int i = first; i < first + removed; ++i) {
         FLines[size_t(i)]->shown = 0;
         Forget(*FLines[size_t(i)]);
+        FSpare.push_back(FLines[size_t(i)]);
     }
     ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
     if (removed != added) {
@@ -115,10 +118,21 @@ void TIncrementalChecker::LinesChanged(int first, int removed, int added)
         ShiftListed(first + removed, added - removed);
     }
     for (int i = first; i < first + added; ++i) {
-        FLines[size_t(i)] = std::make_shared<TRecord>();
-        FLines[size_t(i)]->index = i;
-        FLines[size_t(i)]->numberedAt = FLayout;
+        TRecord* record = NewRecord();
+        record->index = i;
+        record->numberedAt = FLayout;
+        FLines[size_t(i)] = record;
     }
+}
+
+TIncrementalChecker::TRecord* TIncrementalChecker::NewRecord()
+{
+    if (FSpare.empty())
+        return &FAdded.emplace_back();
+    TRecord* record = FSpare.back();
+    FSpare.pop_back();
+    *record = TRecord();
+    return record;
 }
 
 int TIncrementalChecker::IndexOf(const TRecord& record) const
@@ -184,6 +198,7 @@ void TIncrementalChecker::Update(const LineSource& source)
         std::jthread reader;
         if (half < count) {
             walker.emplace(FWalker);
+            walker->Detach();
             FSourceLookup = std::make_unique<TSourceLookup>();
             reader = std::jthread([&] { halfRead = ReadSecondHalf(*walker, source, half); });
         }
@@ -437,19 +452,23 @@ std::vector<TIncrementalChecker::TSlot>& TIncrementalChecker::FindingsOf(const T
 void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta)
 {
     QHash<QString, int>& names = FDefined[NameIndex(kind)];
-    auto it = names.find(name);
-    if (it == names.end()) {
-        if (delta <= 0)
+    if (delta > 0) {
+        int& count = names[name];
+        count += delta;
+        if (count > delta)
             return;
-        names.insert(name, delta);
-        FChangedNames.insert({int(kind), name});
-        return;
-    }
-    *it += delta;
-    if (*it <= 0) {
+    } else {
+        const auto it = names.find(name);
+        if (it == names.end())
+            return;
+        *it += delta;
+        if (*it > 0)
+            return;
         names.erase(it);
-        FChangedNames.insert({int(kind), name});
     }
+    // After a reset every finding is judged anyway.
+    if (!FJudgeEverything)
+        FChangedNames.insert({int(kind), name});
 }
 
 void TIncrementalChecker::LookUp(TFinding& finding, const QString& sourceDir, const QString& compilerDir,
@@ -589,7 +608,7 @@ void TIncrementalChecker::JudgeChanges()
         FShownAtStale = false;
         Number();
         FShownAt.clear();
-        for (const std::shared_ptr<TRecord>& record : FLines)
+        for (const TRecord* record : FLines)
             if (record->shown > 0)
                 FShownAt.push_back(record->index);
     }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +74,8 @@ private:
     int SecondHalf(const LineSource& source) const;
     bool ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half);
     void Forget(TRecord& record);
+    // A record in its first state for a line added, a spare one when there is one.
+    TRecord* NewRecord();
     void Remember(TRecord& record);
     void ForgetLine(TCheckedLine& line);
     void RememberLine(TCheckedLine& line, TRecord& record);
@@ -106,7 +109,12 @@ private:
 
     QString FFileName;
     TLineWalker FWalker;
-    std::vector<std::shared_ptr<TRecord>> FLines;
+    std::vector<TRecord*> FLines;
+    // The records: those of the last reset in one block, those of lines added since one by one.
+    // A line taken away leaves its record for the next line added.
+    std::unique_ptr<TRecord[]> FBlock;
+    std::deque<TRecord> FAdded;
+    std::vector<TRecord*> FSpare;
     int FDirtyFirst = -1;
     int FDirtyLast = -1;
     mutable int FUnnumbered = -1; // records from here on may have moved

@@ -55,8 +55,10 @@ private:
 // Whether the line holds preprocessor code ("{#...}").
 bool HasInlineCode(QStringView text)
 {
-    for (qsizetype at = 0; at + 1 < text.size(); ++at)
-        if (text[at] == QLatin1Char('{') && text[at + 1] == QLatin1Char('#'))
+    // Found brace by brace: a line holds few, and the search for one is quick.
+    for (qsizetype at = text.indexOf(QLatin1Char('{')); at >= 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('{'), at + 1))
+        if (text[at + 1] == QLatin1Char('#'))
             return true;
     return false;
 }
@@ -84,6 +86,24 @@ bool LowersTo(QStringView text, const Lower& lower)
 bool SameText(QStringView a, QStringView b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool IsAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// Whether plain ASCII text, lowered, is `lower`.
+bool AsciiLowersTo(QStringView text, QStringView lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c) != lower[i].unicode())
+            return false;
+    }
+    return true;
 }
 
 // Whether one of the words of a "Flags" value (between spaces), lowered, is `flag` (lower case).
@@ -135,9 +155,10 @@ const QString kUndefinedRoutine =
 class TLineFindings {
 public:
     TLineFindings(const TLanguageCatalogue& catalogue, const QString& compilerDir, bool checkSources,
-                  const QString& text, const QList<QPair<int, int>>& pieces, int base, TCheckedLine& out)
+                  const QString& text, const QList<QPair<int, int>>& pieces, int base, TCheckedLine& out,
+                  QString& recentName, QString& recentLower)
         : FCatalogue(catalogue), FCompilerDir(compilerDir), FCheckSources(checkSources), FText(text),
-          FPieces(pieces), FBase(base), FOut(out)
+          FPieces(pieces), FBase(base), FOut(out), FRecentName(recentName), FRecentLower(recentLower)
     {
     }
 
@@ -152,7 +173,8 @@ private:
                      std::initializer_list<QString> arguments, TCondition condition = TCondition::None,
                      const QString& key = {});
     void Constants(QStringView value, int offset);
-    void Names(const TEntryView& parameter, const TParameterInfo& info, TCondition condition, const QString& what);
+    void Names(const TEntryView& parameter, const TSectionFacts::TParameter& known, TCondition condition,
+               const QString& what);
     void Routines(const TEntryView& parameter);
     void Source(const TEntryView& source);
     bool KnownRoutine(QStringView name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
@@ -164,6 +186,8 @@ private:
     const QList<QPair<int, int>>& FPieces;
     int FBase;
     TCheckedLine& FOut;
+    QString& FRecentName;
+    QString& FRecentLower;
 };
 
 TFinding& TLineFindings::Report(TProblem::TSeverity severity, int offset, int length, const QString& format,
@@ -302,19 +326,22 @@ void TLineFindings::Constants(QStringView value, int offset)
     }
 }
 
-void TLineFindings::Names(const TEntryView& parameter, const TParameterInfo& info, TCondition condition,
+void TLineFindings::Names(const TEntryView& parameter, const TSectionFacts::TParameter& known, TCondition condition,
                           const QString& what)
 {
     const auto names = ExpressionNames(parameter.value);
     if (names.isEmpty())
         return;
     // Mostly written as the catalogue writes it.
-    const QString parameterName = parameter.name == info.name ? info.name : parameter.name.toString();
+    const QString parameterName = parameter.name == known.name ? known.name : parameter.name.toString();
     for (const auto& [name, offset] : names) {
-        const QString written = name.toString();
+        if (!SameText(name, FRecentName)) {
+            FRecentName = name.toString();
+            FRecentLower = FRecentName.toLower();
+        }
         Report(TProblem::TSeverity::Error, parameter.valueStart + offset, int(name.size()),
-               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""), {parameterName, what, written},
-               condition, written.toLower())
+               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""), {parameterName, what, FRecentName},
+               condition, FRecentLower)
             .needsDefinitions = true;
     }
 }
@@ -395,16 +422,16 @@ void TLineFindings::Entry(const TSectionFacts& section)
             Constants(parameter.value, parameter.valueStart);
         switch (known->role) {
         case TSectionFacts::ComponentNames:
-            Names(parameter, *known->info, TCondition::Component, QStringLiteral("component"));
+            Names(parameter, *known, TCondition::Component, QStringLiteral("component"));
             break;
         case TSectionFacts::TaskNames:
-            Names(parameter, *known->info, TCondition::Task, QStringLiteral("task"));
+            Names(parameter, *known, TCondition::Task, QStringLiteral("task"));
             break;
         case TSectionFacts::LanguageNames:
-            Names(parameter, *known->info, TCondition::Language, QStringLiteral("language"));
+            Names(parameter, *known, TCondition::Language, QStringLiteral("language"));
             break;
         case TSectionFacts::TypeNames:
-            Names(parameter, *known->info, TCondition::Type, QStringLiteral("type"));
+            Names(parameter, *known, TCondition::Type, QStringLiteral("type"));
             break;
         case TSectionFacts::Routines:
             Routines(parameter);
@@ -443,7 +470,8 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
         return;
     const bool conditional = state.conditionDepth > 0 || state.subDepth > 0;
     const bool preprocessed = HasInlineCode(text);
-    TLineFindings findings(FCatalogue, FCompilerDir, !FScriptDir.isEmpty(), text, pieces, out.line, out);
+    TLineFindings findings(FCatalogue, FCompilerDir, !FScriptDir.isEmpty(), text, pieces, out.line, out, FRecentName,
+                           FRecentLower);
     if (trimmed.startsWith(QLatin1Char('['))) {
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
         const QString section = close > 1 ? trimmed.sliced(1, close - 1).trimmed().toString() : QString();
@@ -517,6 +545,7 @@ void TLineWalker::LookUpSection(const QString& section)
             continue;
         for (const TParameterInfo& info : other.parameters) {
             TSectionFacts::TParameter parameter;
+            parameter.name = QString(info.name.constData(), info.name.size());
             parameter.lower = info.name.toLower();
             parameter.info = &info;
             parameter.role = kRoles.value(parameter.lower, TSectionFacts::Plain);
@@ -532,8 +561,23 @@ void TLineWalker::LookUpSection(const QString& section)
     }
 }
 
+void TLineWalker::Detach()
+{
+    FSectionKnown = false;
+    FSection = TSectionFacts();
+    FRecentName.clear();
+    FRecentLower.clear();
+}
+
 const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) const
 {
+    // Plain ASCII keeps its length lowered: most names are told apart by it.
+    if (IsAscii(name)) {
+        for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
+            if (AsciiLowersTo(name, it->lower))
+                return &*it;
+        return nullptr;
+    }
     const TLowered lowered(name);
     const QString& lower = lowered.Text();
     for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
@@ -544,6 +588,8 @@ const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) cons
 
 bool TSectionFacts::HasFlag(QStringView flag) const
 {
+    if (IsAscii(flag))
+        return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return AsciiLowersTo(flag, known); });
     const TLowered lowered(flag);
     return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return SameText(known, lowered.Text()); });
 }

@@ -75,6 +75,7 @@ struct TSectionFacts {
     // What the checks do with a parameter's value.
     enum TRole : quint8 { Plain, Flags, ComponentNames, TaskNames, LanguageNames, TypeNames, Routines, Source };
     struct TParameter {
+        QString name;  // as the catalogue writes it, the walker's own copy: findings keep it
         QString lower; // its name lowered
         const TParameterInfo* info = nullptr;
         TRole role = Plain;
@@ -112,6 +113,9 @@ public:
 
     // Forgets the files read (include and messages files): they are read again when next named.
     void ForgetFiles() { FMessageNames.clear(); }
+    // Makes the strings the findings share its own, so that a copy on another thread counts
+    // references to none of the other's.
+    void Detach();
 
     const QString& ScriptDir() const { return FScriptDir; }
     const QString& CompilerDir() const { return FCompilerDir; }
@@ -133,4 +137,7 @@ private:
     QHash<QString, QStringList> FMessageNames; // of the messages files read, by path
     bool FSectionKnown = false;
     TSectionFacts FSection;
+    // The name a line referred to last, as written and lowered: lines in a row mostly name the same.
+    QString FRecentName;
+    QString FRecentLower;
 };
