@@ -156,9 +156,9 @@ class TLineFindings {
 public:
     TLineFindings(const TLanguageCatalogue& catalogue, const QString& compilerDir, bool checkSources,
                   const QString& text, const QList<QPair<int, int>>& pieces, int base, TCheckedLine& out,
-                  QString& recentName, QString& recentLower)
+                  TRecentLookUps& recent)
         : FCatalogue(catalogue), FCompilerDir(compilerDir), FCheckSources(checkSources), FText(text),
-          FPieces(pieces), FBase(base), FOut(out), FRecentName(recentName), FRecentLower(recentLower)
+          FPieces(pieces), FBase(base), FOut(out), FRecent(recent)
     {
     }
 
@@ -178,6 +178,7 @@ private:
     void Routines(const TEntryView& parameter);
     void Source(const TEntryView& source);
     bool KnownRoutine(QStringView name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
+    const TConstantInfo* Constant(QStringView name);
 
     const TLanguageCatalogue& FCatalogue;
     const QString& FCompilerDir;
@@ -186,8 +187,7 @@ private:
     const QList<QPair<int, int>>& FPieces;
     int FBase;
     TCheckedLine& FOut;
-    QString& FRecentName;
-    QString& FRecentLower;
+    TRecentLookUps& FRecent;
 };
 
 TFinding& TLineFindings::Report(TProblem::TSeverity severity, int offset, int length, const QString& format,
@@ -294,7 +294,7 @@ void TLineFindings::Constants(QStringView value, int offset)
     if (!FCatalogue.IsComplete())
         return;
     for (const TConstantView& use : ScanConstants(value)) {
-        const TConstantInfo* constant = FCatalogue.Constant(use.name);
+        const TConstantInfo* constant = Constant(use.name);
         if (!constant) {
             Report(TProblem::TSeverity::Error, offset + use.start, use.length,
                    QStringLiteral("Unknown constant \"%1\""), {use.name.toString()});
@@ -326,6 +326,19 @@ void TLineFindings::Constants(QStringView value, int offset)
     }
 }
 
+const TConstantInfo* TLineFindings::Constant(QStringView name)
+{
+    for (int i = 0; i < TRecentLookUps::kConstants; ++i)
+        if (SameText(name, FRecent.constants[i]) && !FRecent.constants[i].isNull())
+            return FRecent.constantInfos[i];
+    const TConstantInfo* constant = FCatalogue.Constant(name);
+    const int at = FRecent.nextConstant;
+    FRecent.nextConstant = (at + 1) % TRecentLookUps::kConstants;
+    FRecent.constants[at] = name.toString();
+    FRecent.constantInfos[at] = constant;
+    return constant;
+}
+
 void TLineFindings::Names(const TEntryView& parameter, const TSectionFacts::TParameter& known, TCondition condition,
                           const QString& what)
 {
@@ -335,13 +348,13 @@ void TLineFindings::Names(const TEntryView& parameter, const TSectionFacts::TPar
     // Mostly written as the catalogue writes it.
     const QString parameterName = parameter.name == known.name ? known.name : parameter.name.toString();
     for (const auto& [name, offset] : names) {
-        if (!SameText(name, FRecentName)) {
-            FRecentName = name.toString();
-            FRecentLower = FRecentName.toLower();
+        if (!SameText(name, FRecent.name)) {
+            FRecent.name = name.toString();
+            FRecent.lower = FRecent.name.toLower();
         }
         Report(TProblem::TSeverity::Error, parameter.valueStart + offset, int(name.size()),
-               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""), {parameterName, what, FRecentName},
-               condition, FRecentLower)
+               QStringLiteral("Parameter \"%1\" includes an unknown %2 \"%3\""), {parameterName, what, FRecent.name},
+               condition, FRecent.lower)
             .needsDefinitions = true;
     }
 }
@@ -470,8 +483,7 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
         return;
     const bool conditional = state.conditionDepth > 0 || state.subDepth > 0;
     const bool preprocessed = HasInlineCode(text);
-    TLineFindings findings(FCatalogue, FCompilerDir, !FScriptDir.isEmpty(), text, pieces, out.line, out, FRecentName,
-                           FRecentLower);
+    TLineFindings findings(FCatalogue, FCompilerDir, !FScriptDir.isEmpty(), text, pieces, out.line, out, FRecent);
     if (trimmed.startsWith(QLatin1Char('['))) {
         const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
         const QString section = close > 1 ? trimmed.sliced(1, close - 1).trimmed().toString() : QString();
@@ -529,6 +541,8 @@ void TLineWalker::LookUpSection(const QString& section)
     facts.kind = kKinds.value(facts.lower, TSectionFacts::Other);
     facts.parameters.clear();
     facts.flags.clear();
+    facts.parametersBySize.clear();
+    facts.flagsBySize.clear();
     static const QHash<QString, TSectionFacts::TRole> kRoles{
         {QStringLiteral("flags"), TSectionFacts::Flags},
         {QStringLiteral("components"), TSectionFacts::ComponentNames},
@@ -559,23 +573,37 @@ void TLineWalker::LookUpSection(const QString& section)
                     facts.flags.push_back(flag.toLower());
         }
     }
+    const auto index = [](const auto& names, std::vector<std::vector<int>>& bySize) {
+        for (int i = int(names.size()) - 1; i >= 0; --i) {
+            const QString& lower = names[size_t(i)];
+            if (size_t(lower.size()) >= bySize.size())
+                bySize.resize(size_t(lower.size()) + 1);
+            bySize[size_t(lower.size())].push_back(i);
+        }
+    };
+    std::vector<QString> lowers;
+    for (const TSectionFacts::TParameter& parameter : facts.parameters)
+        lowers.push_back(parameter.lower);
+    index(lowers, facts.parametersBySize);
+    index(facts.flags, facts.flagsBySize);
 }
 
 void TLineWalker::Detach()
 {
     FSectionKnown = false;
     FSection = TSectionFacts();
-    FRecentName.clear();
-    FRecentLower.clear();
+    FRecent = TRecentLookUps();
 }
 
 const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) const
 {
     // Plain ASCII keeps its length lowered: most names are told apart by it.
     if (IsAscii(name)) {
-        for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
-            if (AsciiLowersTo(name, it->lower))
-                return &*it;
+        if (size_t(name.size()) >= parametersBySize.size())
+            return nullptr;
+        for (const int i : parametersBySize[size_t(name.size())])
+            if (AsciiLowersTo(name, parameters[size_t(i)].lower))
+                return &parameters[size_t(i)];
         return nullptr;
     }
     const TLowered lowered(name);
@@ -588,8 +616,12 @@ const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) cons
 
 bool TSectionFacts::HasFlag(QStringView flag) const
 {
-    if (IsAscii(flag))
-        return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return AsciiLowersTo(flag, known); });
+    if (IsAscii(flag)) {
+        if (size_t(flag.size()) >= flagsBySize.size())
+            return false;
+        const std::vector<int>& known = flagsBySize[size_t(flag.size())];
+        return std::any_of(known.cbegin(), known.cend(), [&](int i) { return AsciiLowersTo(flag, flags[size_t(i)]); });
+    }
     const TLowered lowered(flag);
     return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return SameText(known, lowered.Text()); });
 }

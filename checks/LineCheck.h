@@ -89,10 +89,23 @@ struct TSectionFacts {
     // The catalogue's parameters of the sections of this name, in its order: the last of a name counts.
     std::vector<TParameter> parameters;
     std::vector<QString> flags; // the flags its "Flags" parameters take, lowered
+    // The parameters and the flags by the length of their lowered names, the last parameter first.
+    std::vector<std::vector<int>> parametersBySize;
+    std::vector<std::vector<int>> flagsBySize;
 
     // The parameter of that name, letter case ignored; null when the section has none.
     const TParameter* Parameter(QStringView name) const;
     bool HasFlag(QStringView flag) const;
+};
+
+// What the walk looked up last, kept for the next lines: lines in a row mostly name the same.
+struct TRecentLookUps {
+    QString name;  // a name a line referred to, as written
+    QString lower; // and lowered
+    static constexpr int kConstants = 4;
+    QString constants[kConstants]; // constants' names as written, with what the catalogue knows of them
+    const TConstantInfo* constantInfos[kConstants] = {};
+    int nextConstant = 0;
 };
 
 // Walks the logical lines of a script one at a time, as the compiler reads them, and finds what
@@ -137,7 +150,6 @@ private:
     QHash<QString, QStringList> FMessageNames; // of the messages files read, by path
     bool FSectionKnown = false;
     TSectionFacts FSection;
-    // The name a line referred to last, as written and lowered: lines in a row mostly name the same.
-    QString FRecentName;
-    QString FRecentLower;
+    // What the lines before looked up, kept for the lines after: lines in a row mostly name the same.
+    TRecentLookUps FRecent;
 };
