@@ -149,8 +149,12 @@ void TIncrementalChecker::AddShown(TRecord& record, int delta)
     record.shown += delta;
     if (delta != 0)
         FListedValid = false;
-    if (before == (record.shown > 0) || FShownAtStale)
+    if (before == (record.shown > 0))
         return;
+    if (FShownAtStale) {
+        FShownChanged.push_back(&record);
+        return;
+    }
     const int index = IndexOf(record);
     const auto at = std::lower_bound(FShownAt.begin(), FShownAt.end(), index);
     if (record.shown > 0)
@@ -300,7 +304,7 @@ int TIncrementalChecker::SecondHalf(const LineSource& source) const
     const int count = int(FLines.size());
     // Where a logical line starts: the halves join no line. The first half is the smaller: its
     // reader remembers what both read and judges it all afterwards.
-    int half = count * 7 / 20;
+    int half = count * 9 / 20;
     while (half < count && IsSpanningLine(source(half - 1)))
         ++half;
     return half;
@@ -605,12 +609,21 @@ void TIncrementalChecker::JudgeChanges()
     for (const QString& key : std::as_const(FChangedDirectives))
         JudgeDuplicates(key);
     if (FShownAtStale) {
+        // The lines that had problems and those whose problems came or went: those that have some now.
         FShownAtStale = false;
         Number();
-        FShownAt.clear();
-        for (const TRecord* record : FLines)
+        std::erase_if(FShownAt, [this](int index) { return FLines[size_t(index)]->shown == 0; });
+        const auto kept = qsizetype(FShownAt.size());
+        for (const TRecord* record : FShownChanged)
             if (record->shown > 0)
                 FShownAt.push_back(record->index);
+        FShownChanged.clear();
+        // The changes mostly come in the order of the lines.
+        const auto added = FShownAt.begin() + kept;
+        if (!std::is_sorted(added, FShownAt.end()))
+            std::sort(added, FShownAt.end());
+        std::inplace_merge(FShownAt.begin(), added, FShownAt.end());
+        FShownAt.erase(std::unique(FShownAt.begin(), FShownAt.end()), FShownAt.end());
     }
     FChangedNames.clear();
     FChangedDirectives.clear();

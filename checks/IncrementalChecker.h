@@ -120,7 +120,8 @@ private:
     mutable int FUnnumbered = -1; // records from here on may have moved
     quint64 FLayout = 0;          // counts the changes that moved lines
     std::vector<int> FShownAt;    // the lines with problems shown now, in order
-    bool FShownAtStale = false;   // to be made again from the lines when the judging is done
+    bool FShownAtStale = false;   // to be made again when the judging is done
+    std::vector<TRecord*> FShownChanged; // meanwhile, the records that got or lost all their problems
 
     QHash<QString, int> FDefined[kNameKinds]; // how many lines define each name
     int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown

@@ -788,14 +788,36 @@ void TLineWalker::Collect(const QString& text, bool suppressed, bool preprocesse
 
 QString TFinding::Message() const
 {
-    switch (argumentCount) {
-    case 0:
+    if (argumentCount == 0)
         return format;
-    case 1:
-        return format.arg(arguments[0]);
-    case 2:
-        return format.arg(arguments[0], arguments[1]);
-    default:
-        return format.arg(arguments[0], arguments[1], arguments[2]);
+    // The formats are the program's own, each of %1..%3 in them at most once: found, measured,
+    // then filled in.
+    const QStringView text(format);
+    struct TMark {
+        qsizetype at;
+        int argument;
+    };
+    constexpr int kMarks = 3; // as many as there are arguments
+    TMark marks[kMarks];
+    int count = 0;
+    qsizetype size = text.size();
+    for (qsizetype at = 0; at + 1 < text.size() && count < kMarks; ++at) {
+        if (text[at] != QLatin1Char('%'))
+            continue;
+        const int n = text[at + 1].unicode() - '1';
+        if (n < 0 || n >= argumentCount)
+            continue;
+        marks[count++] = {at, n};
+        size += arguments[n].size() - 2;
     }
+    QString message(size, Qt::Uninitialized);
+    QChar* out = message.data();
+    qsizetype from = 0;
+    for (int i = 0; i < count; ++i) {
+        out = std::copy(text.begin() + from, text.begin() + marks[i].at, out);
+        out = std::copy(arguments[marks[i].argument].cbegin(), arguments[marks[i].argument].cend(), out);
+        from = marks[i].at + 2;
+    }
+    std::copy(text.begin() + from, text.end(), out);
+    return message;
 }
