@@ -7,6 +7,7 @@
 #include "platform/WindowsPaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -198,29 +199,30 @@ void TIncrementalChecker::Update(const LineSource& source)
                              ? SecondHalf(source)
                              : count;
         std::optional<TLineWalker> walker;
-        bool halfRead = false;
+        // The lines before it are read by the reader of the second half; -(n + 1) once it stopped at n.
+        std::atomic<int> progress{half};
         std::jthread reader;
         if (half < count) {
             walker.emplace(FWalker);
             walker->Detach();
             FSourceLookup = std::make_unique<TSourceLookup>();
-            reader = std::jthread([&] { halfRead = ReadSecondHalf(*walker, source, half); });
+            reader = std::jthread([&] { ReadSecondHalf(*walker, source, half, progress); });
         }
-        bool checkHalf = false;
+        // Whether what the reader read stands: its lines are remembered as it reads them.
+        bool joined = false;
         while (i < count) {
             TRecord& record = *FLines[size_t(i)];
-            if (i == half) {
-                reader.join();
-                checkHalf = true;
-            }
-            if (checkHalf) {
-                if (halfRead && record.start == state) {
-                    for (int k = i; k < count; ++k)
-                        if (FLines[size_t(k)]->span > 0)
-                            Remember(*FLines[size_t(k)]);
-                    break;
+            if (i >= half) {
+                if (i < WaitForReader(progress, i)) {
+                    if (joined || record.start == state) {
+                        joined = true;
+                        Remember(record);
+                        i += record.span;
+                        continue;
+                    }
+                    // Read from a wrong guess: nothing of it was remembered.
                 }
-                // Read from a wrong guess: nothing of it was remembered.
+                // Or the reader stopped before this line.
                 i = Read(FWalker, source, i, state, pieces, false);
                 Remember(record);
                 continue;
@@ -310,8 +312,12 @@ int TIncrementalChecker::SecondHalf(const LineSource& source) const
     return half;
 }
 
-bool TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half)
+void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half,
+                                         std::atomic<int>& progress)
 {
+    // The first half hears of the lines read in batches: it wakes up less often.
+    constexpr int kBatch = 256;
+    int i = half;
     try {
         // Most lines are entries of a section opened above and left by nothing since.
         TWalkState state;
@@ -325,27 +331,42 @@ bool TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& 
             state.sectionKnown = !state.section.isEmpty();
             break;
         }
-        QList<QPair<int, int>> pieces;
-        for (int i = half; i < int(FLines.size());)
-            i = Read(walker, source, i, state, pieces, false);
         // Its sources are looked for in the script's folder, where they mostly are: the folders it
         // reads serve the whole script, and its findings need no look of their own unless a
         // SourceDir sends the sources elsewhere.
-        for (int i = half; i < int(FLines.size()); ++i) {
+        const auto look = [&](TCheckedLine& line) {
+            for (TFinding& finding : line.findings)
+                if (finding.condition == TCondition::Source)
+                    LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), FSourceLookup.get());
+        };
+        QList<QPair<int, int>> pieces;
+        for (int told = i; i < int(FLines.size());) {
             TRecord& record = *FLines[size_t(i)];
-            const auto look = [&](TCheckedLine& line) {
-                for (TFinding& finding : line.findings)
-                    if (finding.condition == TCondition::Source)
-                        LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), FSourceLookup.get());
-            };
+            i = Read(walker, source, i, state, pieces, false);
             look(record.line);
             for (TCheckedLine& line : record.included)
                 look(line);
+            if (i - told >= kBatch) {
+                progress.store(i, std::memory_order_release);
+                progress.notify_one();
+                told = i;
+            }
         }
-        return true;
     } catch (...) {
-        return false; // the first half reads it all again
+        // The first half reads on from the line it stopped at.
     }
+    progress.store(-i - 1, std::memory_order_release);
+    progress.notify_one();
+}
+
+int TIncrementalChecker::WaitForReader(std::atomic<int>& progress, int line)
+{
+    int value = progress.load(std::memory_order_acquire);
+    while (value >= 0 && value <= line) {
+        progress.wait(value, std::memory_order_acquire);
+        value = progress.load(std::memory_order_acquire);
+    }
+    return value >= 0 ? value : -value - 1;
 }
 
 void TIncrementalChecker::Forget(TRecord& record)
@@ -552,6 +573,13 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
 
 void TIncrementalChecker::JudgeName(const std::vector<TSlot>& findings)
 {
+    // After a reset no finding shows yet: those of a name that does not hold stay as they are,
+    // untouched (a whole script's entries mostly name a few components).
+    if (FJudgeEverything && !findings.empty()) {
+        TFinding& first = findings.front().line->findings[size_t(findings.front().finding)];
+        if ((first.condition != TCondition::Routine || FIncomplete[0] == 0) && !Holds(first))
+            return;
+    }
     // The findings of one name share their verdict, but for whether they need every definition.
     std::optional<bool> verdicts[2];
     for (const TSlot& slot : findings) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -70,9 +71,13 @@ private:
     // Returns the line after it. Remembers nothing, so a thread of its own may read other lines.
     int Read(TLineWalker& walker, const LineSource& source, int i, TWalkState& state,
              QList<QPair<int, int>>& pieces, bool remembered);
-    // Where the second half of a script read in two starts; reads it, false when that failed.
+    // Where the second half of a script read in two starts.
     int SecondHalf(const LineSource& source) const;
-    bool ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half);
+    // Reads the second half, telling how far it got in `progress`: the lines before it are read,
+    // and -(n + 1) once it stopped at line n (at the end, or on a failure).
+    void ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half, std::atomic<int>& progress);
+    // How far the reader got once it read `line` or stopped.
+    static int WaitForReader(std::atomic<int>& progress, int line);
     void Forget(TRecord& record);
     // A record in its first state for a line added, a spare one when there is one.
     TRecord* NewRecord();
