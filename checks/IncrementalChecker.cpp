@@ -18,7 +18,7 @@ namespace {
 // A script read afresh from this many lines on is read in two halves at once.
 constexpr int kSplitLines = 8192;
 // Each half hears of the lines the other read in batches of this many: it wakes up less often.
-constexpr int kBatch = 256;
+constexpr int kBatch = 2048;
 
 int NameIndex(TCondition kind)
 {
@@ -54,10 +54,25 @@ TIncrementalChecker::TIncrementalChecker(const TLanguageCatalogue& catalogue, co
     FSourceDir = FWalker.ScriptDir();
 }
 
-TIncrementalChecker::~TIncrementalChecker() = default;
+TIncrementalChecker::~TIncrementalChecker()
+{
+    FreeBlocks();
+}
+
+void TIncrementalChecker::FreeBlocks()
+{
+    // Many records go in two halves at once, as they were read.
+    if (FLines.size() >= size_t(kSplitLines) && std::thread::hardware_concurrency() > 1) {
+        const std::jthread freeing([block = std::move(FBlocks[1])]() mutable { block.reset(); });
+        FBlocks[0].reset();
+    }
+    FBlocks[0].reset();
+    FBlocks[1].reset();
+}
 
 void TIncrementalChecker::Reset(int count)
 {
+    FreeBlocks();
     FLines.clear();
     for (QHash<QString, int>& names : FDefined)
         names.clear();
@@ -74,12 +89,14 @@ void TIncrementalChecker::Reset(int count)
     FWalker.ForgetFiles();
     FSpare.clear();
     FAdded.clear();
-    FBlock.reset();
-    FBlock = std::make_unique<TRecord[]>(size_t(std::max(0, count)));
-    FLines.resize(size_t(std::max(0, count)));
+    count = std::max(0, count);
+    const int half = count / 2;
+    FBlocks[0] = std::make_unique<TRecord[]>(size_t(half));
+    FBlocks[1] = std::make_unique<TRecord[]>(size_t(count - half));
+    FLines.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
-        FLines[size_t(i)] = &FBlock[size_t(i)];
-        FBlock[size_t(i)].index = i;
+        FLines[size_t(i)] = i < half ? &FBlocks[0][size_t(i)] : &FBlocks[1][size_t(i - half)];
+        FLines[size_t(i)]->index = i;
     }
     FUnnumbered = -1;
     FListedValid = false;

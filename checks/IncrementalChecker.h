@@ -86,6 +86,7 @@ private:
     void Forget(TRecord& record);
     // A record in its first state for a line added, a spare one when there is one.
     TRecord* NewRecord();
+    void FreeBlocks();
     void Remember(TRecord& record);
     void ForgetLine(TCheckedLine& line);
     void RememberLine(TCheckedLine& line, TRecord& record);
@@ -120,9 +121,9 @@ private:
     QString FFileName;
     TLineWalker FWalker;
     std::vector<TRecord*> FLines;
-    // The records: those of the last reset in one block, those of lines added since one by one.
-    // A line taken away leaves its record for the next line added.
-    std::unique_ptr<TRecord[]> FBlock;
+    // The records: those of the last reset in two blocks (its halves), those of lines added since
+    // one by one. A line taken away leaves its record for the next line added.
+    std::unique_ptr<TRecord[]> FBlocks[2];
     std::deque<TRecord> FAdded;
     std::vector<TRecord*> FSpare;
     int FDirtyFirst = -1;
