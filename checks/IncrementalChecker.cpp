@@ -6,8 +6,6 @@
 #include "model/ScriptText.h"
 #include "platform/WindowsPaths.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -17,7 +15,7 @@ namespace {
 
 // A script read afresh from this many lines on is read in two halves at once.
 constexpr int kSplitLines = 8192;
-// Each half hears of the lines the other read in batches of this many: it wakes up less often.
+// The first half hears of the lines the second read in batches of this many: it wakes up less often.
 constexpr int kBatch = 2048;
 
 int NameIndex(TCondition kind)
@@ -220,35 +218,23 @@ void TIncrementalChecker::Update(const LineSource& source)
                              ? SecondHalf(source)
                              : count;
         std::optional<TLineWalker> walker;
+        std::optional<TSourceLookup> readerLookup;
         // The lines before it are read by the reader of the second half; -(n + 1) once it stopped at n.
         std::atomic<int> progress{half};
-        // The lines before it are read by the first half, whose sources the reader looks for when it
-        // is done with its own half; -1 when the first half stopped short.
-        std::atomic<int> firstRead{0};
-        const auto tellFirstRead = [&firstRead](int line) {
-            firstRead.store(line, std::memory_order_release);
-            firstRead.notify_one();
-        };
         std::jthread reader;
         if (half < count) {
             walker.emplace(FWalker);
             walker->Detach();
+            // Each half looks for its sources as it reads them, in folders both read once.
             FSourceLookup = std::make_unique<TSourceLookup>();
-            reader = std::jthread([&] {
-                ReadSecondHalf(*walker, source, half, progress);
-                LookUpFirstHalf(*walker, half, firstRead);
-            });
+            readerLookup.emplace(FSourceLookup->Listings());
+            reader = std::jthread([&] { ReadSecondHalf(*walker, *readerLookup, source, half, progress); });
         }
-        // Whatever ends the reading, the reader waits no longer (the thread is joined after this).
-        const auto stopReader = qScopeGuard([&] { tellFirstRead(-1); });
         // Whether what the reader read stands: its lines are remembered as it reads them.
         bool joined = false;
-        int told = 0;
         while (i < count) {
             TRecord& record = *FLines[size_t(i)];
             if (i >= half) {
-                if (told < half)
-                    tellFirstRead(told = half);
                 if (i < WaitForReader(progress, i)) {
                     if (joined || record.start == state) {
                         joined = true;
@@ -278,15 +264,12 @@ void TIncrementalChecker::Update(const LineSource& source)
                 continue;
             }
             i = Read(FWalker, source, i, state, pieces, true);
+            if (half < count)
+                LookUpSources(FWalker, *FSourceLookup, record);
             Remember(record);
-            if (half < count && i - told >= kBatch)
-                tellFirstRead(told = i);
         }
-        if (reader.joinable()) {
-            if (told < half)
-                tellFirstRead(half);
+        if (reader.joinable())
             reader.join();
-        }
         FDirtyFirst = FDirtyLast = -1;
     }
     JudgeChanges();
@@ -347,45 +330,26 @@ int TIncrementalChecker::SecondHalf(const LineSource& source) const
     const int count = int(FLines.size());
     // Where a logical line starts: the halves join no line. The first half is the smaller: its
     // reader remembers what both read and judges it all afterwards.
-    int half = count * 9 / 20;
+    int half = count * 2 / 5;
     while (half < count && IsSpanningLine(source(half - 1)))
         ++half;
     return half;
 }
 
-void TIncrementalChecker::LookUpSources(TLineWalker& walker, TRecord& record)
+void TIncrementalChecker::LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record)
 {
     const auto look = [&](TCheckedLine& line) {
         for (TFinding& finding : line.findings)
             if (finding.condition == TCondition::Source)
-                LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), FSourceLookup.get());
+                LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), &lookup);
     };
     look(record.line);
     for (TCheckedLine& line : record.included)
         look(line);
 }
 
-void TIncrementalChecker::LookUpFirstHalf(TLineWalker& walker, int half, std::atomic<int>& firstRead)
-{
-    try {
-        for (int done = 0; done < half;) {
-            const int read = firstRead.load(std::memory_order_acquire);
-            if (read < 0)
-                return;
-            if (read <= done) {
-                firstRead.wait(read, std::memory_order_acquire);
-                continue;
-            }
-            for (; done < read; ++done)
-                LookUpSources(walker, *FLines[size_t(done)]);
-        }
-    } catch (...) {
-        // What it did not look for is looked for when the sources are judged.
-    }
-}
-
-void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half,
-                                         std::atomic<int>& progress)
+void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, TSourceLookup& lookup, const LineSource& source,
+                                         int half, std::atomic<int>& progress)
 {
     int i = half;
     try {
@@ -401,14 +365,13 @@ void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, const LineSource& 
             state.sectionKnown = !state.section.isEmpty();
             break;
         }
-        // Its sources are looked for in the script's folder, where they mostly are: the folders it
-        // reads serve the whole script, and its findings need no look of their own unless a
-        // SourceDir sends the sources elsewhere.
+        // Its sources are looked for in the script's folder, where they mostly are: they need no
+        // look of their own unless a SourceDir sends the sources elsewhere.
         QList<QPair<int, int>> pieces;
         for (int told = i; i < int(FLines.size());) {
             TRecord& record = *FLines[size_t(i)];
             i = Read(walker, source, i, state, pieces, false);
-            LookUpSources(walker, record);
+            LookUpSources(walker, lookup, record);
             if (i - told >= kBatch) {
                 progress.store(i, std::memory_order_release);
                 progress.notify_one();

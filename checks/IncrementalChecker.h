@@ -75,14 +75,12 @@ private:
     int SecondHalf(const LineSource& source) const;
     // Reads the second half, telling how far it got in `progress`: the lines before it are read,
     // and -(n + 1) once it stopped at line n (at the end, or on a failure).
-    void ReadSecondHalf(TLineWalker& walker, const LineSource& source, int half, std::atomic<int>& progress);
+    void ReadSecondHalf(TLineWalker& walker, TSourceLookup& lookup, const LineSource& source, int half,
+                        std::atomic<int>& progress);
     // How far the reader got once it read `line` or stopped.
     static int WaitForReader(std::atomic<int>& progress, int line);
-    // Then the reader looks for the sources of the first half's lines as they are read, till
-    // `firstRead` (the lines before it are read) reaches the second half or is -1.
-    void LookUpFirstHalf(TLineWalker& walker, int half, std::atomic<int>& firstRead);
     // Looks for the record's sources in the script's folder.
-    void LookUpSources(TLineWalker& walker, TRecord& record);
+    static void LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record);
     void Forget(TRecord& record);
     // A record in its first state for a line added, a spare one when there is one.
     TRecord* NewRecord();

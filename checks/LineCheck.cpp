@@ -590,6 +590,9 @@ void TLineWalker::LookUpSection(const QString& section)
 
 void TLineWalker::Detach()
 {
+    // Findings keep the folders their sources were looked for in.
+    FScriptDir = QString(FScriptDir.constData(), FScriptDir.size());
+    FCompilerDir = QString(FCompilerDir.constData(), FCompilerDir.size());
     FSectionKnown = false;
     FSection = TSectionFacts();
     FRecent = TRecentLookUps();

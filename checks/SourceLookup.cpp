@@ -15,6 +15,16 @@ bool IsSeparator(QChar c)
 
 } // namespace
 
+TSourceLookup::TSourceLookup()
+    : FListings(std::make_shared<platform::TFolderListings>())
+{
+}
+
+TSourceLookup::TSourceLookup(std::shared_ptr<platform::TFolderListings> listings)
+    : FListings(std::move(listings))
+{
+}
+
 bool TSourceLookup::ExistsOnDisk(QStringView written, const QString& dir)
 {
     const QString host = platform::HostPathFromWindows(written.toString(), dir);
@@ -43,7 +53,7 @@ bool TSourceLookup::Exists(QStringView written, const QString& dir)
     auto known = base->folders.constFind(QString::fromRawData(folder.data(), folder.size()));
     if (known == base->folders.constEnd()) {
         const QString host = platform::HostPathFromWindows(folder.toString(), dir);
-        known = base->folders.insert(folder.toString(), host.isEmpty() ? nullptr : &FListings.Listing(host));
+        known = base->folders.insert(folder.toString(), host.isEmpty() ? nullptr : &FListings->Listing(host));
     }
     // A drive the Wine prefix does not map: nothing to tell.
     return !known.value() || platform::TFolderListings::Contains(*known.value(), name);

@@ -83,6 +83,7 @@ TFolderListings::~TFolderListings() = default;
 
 const TFolderListings::TListing& TFolderListings::Listing(const QString& folder)
 {
+    const std::lock_guard lock(FLock);
     const auto known = FByFolder.constFind(folder);
     if (known != FByFolder.constEnd())
         return *known.value();

@@ -6,12 +6,14 @@
 #include <QStringView>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
 // Tells whether a name exists in a host folder, letter case ignored, as FindPathIgnoringCase would
 // find the path they make, for many names in few folders: each folder is read once and its names
 // are looked up in memory. What it read is kept as it was: a new one sees the disk's changes.
+// Threads may share one: a folder is read by one of them, and its names stay as read.
 class TFolderListings {
 public:
     struct TListing;
@@ -29,6 +31,7 @@ public:
 private:
     QHash<QString, std::shared_ptr<const TListing>> FByFolder;    // by the folder as asked for
     QHash<QString, std::shared_ptr<const TListing>> FByResolved; // by the folder found on disk
+    std::mutex FLock; // over both
 };
 
 } // namespace platform
