@@ -6,6 +6,7 @@
 #include "ScriptGenerator.h"
 
 #include "catalogue/CatalogueCache.h"
+#include "checks/GapVector.h"
 #include "checks/IncrementalChecker.h"
 #include "checks/ScriptChecker.h"
 #include "model/InnoScript.h"
@@ -41,9 +42,10 @@ void BM_WholeCheck(benchmark::State& state)
 }
 
 // The script's lines with the checks told of each change, as the window and the language server
-// keep them (the edits themselves are not the checks' cost: a plain list of lines takes them).
+// keep them (the edits themselves are not the checks' cost: the lines are kept with a gap where
+// they were edited, as the editor's own text is, so that a new line moves none of the others).
 struct TChecked {
-    QStringList lines;
+    TGapVector<QString> lines;
     TIncrementalChecker checker;
     int filesLine = 0; // an entry in the middle of [Files]
 
@@ -52,12 +54,14 @@ struct TChecked {
     {
         TInnoScript document;
         document.LoadFromFile(WholeSyntheticScript(count));
-        lines = document.Script().toStringList();
-        checker.SetLines(lines);
+        const QStringList read = document.Script().toStringList();
+        checker.SetLines(read);
+        lines.resize(size_t(read.size()));
         int first = 0;
         int last = 0;
-        for (int i = 0; i < lines.size(); ++i) {
-            if (lines[i].startsWith(QLatin1String("Source:"))) {
+        for (int i = 0; i < read.size(); ++i) {
+            lines[size_t(i)] = read[i];
+            if (read[i].startsWith(QLatin1String("Source:"))) {
                 first = first ? first : i;
                 last = i;
             }
@@ -66,12 +70,12 @@ struct TChecked {
     }
     void Replace(int line, const QString& text)
     {
-        lines[line] = text;
+        lines[size_t(line)] = text;
         checker.LinesChanged(line, 1, 1);
     }
     qsizetype Check()
     {
-        checker.Update([this](int i) { return lines[i]; });
+        checker.Update([this](int i) { return lines[size_t(i)]; });
         return checker.Problems().size();
     }
 };
@@ -80,7 +84,7 @@ struct TChecked {
 void BM_CheckAfterKeystroke(benchmark::State& state)
 {
     TChecked checked(int(state.range(0)));
-    const QString original = checked.lines[checked.filesLine];
+    const QString original = checked.lines[size_t(checked.filesLine)];
     bool typed = false;
     for (auto _ : state) {
         checked.Replace(checked.filesLine, typed ? original : QLatin1Char('x') + original);
@@ -93,7 +97,7 @@ void BM_CheckAfterKeystroke(benchmark::State& state)
 void BM_CheckAfterMisspelling(benchmark::State& state)
 {
     TChecked checked(int(state.range(0)));
-    const QString original = checked.lines[checked.filesLine];
+    const QString original = checked.lines[size_t(checked.filesLine)];
     QString misspelled = original;
     misspelled.replace(QLatin1String("comp0"), QLatin1String("comp0x"));
     bool typed = false;
@@ -111,10 +115,10 @@ void BM_CheckAfterNewLine(benchmark::State& state)
     bool added = false;
     for (auto _ : state) {
         if (added) {
-            checked.lines.removeAt(checked.filesLine);
+            checked.lines.erase(size_t(checked.filesLine), 1);
             checked.checker.LinesChanged(checked.filesLine, 1, 0);
         } else {
-            checked.lines.insert(checked.filesLine, QStringLiteral("Source: \"x\"; DestDir: \"{app}\""));
+            checked.lines.insert(size_t(checked.filesLine), 1, QStringLiteral("Source: \"x\"; DestDir: \"{app}\""));
             checked.checker.LinesChanged(checked.filesLine, 0, 1);
         }
         benchmark::DoNotOptimize(checked.Check());

@@ -18,6 +18,12 @@ constexpr int kSplitLines = 8192;
 // The first half hears of the lines the second read in batches of this many: it wakes up less often.
 constexpr int kBatch = 2048;
 
+// The lines of the first of the halves a script is read in, about.
+int FirstHalfLines(int count)
+{
+    return int(qint64(count) * 3 / 10);
+}
+
 int NameIndex(TCondition kind)
 {
     return int(kind) - int(TCondition::Component);
@@ -78,6 +84,7 @@ void TIncrementalChecker::Reset(int count)
     FFindings.clear();
     FLastFindings = nullptr;
     FSources.clear();
+    FMissingSources.reset();
     FDirectives.clear();
     FSourceDirLines.clear();
     FChangedNames.clear();
@@ -88,7 +95,8 @@ void TIncrementalChecker::Reset(int count)
     FSpare.clear();
     FAdded.clear();
     count = std::max(0, count);
-    const int half = count / 2;
+    // In the halves the lines may be read in, to be freed as they were read.
+    const int half = FirstHalfLines(count);
     FBlocks[0] = std::make_unique<TRecord[]>(size_t(half));
     FBlocks[1] = std::make_unique<TRecord[]>(size_t(count - half));
     FLines.resize(size_t(count));
@@ -131,7 +139,14 @@ void TIncrementalChecker::LinesChanged(int first, int removed, int added)
         Forget(*FLines[size_t(i)]);
         FSpare.push_back(FLines[size_t(i)]);
     }
-    ReplaceLineFacts(FLines, first, removed, added, FDirtyFirst, FDirtyLast);
+    // The records after them stay where they are, but for a gap: lines typed in one after another
+    // move only those between them.
+    const int kept = std::min(removed, added);
+    if (removed > kept)
+        FLines.erase(size_t(first + kept), size_t(removed - kept));
+    else if (added > kept)
+        FLines.insert(size_t(first + kept), size_t(added - kept), nullptr);
+    MarkLinesDirty(first, removed, added, FDirtyFirst, FDirtyLast);
     if (removed != added) {
         ++FLayout;
         FUnnumbered = FUnnumbered < 0 ? first : std::min(FUnnumbered, first);
@@ -219,6 +234,10 @@ void TIncrementalChecker::Update(const LineSource& source)
                              : count;
         std::optional<TLineWalker> walker;
         std::optional<TSourceLookup> readerLookup;
+        // The sources each half found missing; whether every source was looked for as it was read.
+        std::vector<TSlot> missing;
+        std::vector<TSlot> readerMissing;
+        bool sourcesLookedUp = true;
         // The lines before it are read by the reader of the second half; -(n + 1) once it stopped at n.
         std::atomic<int> progress{half};
         std::jthread reader;
@@ -228,7 +247,7 @@ void TIncrementalChecker::Update(const LineSource& source)
             // Each half looks for its sources as it reads them, in folders both read once.
             FSourceLookup = std::make_unique<TSourceLookup>();
             readerLookup.emplace(FSourceLookup->Listings());
-            reader = std::jthread([&] { ReadSecondHalf(*walker, *readerLookup, source, half, progress); });
+            reader = std::jthread([&] { ReadSecondHalf(*walker, *readerLookup, source, half, progress, readerMissing); });
         }
         // Whether what the reader read stands: its lines are remembered as it reads them.
         bool joined = false;
@@ -246,6 +265,7 @@ void TIncrementalChecker::Update(const LineSource& source)
                 }
                 // Or the reader stopped before this line.
                 i = Read(FWalker, source, i, state, pieces, false);
+                sourcesLookedUp = false;
                 Remember(record);
                 continue;
             }
@@ -265,11 +285,16 @@ void TIncrementalChecker::Update(const LineSource& source)
             }
             i = Read(FWalker, source, i, state, pieces, true);
             if (half < count)
-                LookUpSources(FWalker, *FSourceLookup, record);
+                LookUpSources(FWalker, *FSourceLookup, record, missing);
             Remember(record);
         }
-        if (reader.joinable())
+        if (reader.joinable()) {
             reader.join();
+            if (sourcesLookedUp) {
+                missing.insert(missing.end(), readerMissing.begin(), readerMissing.end());
+                FMissingSources = std::move(missing);
+            }
+        }
         FDirtyFirst = FDirtyLast = -1;
     }
     JudgeChanges();
@@ -329,19 +354,25 @@ int TIncrementalChecker::SecondHalf(const LineSource& source) const
 {
     const int count = int(FLines.size());
     // Where a logical line starts: the halves join no line. The first half is the smaller: its
-    // reader remembers what both read and judges it all afterwards.
-    int half = count * 2 / 5;
+    // reader also takes in what the other reads, and judges it all afterwards.
+    int half = FirstHalfLines(count);
     while (half < count && IsSpanningLine(source(half - 1)))
         ++half;
     return half;
 }
 
-void TIncrementalChecker::LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record)
+void TIncrementalChecker::LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record,
+                                        std::vector<TSlot>& missing)
 {
     const auto look = [&](TCheckedLine& line) {
-        for (TFinding& finding : line.findings)
-            if (finding.condition == TCondition::Source)
-                LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), &lookup);
+        for (int i = 0; i < int(line.findings.size()); ++i) {
+            TFinding& finding = line.findings[size_t(i)];
+            if (finding.condition != TCondition::Source)
+                continue;
+            LookUp(finding, walker.ScriptDir(), walker.CompilerDir(), &lookup);
+            if (!finding.exists)
+                missing.push_back({&line, i});
+        }
     };
     look(record.line);
     for (TCheckedLine& line : record.included)
@@ -349,7 +380,7 @@ void TIncrementalChecker::LookUpSources(const TLineWalker& walker, TSourceLookup
 }
 
 void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, TSourceLookup& lookup, const LineSource& source,
-                                         int half, std::atomic<int>& progress)
+                                         int half, std::atomic<int>& progress, std::vector<TSlot>& missing)
 {
     int i = half;
     try {
@@ -371,7 +402,7 @@ void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, TSourceLookup& loo
         for (int told = i; i < int(FLines.size());) {
             TRecord& record = *FLines[size_t(i)];
             i = Read(walker, source, i, state, pieces, false);
-            LookUpSources(walker, lookup, record);
+            LookUpSources(walker, lookup, record, missing);
             if (i - told >= kBatch) {
                 progress.store(i, std::memory_order_release);
                 progress.notify_one();
@@ -592,7 +623,10 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
     // reader of a second half just before).
     if (!FSourceLookup)
         FSourceLookup = std::make_unique<TSourceLookup>();
-    for (const TSlot& slot : FSources)
+    // Sources all looked for in the script's folder as they were read after a reset, where they are
+    // looked for now: those there stay hidden, untouched.
+    const bool onlyMissing = FJudgeEverything && FMissingSources && FSourceDir == FWalker.ScriptDir();
+    for (const TSlot& slot : onlyMissing ? *FMissingSources : FSources)
         Judge(*slot.line, slot.line->findings[size_t(slot.finding)]);
     FSourceLookup.reset();
 }
@@ -684,6 +718,7 @@ void TIncrementalChecker::JudgeChanges()
     FNewFindings.clear();
     FJudgeEverything = false;
     FSourceLookup.reset();
+    FMissingSources.reset();
 }
 
 void TIncrementalChecker::JudgeDuplicates(const QString& key)

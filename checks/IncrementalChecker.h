@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checks/GapVector.h"
 #include "checks/LineCheck.h"
 #include "checks/Problem.h"
 
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The local checks of one script (TScriptChecker tells what they find), kept per line so that an
@@ -75,12 +77,14 @@ private:
     int SecondHalf(const LineSource& source) const;
     // Reads the second half, telling how far it got in `progress`: the lines before it are read,
     // and -(n + 1) once it stopped at line n (at the end, or on a failure).
+    // The sources it finds missing are added to `missing`.
     void ReadSecondHalf(TLineWalker& walker, TSourceLookup& lookup, const LineSource& source, int half,
-                        std::atomic<int>& progress);
+                        std::atomic<int>& progress, std::vector<TSlot>& missing);
     // How far the reader got once it read `line` or stopped.
     static int WaitForReader(std::atomic<int>& progress, int line);
-    // Looks for the record's sources in the script's folder.
-    static void LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record);
+    // Looks for the record's sources in the script's folder; adds those missing there to `missing`.
+    static void LookUpSources(const TLineWalker& walker, TSourceLookup& lookup, TRecord& record,
+                              std::vector<TSlot>& missing);
     void Forget(TRecord& record);
     // A record in its first state for a line added, a spare one when there is one.
     TRecord* NewRecord();
@@ -118,7 +122,7 @@ private:
 
     QString FFileName;
     TLineWalker FWalker;
-    std::vector<TRecord*> FLines;
+    TGapVector<TRecord*> FLines;
     // The records: those of the last reset in two blocks (its halves), those of lines added since
     // one by one. A line taken away leaves its record for the next line added.
     std::unique_ptr<TRecord[]> FBlocks[2];
@@ -145,6 +149,8 @@ private:
     QString FSourceDir;  // where [Files] sources are looked for
     bool FSourceDirKnown = true;
     mutable std::unique_ptr<TSourceLookup> FSourceLookup; // while all sources are judged at once
+    // After a reset read in two halves that looked for every source as they read it: those missing.
+    std::optional<std::vector<TSlot>> FMissingSources;
 
     // The problems as last listed, kept while no line's problems change; where each stands.
     struct TListedPlace {

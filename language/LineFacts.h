@@ -3,10 +3,27 @@
 #include <algorithm>
 #include <vector>
 
+// Lines [first, first + removed) of a text (within it) became `added` lines: the range of lines
+// still to be read, [dirtyFirst, dirtyLast] (-1 when none), grows to take them in.
+inline void MarkLinesDirty(int first, int removed, int added, int& dirtyFirst, int& dirtyLast)
+{
+    const int lastAdded = first + added - 1;
+    if (dirtyFirst < 0) {
+        dirtyFirst = first;
+        dirtyLast = lastAdded;
+        return;
+    }
+    if (dirtyLast >= first + removed)
+        dirtyLast += added - removed;
+    else if (dirtyLast >= first)
+        dirtyLast = lastAdded;
+    dirtyFirst = std::min(dirtyFirst, first);
+    dirtyLast = std::max(dirtyLast, lastAdded);
+}
+
 // For an index that keeps facts per line of a text: lines [first, first + removed) became `added`
 // lines. Their facts are reset (those replaced one for one in place, so a keystroke moves none of
-// the lines after it), and the range of lines still to be read, [dirtyFirst, dirtyLast] (-1 when
-// none), grows to take them in.
+// the lines after it), and the range of lines still to be read grows to take them in.
 template <typename Facts>
 void ReplaceLineFacts(std::vector<Facts>& lines, int first, int removed, int added, int& dirtyFirst, int& dirtyLast)
 {
@@ -21,17 +38,5 @@ void ReplaceLineFacts(std::vector<Facts>& lines, int first, int removed, int add
         lines.erase(at, at + (removed - kept));
     else
         lines.insert(at, size_t(added - kept), Facts{});
-
-    const int lastAdded = first + added - 1;
-    if (dirtyFirst < 0) {
-        dirtyFirst = first;
-        dirtyLast = lastAdded;
-        return;
-    }
-    if (dirtyLast >= first + removed)
-        dirtyLast += added - removed;
-    else if (dirtyLast >= first)
-        dirtyLast = lastAdded;
-    dirtyFirst = std::min(dirtyFirst, first);
-    dirtyLast = std::max(dirtyLast, lastAdded);
+    MarkLinesDirty(first, removed, added, dirtyFirst, dirtyLast);
 }

@@ -244,6 +244,8 @@ private Q_SLOTS:
         QTest::newRow("a directive set again") << QStringList{"[Setup]", "AppName=Again", "SourceDir=sub", "[Files]"}
                                                << QStringList{};
         QTest::newRow("a name defined below its uses") << QStringList{} << QStringList{"[Components]", "Name: main; Description: M"};
+        QTest::newRow("sources found among those missing") << QStringList{"Source: \"a.txt\"; DestDir: \"{app}\""}
+                                                           << QStringList{};
     }
 
     void halvesMatchOneReading()
