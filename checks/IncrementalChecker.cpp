@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -66,9 +67,13 @@ TIncrementalChecker::~TIncrementalChecker()
 void TIncrementalChecker::FreeBlocks()
 {
     // Many records go in two halves at once, as they were read.
+    std::jthread freeing;
     if (FLines.size() >= size_t(kSplitLines) && std::thread::hardware_concurrency() > 1) {
-        const std::jthread freeing([block = std::move(FBlocks[1])]() mutable { block.reset(); });
-        FBlocks[0].reset();
+        try {
+            freeing = std::jthread([block = std::move(FBlocks[1])]() mutable { block.reset(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: this one frees them all.
+        }
     }
     FBlocks[0].reset();
     FBlocks[1].reset();
