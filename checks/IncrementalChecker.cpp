@@ -625,7 +625,7 @@ void TIncrementalChecker::JudgeAll(const std::function<bool(TCondition)>& wanted
     if (!wanted(TCondition::Source))
         return;
     // Every source is looked for: each folder is read once for all of them, afresh (or by the
-    // reader of a second half just before).
+    // halves of a reading just before).
     if (!FSourceLookup)
         FSourceLookup = std::make_unique<TSourceLookup>();
     // Sources all looked for in the script's folder as they were read after a reset, where they are
