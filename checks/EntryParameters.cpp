@@ -1,5 +1,21 @@
 #include "checks/EntryParameters.h"
 
+namespace {
+
+// As QStringView::trimmed trims, where the parser calls it for every name and value.
+QStringView Trimmed(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].isSpace())
+        ++begin;
+    while (end > begin && text[end - 1].isSpace())
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+} // namespace
+
 void ParseEntryLine(QStringView line, TEntryViews& entry)
 {
     entry.parameters.clear();
@@ -25,7 +41,7 @@ void ParseEntryLine(QStringView line, TEntryViews& entry)
             entry.wellFormed = false;
             break;
         }
-        parameter.name = line.sliced(i, colon - i).trimmed();
+        parameter.name = Trimmed(line.sliced(i, colon - i));
         i = colon + 1;
         skipBlanks();
         if (i < n && line[i] == QLatin1Char('"')) {
@@ -72,7 +88,7 @@ void ParseEntryLine(QStringView line, TEntryViews& entry)
         qsizetype end = i;
         while (end < n && line[end] != QLatin1Char(';'))
             ++end;
-        parameter.value = line.sliced(i, end - i).trimmed();
+        parameter.value = Trimmed(line.sliced(i, end - i));
         entry.parameters.append(parameter);
         if (end == n)
             break;

@@ -573,9 +573,12 @@ void TLineWalker::LookUpSection(const QString& section)
                     facts.flags.push_back(flag.toLower());
         }
     }
+    // Only plain ASCII names: a name with other letters never matches one lowered as ASCII.
     const auto index = [](const auto& names, std::vector<std::vector<int>>& bySize) {
         for (int i = int(names.size()) - 1; i >= 0; --i) {
             const QString& lower = names[size_t(i)];
+            if (!IsAscii(lower))
+                continue;
             if (size_t(lower.size()) >= bySize.size())
                 bySize.resize(size_t(lower.size()) + 1);
             bySize[size_t(lower.size())].push_back(i);
@@ -600,15 +603,14 @@ void TLineWalker::Detach()
 
 const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) const
 {
-    // Plain ASCII keeps its length lowered: most names are told apart by it.
-    if (IsAscii(name)) {
-        if (size_t(name.size()) >= parametersBySize.size())
-            return nullptr;
+    // Plain ASCII keeps its length lowered: most names are told apart by it. Only a name that
+    // matches none of the same length may have to be lowered by Unicode's rules.
+    if (size_t(name.size()) < parametersBySize.size())
         for (const int i : parametersBySize[size_t(name.size())])
             if (AsciiLowersTo(name, parameters[size_t(i)].lower))
                 return &parameters[size_t(i)];
+    if (IsAscii(name))
         return nullptr;
-    }
     const TLowered lowered(name);
     const QString& lower = lowered.Text();
     for (auto it = parameters.crbegin(); it != parameters.crend(); ++it)
@@ -619,12 +621,13 @@ const TSectionFacts::TParameter* TSectionFacts::Parameter(QStringView name) cons
 
 bool TSectionFacts::HasFlag(QStringView flag) const
 {
-    if (IsAscii(flag)) {
-        if (size_t(flag.size()) >= flagsBySize.size())
-            return false;
+    if (size_t(flag.size()) < flagsBySize.size()) {
         const std::vector<int>& known = flagsBySize[size_t(flag.size())];
-        return std::any_of(known.cbegin(), known.cend(), [&](int i) { return AsciiLowersTo(flag, flags[size_t(i)]); });
+        if (std::any_of(known.cbegin(), known.cend(), [&](int i) { return AsciiLowersTo(flag, flags[size_t(i)]); }))
+            return true;
     }
+    if (IsAscii(flag))
+        return false;
     const TLowered lowered(flag);
     return std::any_of(flags.cbegin(), flags.cend(), [&](const QString& known) { return SameText(known, lowered.Text()); });
 }
