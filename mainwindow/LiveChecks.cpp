@@ -103,9 +103,9 @@ void TLiveChecks::TextChanged(int first, int removed, int added)
     if (FRunning) {
         if (!FReset) // else the check under way is read whole again anyway
             FMissed.push_back({first, removed, added});
-    }
-    else if (FChecker && !FReset)
+    } else if (FChecker && !FReset) {
         FChecker->LinesChanged(first, removed, added);
+    }
     FFollowed = FSession.Document().TextRevision();
     // Typing stops the compiler's check of the older text; the next one starts after the pause
     // (from the change notice, once per edit however many lines it changed).

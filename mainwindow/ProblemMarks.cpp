@@ -1,5 +1,6 @@
 #include "mainwindow/ProblemMarks.h"
 
+#include "widgets/QuietNotices.h"
 #include "widgets/Scintilla.h"
 
 #include <QString>
@@ -17,19 +18,16 @@ unsigned long u(long value)
     return static_cast<unsigned long>(value);
 }
 
-// Fills (or clears) the spans of one indicator. The editor's notices of indicator changes are
-// held back meanwhile: nothing listens for them, and thousands of squiggles would send thousands.
+// Fills (or clears) the spans of one indicator, without a notice per span.
 void Set(QsciScintilla* editor, int indicator, const std::vector<TSpan>& spans, bool fill)
 {
     if (spans.empty())
         return;
-    const long mask = editor->SendScintilla(Sci::SCI_GETMODEVENTMASK);
-    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(mask & ~long(Sci::SC_MOD_CHANGEINDICATOR)));
+    TQuietNotices quiet(editor, Sci::SC_MOD_CHANGEINDICATOR);
     editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, u(indicator));
     for (const TSpan& span : spans)
         editor->SendScintilla(fill ? Sci::SCI_INDICATORFILLRANGE : Sci::SCI_INDICATORCLEARRANGE, u(span.start),
                               span.end - span.start);
-    editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(mask));
 }
 
 void ApplyOne(QsciScintilla* editor, int indicator, std::vector<TSpan> wanted)

@@ -1,5 +1,7 @@
 #include "widgets/ChangeHistory.h"
 
+#include "widgets/QuietNotices.h"
+
 #include "widgets/Scintilla.h"
 
 #include <QTimer>
@@ -25,24 +27,6 @@ constexpr int kMarginWidth = 4;
 // lines; answers 0 where the editor lacks it.
 constexpr unsigned int kMarkerAddLines = 9411;
 
-// While it lives, the editor's own notices of marker changes are not passed on: nothing listens
-// for them, and the marks of an edit over thousands of lines would send thousands.
-class TQuietMarkers {
-public:
-    explicit TQuietMarkers(QsciScintilla* editor)
-        : FEditor(editor)
-        , FMask(editor->SendScintilla(Sci::SCI_GETMODEVENTMASK))
-    {
-        editor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(FMask & ~long(Sci::SC_MOD_CHANGEMARKER)));
-    }
-    ~TQuietMarkers() { FEditor->SendScintilla(Sci::SCI_SETMODEVENTMASK, u(FMask)); }
-    TQuietMarkers(const TQuietMarkers&) = delete;
-    TQuietMarkers& operator=(const TQuietMarkers&) = delete;
-
-private:
-    QsciScintilla* FEditor;
-    long FMask;
-};
 
 } // namespace
 
@@ -138,7 +122,7 @@ void TChangeHistory::DropMarksOfRemovedLines(int position, int length)
     }
     // Other marks (bookmarks, the places of the navigation history) move to the joined line as
     // the editor moves them: ours are taken off line by line.
-    TQuietMarkers quiet(FEditor);
+    TQuietNotices quiet(FEditor, Sci::SC_MOD_CHANGEMARKER);
     for (long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(first + 1), kUnsavedMask | kSavedMask);
          line >= 0 && line <= last;
          line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(line + 1), kUnsavedMask | kSavedMask)) {
@@ -155,7 +139,7 @@ void TChangeHistory::RestoreJoinedLine(long line)
     const long joined = std::exchange(FJoinedLine, -1);
     if (joined != line)
         return;
-    TQuietMarkers quiet(FEditor);
+    TQuietNotices quiet(FEditor, Sci::SC_MOD_CHANGEMARKER);
     FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), -1L);
     if (FJoinedMarks)
         FEditor->SendScintilla(Sci::SCI_MARKERADDSET, u(line), FJoinedMarks);
@@ -163,7 +147,7 @@ void TChangeHistory::RestoreJoinedLine(long line)
 
 void TChangeHistory::Mark(int first, int last)
 {
-    TQuietMarkers quiet(FEditor);
+    TQuietNotices quiet(FEditor, Sci::SC_MOD_CHANGEMARKER);
     // The lines of a long insertion are marked with one call where the editor takes one
     // (cmake/scintilla-marker-range.patch); else line by line.
     if (last > first) {
@@ -179,7 +163,7 @@ void TChangeHistory::Mark(int first, int last)
 void TChangeHistory::Saved()
 {
     FSavedMeanwhile = true;
-    TQuietMarkers quiet(FEditor);
+    TQuietNotices quiet(FEditor, Sci::SC_MOD_CHANGEMARKER);
     for (long line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, 0UL, kUnsavedMask); line >= 0;
          line = FEditor->SendScintilla(Sci::SCI_MARKERNEXT, u(line + 1), kUnsavedMask)) {
         FEditor->SendScintilla(Sci::SCI_MARKERDELETE, u(line), long(kUnsavedMarker));
@@ -204,7 +188,7 @@ void TChangeHistory::CopyFrom(QsciScintilla* other, const std::function<int(int)
     Reset();
     if (!FEnabled)
         return;
-    TQuietMarkers quiet(FEditor);
+    TQuietNotices quiet(FEditor, Sci::SC_MOD_CHANGEMARKER);
     for (int marker : {kSavedMarker, kUnsavedMarker}) {
         const long mask = 1L << marker;
         for (long line = other->SendScintilla(Sci::SCI_MARKERNEXT, 0UL, mask); line >= 0;
