@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QDirIterator>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -97,14 +98,20 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
     // The window has checked the script it opened and read its names (in the background, for
     // the hints) before the edits are timed: that work belongs to the opening, and where it
     // ended among the edits would depend on the machine's load.
+    // A check may follow another (the catalogue read after the script opened): the window is
+    // settled once both have come and a pause longer than the checks' own has passed quietly.
     bool checked = false;
     bool namesRead = false;
-    QObject::connect(window.findChild<TLiveChecks*>(), &TLiveChecks::Checked, [&checked] { checked = true; });
-    QObject::connect(window.findChild<TReferenceCommands*>(), &TReferenceCommands::NamesRead, [&namesRead] { namesRead = true; });
+    QElapsedTimer quiet;
+    QObject::connect(window.findChild<TLiveChecks*>(), &TLiveChecks::Checked, [&] { checked = true; quiet.restart(); });
+    QObject::connect(window.findChild<TReferenceCommands*>(), &TReferenceCommands::NamesRead, [&] { namesRead = true; quiet.restart(); });
+    quiet.start();
     window.Files().Load(SyntheticScript(kScriptLines));
     QDeadlineTimer settled(60000);
-    while (!(checked && namesRead) && !settled.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    QTimer wakeUp; // waiting for events sleeps, where processEvents(flags, ms) would spin
+    wakeUp.start(100);
+    while (!(checked && namesRead && quiet.elapsed() > 2 * TLiveChecks::kPause) && !settled.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The user saw the script page first, so the lists beside its editor follow its text.
     TEditorOutline::Of(window.ActiveSynEdit(), TOutlineIndex::TMode::Script)->Sections();
     window.SelectNavigationEntry(window.NavigationEntry(TPageId::pageFiles));

@@ -248,7 +248,7 @@ QString TReferenceCommands::RenameAtCaret(const QString& newName)
 
 TProblemList TReferenceCommands::UnusedNameHints()
 {
-    if (FReferences->ReadingAhead())
+    if (FReferences->ReadAheadIfMuchChanged())
         return {};
     const TReferenceIndex& index = FReferences->Index();
     if (!FReferences->AllIncludesRead())

@@ -37,7 +37,8 @@ public:
     QString RenameAtCaret(const QString& newName);
     // A hint for each name defined and never used in the script and its includes; none while an
     // #include cannot be read (what it holds may use them), nor while a long script is still read
-    // in the background (NamesRead follows then).
+    // in the background (NamesRead follows then): after it was opened, or after an edit of many
+    // of its lines.
     TProblemList UnusedNameHints();
 
 Q_SIGNALS:

@@ -35,7 +35,7 @@ struct TReferenceIndex::TLine {
 struct TReferenceIndex::TFile {
     QString name;
     TScanState start;
-    std::vector<std::shared_ptr<TLine>> lines; // shared only so that the line helper can copy empty ones
+    std::vector<std::unique_ptr<TLine>> lines; // on the heap: the name lists point at them
     int dirtyFirst = -1; // lines [dirtyFirst, dirtyLast] must be read; -1 when none
     int dirtyLast = -1;
     int order = 0; // of the files: the script first, then its includes
@@ -130,7 +130,7 @@ void TReferenceIndex::Reset(const QString& name, int count)
         Forget(*line);
     file->lines.clear();
     for (int i = 0; i < count; ++i) {
-        auto line = std::make_shared<TLine>();
+        auto line = std::make_unique<TLine>();
         line->file = file;
         line->index = i;
         file->lines.push_back(std::move(line));
@@ -161,16 +161,29 @@ void TReferenceIndex::LinesChanged(const QString& name, int first, int removed, 
     const int count = file->Count();
     first = std::clamp(first, 0, count);
     removed = std::clamp(removed, 0, count - first);
-    for (int i = first; i < first + removed; ++i)
+    added = std::max(0, added);
+    // A line replaced in place keeps its record, names and all: reading it again forgets them
+    // first. An edit over many entries then costs a flag per line here, not a lookup per name.
+    const int kept = std::min(removed, added);
+    for (int i = first; i < first + kept; ++i)
+        file->lines[size_t(i)]->read = false;
+    for (int i = first + kept; i < first + removed; ++i)
         Forget(*file->lines[size_t(i)]);
-    ReplaceLineFacts(file->lines, first, removed, added, file->dirtyFirst, file->dirtyLast);
-    for (int i = first; i < first + std::max(0, added); ++i) {
-        file->lines[size_t(i)] = std::make_shared<TLine>();
-        file->lines[size_t(i)]->file = file;
-        file->lines[size_t(i)]->index = i;
+    const auto at = file->lines.begin() + first + kept;
+    if (removed > kept) {
+        file->lines.erase(at, at + (removed - kept));
+    } else if (added > kept) {
+        std::vector<std::unique_ptr<TLine>> inserted(size_t(added - kept));
+        for (size_t i = 0; i < inserted.size(); ++i) {
+            inserted[i] = std::make_unique<TLine>();
+            inserted[i]->file = file;
+            inserted[i]->index = first + kept + int(i);
+        }
+        file->lines.insert(at, std::make_move_iterator(inserted.begin()), std::make_move_iterator(inserted.end()));
     }
+    MarkLinesDirty(first, removed, added, file->dirtyFirst, file->dirtyLast);
     if (removed != added)
-        file->Moved(first + std::max(0, added));
+        file->Moved(first + added);
 }
 
 void TReferenceIndex::ReadFile(TFile& file, const LineSource& source)
@@ -217,6 +230,20 @@ void TReferenceIndex::Swap(TReferenceIndex& other) noexcept
     // move with the containers.
     FFiles.swap(other.FFiles);
     FByName.swap(other.FByName);
+}
+
+void TReferenceIndex::AdoptFiles(TReferenceIndex& other)
+{
+    for (auto& file : other.FFiles) {
+        if (!file || FileOf(file->name))
+            continue;
+        file->order = int(FFiles.size());
+        for (const auto& line : file->lines)
+            Remember(*line); // its names as this index lists them; other's lists are dropped
+        FFiles.push_back(std::move(file));
+    }
+    other.FFiles.clear();
+    other.FByName.clear();
 }
 
 void TReferenceIndex::SetIncludeSite(const QString& includeFile, const QString& siteFile, int siteLine,

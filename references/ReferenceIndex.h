@@ -55,7 +55,8 @@ public:
     void RemoveFile(const QString& file);
     bool HasFile(const QString& file) const;
     QStringList Files() const;
-    // Lines [first, first + removed) of the file became `added` lines.
+    // Lines [first, first + removed) of the file became `added` lines. The names of lines
+    // replaced in place stay listed until the next Update reads those lines: ask only after it.
     void LinesChanged(const QString& file, int first, int removed, int added);
     // Reads the file's lines changed since the last update, and those after them whose starting
     // state changed.
@@ -64,6 +65,10 @@ public:
     void SetLines(const QString& file, const QStringList& lines);
     // The two indexes trade everything they hold (an index read elsewhere is taken in whole).
     void Swap(TReferenceIndex& other) noexcept;
+    // Takes over, as they were read, the files of `other` this index does not hold (an index that
+    // read only the script takes the includes of the one it replaces). `other` is left to be
+    // destroyed.
+    void AdoptFiles(TReferenceIndex& other);
     // The include file starts in the state the site's line (of an indexed file) ends in; read
     // again whole when that differs from where it started.
     void SetIncludeSite(const QString& includeFile, const QString& siteFile, int siteLine, const LineSource& line);

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
+
 TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QString()> compilerDir, QObject* parent,
                                        int readAheadLines)
     : QObject(parent)
@@ -58,6 +60,7 @@ void TSessionReferences::StartReadingAhead()
     if (script.Script().count() < FReadAheadLines)
         return;
     const QStringList lines = script.Script().toStringList();
+    FUnreadLines = 0;
     auto stop = std::make_shared<std::atomic_bool>(false);
     QPointer<TSessionReferences> self(this);
     FStopReader = stop;
@@ -96,20 +99,32 @@ void TSessionReferences::TakeReadAhead(const std::shared_ptr<TReferenceIndex>& r
     FReader = nullptr;
     FStopReader.reset();
     // The index has not been asked since the reader took the lines (asking stops the reader):
-    // it holds the script's lines unread and nothing else, so it takes the reader's whole and
-    // follows what was typed since, line by line.
+    // its script is the reader's, followed since. The reader's script takes the index's place,
+    // with the includes the index has read, and follows what was typed since, line by line.
+    read->AdoptFiles(FIndex);
     FIndex.Swap(*read);
     for (const TLineChange& change : FMissed)
         FIndex.LinesChanged(QString(), change.first, change.removed, change.added);
     FMissed.clear();
+    FIncludesChanged = true; // where they start follows the script as read now
     Q_EMIT ReadAhead();
+}
+
+bool TSessionReferences::ReadAheadIfMuchChanged()
+{
+    if (!FReader && FUnreadLines >= FReadAheadLines / 2 && FSession.Document().Script().count() >= FReadAheadLines)
+        StartReadingAhead();
+    return FReader != nullptr;
 }
 
 void TSessionReferences::Follow(TInnoScript& document, const QString& file)
 {
     connect(&document, &TInnoScript::OnContentsChange, this, [this, file](int first, int removed, int added) {
-        if (FReader && file.isEmpty())
-            FMissed.push_back({first, removed, added});
+        if (file.isEmpty()) {
+            if (FReader)
+                FMissed.push_back({first, removed, added});
+            FUnreadLines += std::max(removed, added);
+        }
         FIndex.LinesChanged(file, first, removed, added);
         if (!file.isEmpty())
             FIncludesChanged = true;
@@ -140,6 +155,7 @@ const TReferenceIndex& TSessionReferences::Index()
         return [this, file](int i) { return Line(file, i); };
     };
     FIndex.Update(QString(), source(QString()));
+    FUnreadLines = 0;
     for (const QString& file : FIndex.Files())
         if (DocumentOf(file))
             FIndex.Update(file, source(file));

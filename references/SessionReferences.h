@@ -40,6 +40,10 @@ public:
     const TReferenceIndex& Index();
     // The script is being read on a thread of its own: ReadAhead follows when it is taken in.
     bool ReadingAhead() const { return FReader != nullptr; }
+    // When many of a long script's lines changed since the index read them (an edit over many
+    // entries), reads the script again on a thread of its own rather than asking the window to
+    // wait for it. True while such a reading is under way.
+    bool ReadAheadIfMuchChanged();
     // The document of a file of the index (the script for an empty name) when the session has it
     // open; nullptr for an include read from the disk.
     TInnoScript* DocumentOf(const QString& file) const;
@@ -77,6 +81,7 @@ private:
     bool FIncludesChanged = true; // an include's text changed since they were found
     bool FAllIncludesRead = true;
     int FReadAheadLines;
+    int FUnreadLines = 0; // of the script, changed since the index last read it
     QThread* FReader = nullptr;
     std::shared_ptr<std::atomic_bool> FStopReader;
     std::vector<TLineChange> FMissed; // the script's changes since the reader took its lines

@@ -56,7 +56,11 @@ QStringList Dump(const TReferenceIndex& index)
     QStringList dump;
     for (int k = 0; k <= int(TNameKind::Include); ++k) {
         const TNameKind kind = TNameKind(k);
+        QSet<QString> seen; // names differing only in letter case are one
         for (const QString& name : index.Names(kind)) {
+            if (seen.contains(name.toLower()))
+                continue;
+            seen.insert(name.toLower());
             for (const TReference& r : index.Definitions(kind, name) + index.Uses(kind, name))
                 dump.append(QStringLiteral("%1 %2 %3:%4:%5+%6 %7 %8")
                                 .arg(KindName(kind), r.name, r.file)
@@ -66,8 +70,7 @@ QStringList Dump(const TReferenceIndex& index)
                                 .arg(r.definition ? "def" : "use", r.language));
         }
     }
-    dump.sort();
-    dump.removeDuplicates();
+    dump.sort(); // a name listed twice for one place shows as a repeated line
     return dump;
 }
 
@@ -355,7 +358,10 @@ private Q_SLOTS:
                 followed.lines.removeLines({at, qMin(at + 1, followed.lines.count() - 1)});
                 break;
             }
-            followed.Read();
+            // Several edits may come between two readings (an edit over many entries), and a
+            // line replaced may be replaced again or removed before it is read.
+            if (random.bounded(3) == 0 || step % 10 == 9)
+                followed.Read();
             if (step % 10 != 9)
                 continue;
             TReferenceIndex fresh;

@@ -156,6 +156,48 @@ private Q_SLOTS:
         QCOMPARE(Dump(references.Index()), Dump(fresh));
     }
 
+    // An edit of many of a long script's lines (an entry dialog over all entries) is read again on
+    // a thread of its own when the unused names are asked for; the includes already read stay,
+    // and what is typed meanwhile follows. A few lines are read at once, as before.
+    void manyChangedLinesReadInTheBackground_data()
+    {
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<bool>("inTheBackground");
+        QTest::newRow("many lines") << 300 << true;
+        QTest::newRow("a few lines") << 10 << false;
+    }
+    void manyChangedLinesReadInTheBackground()
+    {
+        QFETCH(int, changed);
+        QFETCH(bool, inTheBackground);
+        Write(QStringLiteral("edited/defs.iss"), "#define Target 1\r\n");
+        Write(QStringLiteral("edited/long.iss"), "#include \"defs.iss\"\r\n" + LongScript(400, "IsWanted"));
+        TUnattendedQuestions questions;
+        TScriptSession session(questions);
+        session.Open(FDir.filePath(QStringLiteral("edited/long.iss")));
+        TSessionReferences references(session, [] { return QString(); }, nullptr, 100);
+        QTRY_VERIFY(!references.ReadingAhead());
+        QVERIFY(references.Index().Definition(TNameKind::Define, QStringLiteral("Target")));
+        QSignalSpy readAhead(&references, &TSessionReferences::ReadAhead);
+
+        TScriptLines& lines = session.Document().Script();
+        for (int i = 0; i < changed; ++i) // each routine's statement, one line at a time
+            lines.replaceLines(16 + 6 * i, 1, QStringList{QStringLiteral("  Local := IsWanted%1(Counter);").arg(i + 1)});
+        QCOMPARE(references.ReadAheadIfMuchChanged(), inTheBackground);
+        QCOMPARE(references.ReadingAhead(), inTheBackground);
+        lines.replaceLines(8, 1, QStringList{QStringLiteral("Name: icons; Description: typed meanwhile")});
+        lines.replaceLines(31, 0, QStringList{QStringLiteral("procedure Added;"), QStringLiteral("begin"), QStringLiteral("end;")});
+        // The include is not read from the disk again: the index keeps it as it read it.
+        Write(QStringLiteral("edited/defs.iss"), "#define Other 1\r\n");
+        QTRY_VERIFY(!references.ReadingAhead());
+        QCOMPARE(readAhead.count(), inTheBackground ? 1 : 0);
+        QVERIFY(references.Index().Definition(TNameKind::Define, QStringLiteral("Target")));
+
+        Write(QStringLiteral("edited/defs.iss"), "#define Target 1\r\n");
+        TSessionReferences fresh(session, [] { return QString(); }, nullptr, 100);
+        QCOMPARE(Dump(references.Index()), Dump(fresh.Index()));
+    }
+
     // A script opened while the one before is still read ahead: the older reading never lands.
     void readAheadOfAnotherScript()
     {
