@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -29,19 +30,46 @@ TInnoScript::TInnoScript(QObject* parent)
     : QObject(parent)
 {
     FScript.setOnChange([this] { ScriptChanged(); });
-    FScript.setOnContentsChange([this](int first, int removed, int added) {
-        FChanged = true; // at once, while the change notice waits for the edit's end
-        // The section lists learn first which of them the change touched, before any view asks.
-        for (TInnoSectionList* list : SectionLists())
-            list->NoteChange(first, removed, added);
-        Q_EMIT OnContentsChange(first, removed, added);
-    });
+    FScript.setOnContentsChange([this](int first, int removed, int added) { ContentsChanged(first, removed, added); });
     FScript.setOnBatch([this](bool begins) {
-        if (begins)
+        if (begins) {
             Q_EMIT OnEditBegin();
-        else
+        } else {
+            ReleaseHeldRewrites();
             Q_EMIT OnEditEnd();
+        }
     });
+}
+
+void TInnoScript::ContentsChanged(int first, int removed, int added)
+{
+    FChanged = true; // at once, while the change notice waits for the edit's end
+    // The section lists learn first which of them the change touched, before any view asks.
+    bool entryRewrite = false;
+    for (TInnoSectionList* list : SectionLists())
+        entryRewrite = list->NoteChange(first, removed, added) || entryRewrite;
+    // An entry rewriting its line in place within a batch: the views hear of a run of them at
+    // once, rather than each of thousands of lines through each of them.
+    if (entryRewrite && removed == 1 && added == 1 && FScript.inUpdate()) {
+        if (FHeldCount > 0 && first == FHeldFirst + FHeldCount) {
+            ++FHeldCount;
+            return;
+        }
+        ReleaseHeldRewrites();
+        FHeldFirst = first;
+        FHeldCount = 1;
+        return;
+    }
+    ReleaseHeldRewrites();
+    Q_EMIT OnContentsChange(first, removed, added);
+}
+
+void TInnoScript::ReleaseHeldRewrites()
+{
+    if (FHeldCount == 0)
+        return;
+    const int count = std::exchange(FHeldCount, 0);
+    Q_EMIT OnContentsChange(FHeldFirst, count, count);
 }
 
 TInnoScript::~TInnoScript()
@@ -53,6 +81,7 @@ TInnoScript::~TInnoScript()
 
 void TInnoScript::ScriptChanged()
 {
+    ReleaseHeldRewrites(); // the lines' changes come before the edit's notice
     FChanged = true;
     Q_EMIT OnChange();
 }

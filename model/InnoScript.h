@@ -155,6 +155,9 @@ public:
 Q_SIGNALS:
     void OnChange();
     // Every change of the text, in order: lines [first, first + removed) became `added` lines.
+    // Within a batch, entries that rewrite their own lines in place one after another (an entry
+    // dialog over thousands of entries) are told as one change of those lines, before any other
+    // change and before the batch ends.
     void OnContentsChange(int first, int removed, int added);
     // The outermost batch of changes begins and ends.
     void OnEditBegin();
@@ -168,6 +171,9 @@ Q_SIGNALS:
 
 private:
     void ScriptChanged();
+    void ContentsChanged(int first, int removed, int added);
+    // Tells the entries' rewrites held back so far.
+    void ReleaseHeldRewrites();
     // The encoding a save writes the text in.
     TTextFormat::Encoding SaveEncoding(const QString& text) const;
     // Index of the first header of the section, or -1.
@@ -175,6 +181,9 @@ private:
     int EndOfFirstOccurrence(int header) const;
 
     bool FChanged = false;
+    // Lines [FHeldFirst, FHeldFirst + FHeldCount) rewritten in place by their entries, not told yet.
+    int FHeldFirst = 0;
+    int FHeldCount = 0;
     void RememberSavedText();
     quint64 FSavedRevision = 0;
     size_t FSavedHash = 0;

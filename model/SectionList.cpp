@@ -59,28 +59,31 @@ void TInnoSectionList::RefreshIfTouched()
         Refresh();
 }
 
-void TInnoSectionList::NoteChange(int first, int removed, int added)
+bool TInnoSectionList::NoteChange(int first, int removed, int added)
 {
-    if (!FScript || FTouched)
-        return;
-    const int delta = added - removed;
+    if (!FScript)
+        return false;
     if (first == FOwnWrite) {
-        ShiftLines(first + removed, delta);
-        return;
+        if (!FTouched)
+            ShiftLines(first + removed, added - removed);
+        return true;
     }
+    if (FTouched)
+        return false;
     // The line after a section is the next header: removing it or writing before it changes
     // the section too.
     for (const Span& span : FSpans)
         if (first <= span.end && first + removed >= span.header) {
             FTouched = true;
-            return;
+            return false;
         }
     for (int line = first; line < first + added; ++line)
         if (FScript->isHeaderAt(line) && TrimText(FScript->at(line)).startsWith(SectionName(), Qt::CaseInsensitive)) {
             FTouched = true;
-            return;
+            return false;
         }
-    ShiftLines(first + removed, delta);
+    ShiftLines(first + removed, added - removed);
+    return false;
 }
 
 void TInnoSectionList::ShiftLines(int from, int delta)

@@ -39,8 +39,8 @@ public:
     // Follows a ranged change of the text (lines [first, first + removed) became `added` lines):
     // a change inside the list's sections, or one that writes a header of its kind, touches it;
     // one outside them only moves its lines. A rewrite of an entry's run by the entry itself keeps
-    // the list as it is.
-    void NoteChange(int first, int removed, int added);
+    // the list as it is; true for such a rewrite.
+    bool NoteChange(int first, int removed, int added);
     // Calls visit for each entry of the section in the text: its first line, its number of lines
     // (an entry continued with " \" spans several) and its joined text. Returns the index of the
     // section's first header, or -1. Nothing for a detached list.

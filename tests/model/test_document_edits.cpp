@@ -112,6 +112,48 @@ private Q_SLOTS:
         QVERIFY(script.Text().contains(QStringLiteral("Filename: w; \r\n")));
     }
 
+    // Within a batch, entries rewriting their own lines one after another are told as one change
+    // of those lines (an entry dialog over thousands of entries), in order with the other changes
+    // and before the edit's own notices; outside a batch each is told at once.
+    void entryRewritesInABatch_data()
+    {
+        QTest::addColumn<bool>("batch");
+        QTest::addColumn<QList<int>>("entries"); // rewritten in this order; -1 adds a line at the end
+        QTest::addColumn<QString>("told");
+        QTest::newRow("neighbours") << true << QList<int>{0, 1, 2} << "1,3,3 change end";
+        QTest::newRow("apart") << true << QList<int>{0, 2} << "1,1,1 3,1,1 change end";
+        QTest::newRow("backwards") << true << QList<int>{1, 0} << "2,1,1 1,1,1 change end";
+        QTest::newRow("another change between") << true << QList<int>{0, -1, 1, 2} << "1,1,1 6,0,1 2,2,2 change end";
+        QTest::newRow("no batch") << false << QList<int>{0, 1} << "1,1,1 change 2,1,1 change";
+    }
+    void entryRewritesInABatch()
+    {
+        QFETCH(bool, batch);
+        QFETCH(QList<int>, entries);
+        QFETCH(QString, told);
+        TInnoScript script;
+        script.SetText(QStringLiteral("[Files]\r\nSource: a\r\nSource: b\r\nSource: c\r\n[Run]\r\nFilename: z\r\n"));
+        TInnoScriptFiles& files = script.ScriptFiles();
+        files.Refresh();
+        QStringList heard;
+        connect(&script, &TInnoScript::OnContentsChange, this,
+                [&heard](int first, int removed, int added) { heard << QStringLiteral("%1,%2,%3").arg(first).arg(removed).arg(added); });
+        connect(&script, &TInnoScript::OnChange, this, [&heard] { heard << QStringLiteral("change"); });
+        connect(&script, &TInnoScript::OnEditEnd, this, [&heard] { heard << QStringLiteral("end"); });
+        if (batch)
+            script.BeginEdit();
+        for (int entry : std::as_const(entries)) {
+            if (entry < 0)
+                script.ReplaceLines(script.Script().count(), 0, TScriptLineList{{QStringLiteral("; note"), TLineBreak::CrLf}});
+            else
+                files.Items(entry)->SetDestDir(QStringLiteral("{app}"));
+        }
+        if (batch)
+            script.EndEdit();
+        QCOMPARE(heard.join(QLatin1Char(' ')), told);
+        QVERIFY(!files.IsTouched()); // the list kept its entries through the rewrites
+    }
+
     // An import that fails half way keeps what it read before the error.
     void batchLeftByAnErrorKeepsItsEntries()
     {
