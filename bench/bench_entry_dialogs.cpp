@@ -128,7 +128,7 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
         list->Rows()->EntryAt(row)->ParameterCount();
     window.UpdateCommandStates();
     QCoreApplication::processEvents();
-    for (auto _ : state) {
+    const auto tickAndOk = [&window, list] {
         QTimer::singleShot(0, [] {
             auto* dialog = qobject_cast<TfrmFileEdit*>(QApplication::activeModalWidget());
             if (!dialog)
@@ -139,7 +139,13 @@ void BM_WindowFilesDialogOneFlag(benchmark::State& state)
         window.Actions()->actEditFiles->trigger();
         list->viewport()->repaint();
         QCoreApplication::processEvents();
-    }
+    };
+    // The first edit after the opening grows the editor's buffer for the longer lines once (a
+    // text loaded whole has no room to spare): the figure is the edit a user repeats.
+    tickAndOk();
+    tickAndOk();
+    for (auto _ : state)
+        tickAndOk();
     state.counters["entries"] = double(rows);
     window.SelectedScript()->SetChanged(false); // the window closes without a question
 }
