@@ -52,6 +52,16 @@ TSessionReferences::TSessionReferences(TScriptSession& session, std::function<QS
 TSessionReferences::~TSessionReferences()
 {
     StopReadingAhead();
+    DropDone();
+}
+
+void TSessionReferences::DropDone()
+{
+    if (!FDropper)
+        return;
+    FDropper->wait();
+    delete FDropper;
+    FDropper = nullptr;
 }
 
 void TSessionReferences::StartReadingAhead()
@@ -107,6 +117,13 @@ void TSessionReferences::TakeReadAhead(const std::shared_ptr<TReferenceIndex>& r
         FIndex.LinesChanged(QString(), change.first, change.removed, change.added);
     FMissed.clear();
     FIncludesChanged = true; // where they start follows the script as read now
+    // The index it replaced holds every line of a long script: letting go of it takes a while
+    // too, on a thread of its own.
+    DropDone();
+    auto replaced = std::make_shared<TReferenceIndex>();
+    replaced->Swap(*read);
+    FDropper = QThread::create([replaced = std::move(replaced)]() mutable { replaced.reset(); });
+    FDropper->start(QThread::LowPriority);
     Q_EMIT ReadAhead();
 }
 

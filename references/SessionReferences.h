@@ -72,6 +72,8 @@ private:
     void StartReadingAhead();
     void StopReadingAhead();
     void TakeReadAhead(const std::shared_ptr<TReferenceIndex>& read);
+    // Waits for the index a reading replaced to be let go of.
+    void DropDone();
 
     TScriptSession& FSession;
     std::function<QString()> FCompilerDir;
@@ -83,6 +85,7 @@ private:
     int FReadAheadLines;
     int FUnreadLines = 0; // of the script, changed since the index last read it
     QThread* FReader = nullptr;
+    QThread* FDropper = nullptr; // lets go of the index a reading replaced
     std::shared_ptr<std::atomic_bool> FStopReader;
     std::vector<TLineChange> FMissed; // the script's changes since the reader took its lines
 };
