@@ -216,8 +216,11 @@ void TLineScan::PreprocessorNames(int from, int to)
 // "{#Name}" and "{#Expression}" in any text.
 void TLineScan::InlineDefines(int from, int to)
 {
-    for (qsizetype open = FLine.indexOf(QLatin1String("{#"), from); open >= 0 && open < to;
-         open = FLine.indexOf(QLatin1String("{#"), open + 2)) {
+    // Found by its brace: a search for the pair costs more than the whole of most lines.
+    for (qsizetype open = FLine.indexOf(QLatin1Char('{'), from); open >= 0 && open < to;
+         open = FLine.indexOf(QLatin1Char('{'), open + 1)) {
+        if (open + 1 >= FLine.size() || FLine[open + 1] != QLatin1Char('#'))
+            continue;
         qsizetype close = FLine.indexOf(QLatin1Char('}'), open + 2);
         if (close < 0 || close > to)
             close = to;
@@ -251,8 +254,12 @@ void TLineScan::KeyValue(bool customMessages, bool constants)
 void TLineScan::ValueConstants(const QString& value, int start)
 {
     // Most values hold no constant, or only folders ("{app}").
-    if (!value.contains(QLatin1String("{cm:"), Qt::CaseInsensitive)
-        && !value.contains(QLatin1String("{code:"), Qt::CaseInsensitive))
+    bool named = false;
+    for (qsizetype open = value.indexOf(QLatin1Char('{')); open >= 0 && !named; open = value.indexOf(QLatin1Char('{'), open + 1)) {
+        const QStringView after = QStringView(value).sliced(open + 1);
+        named = after.startsWith(u"cm:", Qt::CaseInsensitive) || after.startsWith(u"code:", Qt::CaseInsensitive);
+    }
+    if (!named)
         return;
     for (const TConstantUse& use : ScanConstants(value)) {
         const QString kind = use.name.toLower();
@@ -281,7 +288,7 @@ void TLineScan::Entry()
         if (parameter.quoted && parameter.value.contains(QLatin1Char('"')))
             continue;
         const auto is = [&parameter](QLatin1String name) {
-            return parameter.name.compare(name, Qt::CaseInsensitive) == 0;
+            return parameter.name.size() == name.size() && parameter.name.compare(name, Qt::CaseInsensitive) == 0;
         };
         const int at = parameter.valueStart;
         const auto names = [&](TNameKind kind, const QList<QPair<QString, int>>& list) {
