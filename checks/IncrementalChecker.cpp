@@ -83,7 +83,7 @@ void TIncrementalChecker::Reset(int count)
 {
     FreeBlocks();
     FLines.clear();
-    for (QHash<QString, int>& names : FDefined)
+    for (QHash<TName, int>& names : FDefined)
         names.clear();
     std::fill(std::begin(FIncomplete), std::end(FIncomplete), 0);
     FFindings.clear();
@@ -105,10 +105,12 @@ void TIncrementalChecker::Reset(int count)
     FBlocks[0] = std::make_unique<TRecord[]>(size_t(half));
     FBlocks[1] = std::make_unique<TRecord[]>(size_t(count - half));
     FLines.resize(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        FLines[size_t(i)] = i < half ? &FBlocks[0][size_t(i)] : &FBlocks[1][size_t(i - half)];
-        FLines[size_t(i)]->index = i;
-    }
+    // A record gets its index when its line is read: another pass over them all would only bring
+    // them into the cache to leave them again.
+    for (int i = 0; i < half; ++i)
+        FLines[size_t(i)] = &FBlocks[0][size_t(i)];
+    for (int i = half; i < count; ++i)
+        FLines[size_t(i)] = &FBlocks[1][size_t(i - half)];
     FUnnumbered = -1;
     FListedValid = false;
     FShownAt.clear();
@@ -538,14 +540,14 @@ std::vector<TIncrementalChecker::TSlot>& TIncrementalChecker::FindingsOf(const T
 
 void TIncrementalChecker::Define(TCondition kind, const QString& name, int delta)
 {
-    QHash<QString, int>& names = FDefined[NameIndex(kind)];
+    QHash<TName, int>& names = FDefined[NameIndex(kind)];
     if (delta > 0) {
-        int& count = names[name];
+        int& count = names[TName(name)];
         count += delta;
         if (count > delta)
             return;
     } else {
-        const auto it = names.find(name);
+        const auto it = names.find(TName(name));
         if (it == names.end())
             return;
         *it += delta;
@@ -580,20 +582,20 @@ bool TIncrementalChecker::SourceMissing(TFinding& finding) const
 bool TIncrementalChecker::Holds(TFinding& finding) const
 {
     const bool definitions = FIncomplete[0] == 0;
-    const QHash<QString, int>* names = IsName(finding.condition) ? &FDefined[NameIndex(finding.condition)] : nullptr;
+    const QHash<TName, int>* names = IsName(finding.condition) ? &FDefined[NameIndex(finding.condition)] : nullptr;
     switch (finding.condition) {
     case TCondition::None:
         return true;
     case TCondition::Component:
     case TCondition::Task:
-        return definitions && !names->contains(finding.key);
+        return definitions && !names->contains(TName(finding.key));
     case TCondition::Type:
     case TCondition::Language:
-        return definitions && !names->isEmpty() && !names->contains(finding.key);
+        return definitions && !names->isEmpty() && !names->contains(TName(finding.key));
     case TCondition::CustomMessage:
-        return FIncomplete[1] == 0 && !names->contains(finding.key);
+        return FIncomplete[1] == 0 && !names->contains(TName(finding.key));
     case TCondition::Routine:
-        return FIncomplete[2] == 0 && (definitions || !finding.needsDefinitions) && !names->contains(finding.key);
+        return FIncomplete[2] == 0 && (definitions || !finding.needsDefinitions) && !names->contains(TName(finding.key));
     case TCondition::Source:
         return definitions && FSourceDirKnown && SourceMissing(finding);
     case TCondition::Duplicate:
@@ -846,5 +848,10 @@ TProblemList TIncrementalChecker::Problems() const
 
 QStringList TIncrementalChecker::Routines() const
 {
-    return FDefined[NameIndex(TCondition::Routine)].keys();
+    QStringList routines;
+    const QHash<TName, int>& names = FDefined[NameIndex(TCondition::Routine)];
+    routines.reserve(names.size());
+    for (auto it = names.keyBegin(); it != names.keyEnd(); ++it)
+        routines.append(it->text);
+    return routines;
 }

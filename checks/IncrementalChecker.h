@@ -136,7 +136,16 @@ private:
     bool FShownAtStale = false;   // to be made again when the judging is done
     std::vector<TRecord*> FShownChanged; // meanwhile, the records that got or lost all their problems
 
-    QHash<QString, int> FDefined[kNameKinds]; // how many lines define each name
+    // A defined name with its hash, so that a growing table never reads the names again: a whole
+    // script's definitions are spread over memory the lines were read into.
+    struct TName {
+        QString text;
+        size_t hash;
+        explicit TName(const QString& name) : text(name), hash(qHash(name)) {}
+        friend bool operator==(const TName& a, const TName& b) { return a.hash == b.hash && a.text == b.text; }
+        friend size_t qHash(const TName& name, size_t seed) { return name.hash ^ seed; }
+    };
+    QHash<TName, int> FDefined[kNameKinds]; // how many lines define each name
     int FIncomplete[3] = {0, 0, 0}; // how many lines make each kind of definition unknown
     QHash<TKey, std::vector<TSlot>> FFindings; // the findings that wait on a name, by name
     std::vector<TSlot> FSources;               // the findings that wait on a source on disk
