@@ -43,13 +43,13 @@ struct TIncrementalChecker::TRecord {
     bool read = false;
     bool continues = false; // the logical line goes on past this line
     int span = 1;           // the physical lines of the logical line it starts; 0 when it continues one
+    int index = 0;
+    int shown = 0; // the problems of its lines shown now
+    quint64 numberedAt = 0; // the layout of lines its index was set in
     TWalkState start;
     TWalkState end;
-    int index = 0;
-    quint64 numberedAt = 0; // the layout of lines its index was set in
     TCheckedLine line;
     std::vector<TCheckedLine> included; // the lines of the include files it names, in walk order
-    int shown = 0; // the problems of its lines shown now
 };
 
 TIncrementalChecker::TIncrementalChecker(const TLanguageCatalogue& catalogue, const QString& fileName,

@@ -32,23 +32,24 @@ struct TCheckedLine;
 
 // One problem a line may show: always, or while its condition holds.
 struct TFinding {
-    TCondition condition = TCondition::None;
+    // Its fields are ordered so that none leaves a gap: a whole script's findings take much memory.
     TProblem::TSeverity severity = TProblem::TSeverity::Error;
+    TCondition condition = TCondition::None;
+    quint8 argumentCount = 0;
+    bool needsDefinitions = false; // judged only when every definition could be read
+    bool shown = true;
     int line = 0; // the logical line's first physical line in the script: counted from it; else 1-based
     int column = 0; // 0-based
     int length = 0;
+    int slot = -1; // its place among the findings of its key
     // The message, put together only when the problem is listed: a format and what fills its %1..%3.
     QString format;
     QString arguments[3];
-    quint8 argumentCount = 0;
     QString key; // the lower-case name, the source as written, or the directive's lower-case name
-    bool needsDefinitions = false; // judged only when every definition could be read
-    bool shown = true;
-    int slot = -1; // its place among the findings of its key
+    const TCheckedLine* first = nullptr; // Duplicate: the line that set the directive first
     // A source: whether it exists in the folder it was last looked for in.
     QString checkedDir;
     bool exists = true;
-    const TCheckedLine* first = nullptr; // Duplicate: the line that set the directive first
 
     QString Message() const;
 };
@@ -59,14 +60,14 @@ enum TIncomplete : quint8 { kDefinitionsIncomplete = 1, kCustomMessagesIncomplet
 // What one logical line (a line with the ones " \" joins to it) gives the checks.
 struct TCheckedLine {
     QString file; // an include file's path; empty for the script's own lines
-    int line = 0;  // an include file's 1-based line; 0 for the script's own lines
     void* owner = nullptr; // whoever keeps the line
     std::vector<TFinding> findings;
     std::vector<QPair<TCondition, QString>> defines; // the names it defines, lower case
+    QString sourceDir;
+    int line = 0;  // an include file's 1-based line; 0 for the script's own lines
     quint8 incomplete = 0;
     bool setsSourceDir = false;
     bool sourceDirUnknown = false; // set to what cannot be evaluated here
-    QString sourceDir;
 };
 
 // What the walk needs of the section its lines are in, found once as the lines enter it.
