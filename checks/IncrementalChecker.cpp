@@ -52,6 +52,43 @@ struct TIncrementalChecker::TRecord {
     std::vector<TCheckedLine> included; // the lines of the include files it names, in walk order
 };
 
+// The records of a block of lines read afresh, in one piece of memory. They may be made one after
+// another as their lines are first read, by the thread that reads them: made all at once, each
+// would be brought into the cache only to leave it before its line is read.
+class TIncrementalChecker::TRecordBlock {
+public:
+    TRecordBlock(int size, bool made) : FData(std::allocator<TRecord>().allocate(size_t(size))), FSize(size)
+    {
+        if (made)
+            MakeTo(size);
+    }
+    ~TRecordBlock()
+    {
+        std::destroy_n(FData, FMade.load(std::memory_order_acquire));
+        std::allocator<TRecord>().deallocate(FData, size_t(FSize));
+    }
+    TRecordBlock(const TRecordBlock&) = delete;
+    TRecordBlock& operator=(const TRecordBlock&) = delete;
+
+    TRecord* At(int i) const { return FData + i; }
+    // Makes the records before n that are not made yet.
+    void MakeTo(int n)
+    {
+        int made = FMade.load(std::memory_order_acquire);
+        if (made >= n)
+            return;
+        for (; made < n; ++made)
+            new (FData + made) TRecord();
+        FMade.store(made, std::memory_order_release);
+    }
+
+private:
+    TRecord* FData;
+    int FSize;
+    // Those before it are made; only the thread reading the block makes more.
+    std::atomic<int> FMade{0};
+};
+
 TIncrementalChecker::TIncrementalChecker(const TLanguageCatalogue& catalogue, const QString& fileName,
                                          const QString& compilerDir)
     : FFileName(fileName), FWalker(catalogue, fileName, compilerDir)
@@ -79,7 +116,7 @@ void TIncrementalChecker::FreeBlocks()
     FBlocks[1].reset();
 }
 
-void TIncrementalChecker::Reset(int count)
+void TIncrementalChecker::Reset(int count, int split)
 {
     FreeBlocks();
     FLines.clear();
@@ -101,16 +138,17 @@ void TIncrementalChecker::Reset(int count)
     FAdded.clear();
     count = std::max(0, count);
     // In the halves the lines may be read in, to be freed as they were read.
-    const int half = FirstHalfLines(count);
-    FBlocks[0] = std::make_unique<TRecord[]>(size_t(half));
-    FBlocks[1] = std::make_unique<TRecord[]>(size_t(count - half));
+    FMaking = split >= 0;
+    FSplit = FMaking ? std::min(split, count) : FirstHalfLines(count);
+    FBlocks[0] = std::make_unique<TRecordBlock>(FSplit, !FMaking);
+    FBlocks[1] = std::make_unique<TRecordBlock>(count - FSplit, !FMaking);
     FLines.resize(size_t(count));
     // A record gets its index when its line is read: another pass over them all would only bring
     // them into the cache to leave them again.
-    for (int i = 0; i < half; ++i)
-        FLines[size_t(i)] = &FBlocks[0][size_t(i)];
-    for (int i = half; i < count; ++i)
-        FLines[size_t(i)] = &FBlocks[1][size_t(i - half)];
+    for (int i = 0; i < FSplit; ++i)
+        FLines[size_t(i)] = FBlocks[0]->At(i);
+    for (int i = FSplit; i < count; ++i)
+        FLines[size_t(i)] = FBlocks[1]->At(i - FSplit);
     FUnnumbered = -1;
     FListedValid = false;
     FShownAt.clear();
@@ -121,11 +159,42 @@ void TIncrementalChecker::Reset(int count)
 
 void TIncrementalChecker::SetLines(const QStringList& lines)
 {
-    Reset(int(lines.size()));
+    const int count = int(lines.size());
+    const LineSource source = [&lines](int i) { return lines[i]; };
+    // A long script is read in two halves at once, the second on a thread of its own, each making
+    // its own records.
+    Reset(count, count >= kSplitLines && std::thread::hardware_concurrency() > 1 ? SecondHalf(source, count) : count);
     // The list stays as it is while it is read: a second thread may read from it too.
     FMaySplit = true;
-    Update([&lines](int i) { return lines[i]; });
+    try {
+        Update(source);
+    } catch (...) {
+        FMaySplit = false;
+        MakeRecords();
+        throw;
+    }
     FMaySplit = false;
+    FMaking = false;
+}
+
+TIncrementalChecker::TRecord& TIncrementalChecker::RecordAt(int i)
+{
+    if (FMaking) {
+        if (i < FSplit)
+            FBlocks[0]->MakeTo(i + 1);
+        else
+            FBlocks[1]->MakeTo(i - FSplit + 1);
+    }
+    return *FLines[size_t(i)];
+}
+
+void TIncrementalChecker::MakeRecords()
+{
+    if (!FMaking)
+        return;
+    FMaking = false;
+    FBlocks[0]->MakeTo(FSplit);
+    FBlocks[1]->MakeTo(int(FLines.size()) - FSplit);
 }
 
 void TIncrementalChecker::LinesChanged(int first, int removed, int added)
@@ -235,10 +304,7 @@ void TIncrementalChecker::Update(const LineSource& source)
         // A long script read afresh has its second half read at the same time, on a thread of its
         // own, from the state it guesses; what it read stands from the first line the first half
         // reaches in the state that line was read in.
-        const int half = FMaySplit && i == 0 && FDirtyLast == count - 1 && count >= kSplitLines
-                                 && std::thread::hardware_concurrency() > 1
-                             ? SecondHalf(source)
-                             : count;
+        const int half = FMaySplit && FMaking && i == 0 && FDirtyLast == count - 1 ? FSplit : count;
         std::optional<TLineWalker> walker;
         std::optional<TSourceLookup> readerLookup;
         // The sources each half found missing; whether every source was looked for as it was read.
@@ -259,9 +325,9 @@ void TIncrementalChecker::Update(const LineSource& source)
         // Whether what the reader read stands: its lines are remembered as it reads them.
         bool joined = false;
         while (i < count) {
-            TRecord& record = *FLines[size_t(i)];
             if (i >= half) {
                 if (i < WaitForReader(progress, i)) {
+                    TRecord& record = *FLines[size_t(i)];
                     if (joined || record.start == state) {
                         joined = true;
                         Remember(record);
@@ -271,11 +337,13 @@ void TIncrementalChecker::Update(const LineSource& source)
                     // Read from a wrong guess: nothing of it was remembered.
                 }
                 // Or the reader stopped before this line.
+                const int first = i;
                 i = Read(FWalker, source, i, state, pieces, false);
                 sourcesLookedUp = false;
-                Remember(record);
+                Remember(*FLines[size_t(first)]);
                 continue;
             }
+            TRecord& record = RecordAt(i);
             const int last = i + record.span - 1;
             // A logical line read before, whole and unchanged, that starts as it did before ends as
             // it did before; past the changed lines, so do all after it.
@@ -321,7 +389,7 @@ int TIncrementalChecker::Read(TLineWalker& walker, const LineSource& source, int
             record.continues = false;
         }
     };
-    TRecord& record = *FLines[size_t(i)];
+    TRecord& record = RecordAt(i);
     record.index = i;
     record.numberedAt = FLayout;
     clear(record);
@@ -334,7 +402,7 @@ int TIncrementalChecker::Read(TLineWalker& walker, const LineSource& source, int
         FLines[size_t(end)]->continues = true;
         text.chop(1);
         ++end;
-        FLines[size_t(end)]->index = end;
+        RecordAt(end).index = end;
         FLines[size_t(end)]->numberedAt = FLayout;
         clear(*FLines[size_t(end)]);
         pieces.append({int(text.size()), 0});
@@ -357,9 +425,8 @@ int TIncrementalChecker::Read(TLineWalker& walker, const LineSource& source, int
     return end + 1;
 }
 
-int TIncrementalChecker::SecondHalf(const LineSource& source) const
+int TIncrementalChecker::SecondHalf(const LineSource& source, int count) const
 {
-    const int count = int(FLines.size());
     // Where a logical line starts: the halves join no line. The first half is the smaller: its
     // reader also takes in what the other reads, and judges it all afterwards.
     int half = FirstHalfLines(count);
@@ -407,9 +474,9 @@ void TIncrementalChecker::ReadSecondHalf(TLineWalker& walker, TSourceLookup& loo
         // look of their own unless a SourceDir sends the sources elsewhere.
         QList<QPair<int, int>> pieces;
         for (int told = i; i < int(FLines.size());) {
-            TRecord& record = *FLines[size_t(i)];
+            const int first = i;
             i = Read(walker, source, i, state, pieces, false);
-            LookUpSources(walker, lookup, record, missing);
+            LookUpSources(walker, lookup, *FLines[size_t(first)], missing);
             if (i - told >= kBatch) {
                 progress.store(i, std::memory_order_release);
                 progress.notify_one();

@@ -38,7 +38,7 @@ public:
     TIncrementalChecker& operator=(const TIncrementalChecker&) = delete;
 
     // The script now has `count` lines, all to be read; files are read again from the disk.
-    void Reset(int count);
+    void Reset(int count) { Reset(count, -1); }
     // Lines [first, first + removed) became `added` lines.
     void LinesChanged(int first, int removed, int added);
     // Reads the lines changed since the last update, and those after them whose state changed.
@@ -54,6 +54,7 @@ public:
 
 private:
     struct TRecord;
+    class TRecordBlock;
     using TKey = QPair<int, QString>; // a condition and its key
     struct TSlot {
         TCheckedLine* line;
@@ -73,8 +74,16 @@ private:
     // Returns the line after it. Remembers nothing, so a thread of its own may read other lines.
     int Read(TLineWalker& walker, const LineSource& source, int i, TWalkState& state,
              QList<QPair<int, int>>& pieces, bool remembered);
+    // split: where the records' second block starts, -1 for where a second reader would start; a
+    // split given leaves the records to be made as their lines are read (MakeRecords).
+    void Reset(int count, int split);
+    // The record of line i, made first while the records of a reading afresh are made as they are
+    // read: each thread makes those of its own half.
+    TRecord& RecordAt(int i);
+    // Makes the records not made yet, after a reading afresh stopped on a failure.
+    void MakeRecords();
     // Where the second half of a script read in two starts.
-    int SecondHalf(const LineSource& source) const;
+    int SecondHalf(const LineSource& source, int count) const;
     // Reads the second half, telling how far it got in `progress`: the lines before it are read,
     // and -(n + 1) once it stopped at line n (at the end, or on a failure).
     // The sources it finds missing are added to `missing`.
@@ -125,7 +134,9 @@ private:
     TGapVector<TRecord*> FLines;
     // The records: those of the last reset in two blocks (its halves), those of lines added since
     // one by one. A line taken away leaves its record for the next line added.
-    std::unique_ptr<TRecord[]> FBlocks[2];
+    std::unique_ptr<TRecordBlock> FBlocks[2];
+    int FSplit = 0;            // the line the second block starts at
+    bool FMaking = false;      // the records are made as they are read
     std::deque<TRecord> FAdded;
     std::vector<TRecord*> FSpare;
     int FDirtyFirst = -1;
