@@ -903,6 +903,9 @@ TProblemList TIncrementalChecker::Problems() const
     FListed.clear();
     FListedPlaces.clear();
     FListedDuplicates = false;
+    // Each line listed has a problem at least: the list grows seldom past that.
+    FListed.reserve(qsizetype(FShownAt.size()));
+    FListedPlaces.reserve(FShownAt.size());
     for (const int index : FShownAt) {
         const TRecord& record = *FLines[size_t(index)];
         Append(record.line, index);

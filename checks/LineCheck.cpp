@@ -807,7 +807,8 @@ QString TFinding::Message() const
     TMark marks[kMarks];
     int count = 0;
     qsizetype size = text.size();
-    for (qsizetype at = 0; at + 1 < text.size() && count < kMarks; ++at) {
+    // Each argument is marked once: the scan ends at the last of them.
+    for (qsizetype at = 0; at + 1 < text.size() && count < argumentCount; ++at) {
         if (text[at] != QLatin1Char('%'))
             continue;
         const int n = text[at + 1].unicode() - '1';
