@@ -50,11 +50,66 @@ bool TSourceLookup::Exists(QStringView written, const QString& dir)
     });
     if (base == FBases.end())
         base = FBases.insert(FBases.end(), {dir, {}});
-    auto known = base->folders.constFind(QString::fromRawData(folder.data(), folder.size()));
-    if (known == base->folders.constEnd()) {
+    const TListing* listing = nullptr;
+    if (!base->folders.Find(folder, listing)) {
         const QString host = platform::HostPathFromWindows(folder.toString(), dir);
-        known = base->folders.insert(folder.toString(), host.isEmpty() ? nullptr : &FListings->Listing(host));
+        listing = host.isEmpty() ? nullptr : &FListings->Listing(host);
+        base->folders.Add(folder, listing);
     }
     // A drive the Wine prefix does not map: nothing to tell.
-    return !known.value() || platform::TFolderListings::Contains(*known.value(), name);
+    return !listing || platform::TFolderListings::Contains(*listing, name);
+}
+
+quint32 TSourceLookup::TFolders::HashOf(QStringView folder)
+{
+    quint32 hash = 2166136261u; // FNV-1a
+    for (const QChar c : folder)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
+bool TSourceLookup::TFolders::Find(QStringView folder, const TListing*& listing) const
+{
+    if (FSlots.empty())
+        return false;
+    const quint32 hash = HashOf(folder);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t at = hash & mask; FSlots[at].start >= 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.hash == hash && slot.size == folder.size()
+            && QStringView(FNames).sliced(slot.start, slot.size) == folder) {
+            listing = FListings[size_t(slot.listing)];
+            return true;
+        }
+    }
+    return false;
+}
+
+void TSourceLookup::TFolders::Add(QStringView folder, const TListing* listing)
+{
+    if (FSlots.size() < (FListings.size() + 1) * 2)
+        Grow();
+    const quint32 hash = HashOf(folder);
+    const size_t mask = FSlots.size() - 1;
+    size_t at = hash & mask;
+    while (FSlots[at].start >= 0)
+        at = (at + 1) & mask;
+    FSlots[at] = {hash, qint32(FNames.size()), qint32(folder.size()), qint32(FListings.size())};
+    FNames.append(folder);
+    FListings.push_back(listing);
+}
+
+void TSourceLookup::TFolders::Grow()
+{
+    std::vector<TSlot> slots(std::max<size_t>(16, FSlots.size() * 2));
+    const size_t mask = slots.size() - 1;
+    for (const TSlot& slot : FSlots) {
+        if (slot.start < 0)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots[at].start >= 0)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+    FSlots = std::move(slots);
 }

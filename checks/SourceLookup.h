@@ -2,7 +2,6 @@
 
 #include "platform/FolderListings.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -26,11 +25,33 @@ public:
 
 private:
     using TListing = platform::TFolderListings::TListing;
-    // The folder sources start in, and the listings of the folders written relative to it (null
-    // for a drive the Wine prefix does not map).
+    // The listings of the folders written relative to one folder, by the folder as written (null
+    // for a drive the Wine prefix does not map). Asked for every source: the folders' names are
+    // kept one after another and found through a table of their hashes, all in little memory.
+    class TFolders {
+    public:
+        // Whether the folder is known, and then its listing.
+        bool Find(QStringView folder, const TListing*& listing) const;
+        void Add(QStringView folder, const TListing* listing);
+
+    private:
+        struct TSlot {
+            quint32 hash = 0;
+            qint32 start = -1; // in FNames; -1: an empty slot
+            qint32 size = 0;
+            qint32 listing = 0; // in FListings
+        };
+        static quint32 HashOf(QStringView folder);
+        void Grow();
+
+        std::vector<TSlot> FSlots; // open addressing; its size a power of two, at least twice the folders
+        QString FNames;
+        std::vector<const TListing*> FListings;
+    };
+    // The folder sources start in, and the folders written relative to it.
     struct TBase {
         QString dir;
-        QHash<QString, const TListing*> folders;
+        TFolders folders;
     };
 
     std::vector<TBase> FBases; // few: the source folder and the compiler's
