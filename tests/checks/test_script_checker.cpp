@@ -254,6 +254,43 @@ private Q_SLOTS:
         QCOMPARE(TScriptChecker(FCatalogue, CompilerDir()).Check(lines, file).size(), missing);
     }
 
+    // A whole check over sources in many folders, written in both letter cases, finds each folder's
+    // listing again among all the others: only the names missing from their folders are told.
+    void sourcesInManyFolders()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        QTemporaryDir dir;
+        // Each folder holds a name of its own: a source looked for in another folder is missing.
+        constexpr int kFolders = 60;
+        for (int i = 0; i < kFolders; ++i) {
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("dir%1").arg(i)));
+            QFile file(dir.filePath(QStringLiteral("dir%1/f%1.txt").arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // The folders come twice, the second time after all of them are known.
+        QString entries;
+        QStringList missing;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < kFolders; ++i) {
+                const QString folder = round == 0 ? QStringLiteral("dir%1").arg(i) : QStringLiteral("DIR%1").arg(i);
+                entries += QStringLiteral("Source: \"%1\\f%2.txt\"; DestDir: \"{app}\"\n").arg(folder).arg(i);
+                entries += QStringLiteral("Source: \"dir%1\\F%1.TXT\"; DestDir: \"{app}\"\n").arg(i);
+                if (i % 7 == 0) {
+                    const QString absent = QStringLiteral("%1\\g%2.txt").arg(folder).arg(i);
+                    entries += QStringLiteral("Source: \"%1\"; DestDir: \"{app}\"\n").arg(absent);
+                    missing.append(QStringLiteral("Source file \"%1\" does not exist").arg(absent));
+                }
+            }
+        }
+        QStringList found;
+        const QString file = dir.filePath(QStringLiteral("setup.iss"));
+        for (const TProblem& problem :
+             TScriptChecker(FCatalogue, CompilerDir()).Check(TScriptLines::splitText(kHead + "[Files]\n" + entries), file))
+            found.append(problem.message);
+        QCOMPARE(found, missing);
+    }
+
     // What the disk holds is read afresh by each whole check.
     void sourcesFollowTheDisk()
     {
