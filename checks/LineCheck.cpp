@@ -106,19 +106,30 @@ bool AsciiLowersTo(QStringView text, QStringView lower)
     return true;
 }
 
-// Whether one of the words of a "Flags" value (between spaces), lowered, is `flag` (lower case).
-bool HasWord(QStringView value, QLatin1String flag)
+// Whether the words of a "Flags" value (between spaces) hold "external" and
+// "skipifsourcedoesntexist", letter case ignored: both found in one pass over the words.
+void SourceFlags(QStringView value, bool& external, bool& skip)
 {
+    const QLatin1String kExternal("external");
+    const QLatin1String kSkip("skipifsourcedoesntexist");
+    external = false;
+    skip = false;
     for (qsizetype at = 0; at <= value.size();) {
         qsizetype end = at;
         while (end < value.size() && value[end] != QLatin1Char(' '))
             ++end;
         const QStringView word = value.sliced(at, end - at);
-        if (LowersTo(word, flag))
-            return true;
+        // Plain ASCII keeps its length lowered: a word of another length is neither.
+        if (!IsAscii(word)) {
+            external = external || LowersTo(word, kExternal);
+            skip = skip || LowersTo(word, kSkip);
+        } else if (word.size() == kExternal.size()) {
+            external = external || LowersTo(word, kExternal);
+        } else if (word.size() == kSkip.size()) {
+            skip = skip || LowersTo(word, kSkip);
+        }
         at = end + 1;
     }
-    return false;
 }
 
 // Parameters whose values are names, words or expressions, never expanded as constants.
@@ -179,6 +190,9 @@ private:
     void Source(const TEntryView& source);
     bool KnownRoutine(QStringView name) const { return FCatalogue.Function(name) || FCatalogue.Event(name); }
     const TConstantInfo* Constant(QStringView name);
+    // The section's parameter of that name, the parameter at the same place in the entry before
+    // when it is written the same.
+    const TSectionFacts::TParameter* Parameter(const TSectionFacts& section, int at, QStringView name);
 
     const TLanguageCatalogue& FCatalogue;
     const QString& FCompilerDir;
@@ -304,8 +318,7 @@ void TLineFindings::Constants(QStringView value, int offset)
             Report(TProblem::TSeverity::Warning, offset + use.start, use.length,
                    QStringLiteral("Constant \"%1\" has been renamed; use \"%2\" (or its \"auto\" form) instead"),
                    {use.name.toString(), constant->renamedTo});
-        const TLowered kind(use.name);
-        if (kind == QLatin1String("cm") && !use.argument.isEmpty() && !use.argument.contains(QLatin1Char('{'))) {
+        if (LowersTo(use.name, QLatin1String("cm")) && !use.argument.isEmpty() && !use.argument.contains(QLatin1Char('{'))) {
             const qsizetype comma = use.argument.indexOf(QLatin1Char(','));
             const QStringView message = (comma < 0 ? use.argument : use.argument.first(comma)).trimmed();
             if (!FCatalogue.HasCustomMessage(message)) {
@@ -314,7 +327,7 @@ void TLineFindings::Constants(QStringView value, int offset)
                        QStringLiteral("A custom message named \"%1\" has not been defined"), {written},
                        TCondition::CustomMessage, written.toLower());
             }
-        } else if (kind == QLatin1String("code") && !use.argument.isEmpty()) {
+        } else if (LowersTo(use.name, QLatin1String("code")) && !use.argument.isEmpty()) {
             const qsizetype bar = use.argument.indexOf(QLatin1Char('|'));
             const QStringView routine = (bar < 0 ? use.argument : use.argument.first(bar)).trimmed();
             if (!routine.isEmpty() && !KnownRoutine(routine)) {
@@ -324,6 +337,18 @@ void TLineFindings::Constants(QStringView value, int offset)
             }
         }
     }
+}
+
+const TSectionFacts::TParameter* TLineFindings::Parameter(const TSectionFacts& section, int at, QStringView name)
+{
+    if (at >= TRecentLookUps::kParameters)
+        return section.Parameter(name);
+    QString& written = FRecent.parameterNames[at];
+    if (SameText(name, written) && !written.isNull())
+        return FRecent.parameters[at];
+    written = name.toString();
+    FRecent.parameters[at] = section.Parameter(name);
+    return FRecent.parameters[at];
 }
 
 const TConstantInfo* TLineFindings::Constant(QStringView name)
@@ -401,13 +426,14 @@ void TLineFindings::Entry(const TSectionFacts& section)
     for (const TEntryView& parameter : entry.parameters) {
         if (!IsWordIgnoringCase(parameter.name, QLatin1String("Flags")))
             continue;
-        external = HasWord(parameter.value, QLatin1String("external"));
-        sourceMayBeMissing = sourceMayBeMissing || external
-                             || HasWord(parameter.value, QLatin1String("skipifsourcedoesntexist"));
+        bool skip = false;
+        SourceFlags(parameter.value, external, skip);
+        sourceMayBeMissing = sourceMayBeMissing || external || skip;
     }
 
-    for (const TEntryView& parameter : entry.parameters) {
-        const TSectionFacts::TParameter* known = section.Parameter(parameter.name);
+    for (qsizetype at = 0; at < entry.parameters.size(); ++at) {
+        const TEntryView& parameter = entry.parameters[at];
+        const TSectionFacts::TParameter* known = Parameter(section, int(at), parameter.name);
         if (!known) {
             if (complete)
                 Report(TProblem::TSeverity::Error, parameter.nameStart, int(parameter.name.size()),
@@ -539,6 +565,9 @@ void TLineWalker::LookUpSection(const QString& section)
         {QStringLiteral("languages"), TSectionFacts::Languages},
         {QStringLiteral("files"), TSectionFacts::Files}};
     facts.kind = kKinds.value(facts.lower, TSectionFacts::Other);
+    // The parameters the entries before named are the other section's.
+    for (QString& written : FRecent.parameterNames)
+        written = QString();
     facts.parameters.clear();
     facts.flags.clear();
     facts.parametersBySize.clear();

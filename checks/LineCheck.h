@@ -107,6 +107,12 @@ struct TRecentLookUps {
     QString constants[kConstants]; // constants' names as written, with what the catalogue knows of them
     const TConstantInfo* constantInfos[kConstants] = {};
     int nextConstant = 0;
+    // The parameters of the entry before, by their place in it, as written and as the section
+    // knows them: entries in a row mostly name the same ones in the same order. Forgotten when
+    // the walk enters another section.
+    static constexpr int kParameters = 8;
+    QString parameterNames[kParameters];
+    const TSectionFacts::TParameter* parameters[kParameters] = {};
 };
 
 // Walks the logical lines of a script one at a time, as the compiler reads them, and finds what

@@ -144,6 +144,13 @@ private Q_SLOTS:
                "Source: \"gone.txt\"; DestDir: \"{app}\"; Flags: skipifsourcedoesntexist\n"
                "Source: \"{src}\\gone.txt\"; DestDir: \"{app}\"; Flags: external\n"
             << QStringList{};
+        QTest::newRow("source flags in other letter cases")
+            << "[Files]\nSource: \"gone.txt\"; DestDir: \"{app}\"; Flags: IgnoreVersion SkipIfSourceDoesntExist\n"
+               "Source: \"{src}\\gone.txt\"; DestDir: \"{app}\"; Flags: EXTERNAL\n"
+            << QStringList{};
+        QTest::newRow("a parameter of the section before, at the same place")
+            << "[Tasks]\nName: t; Description: d\n[Dirs]\nName: \"{app}\\x\"; Description: d\n"
+            << QStringList{"E 8:18-29 Unrecognized parameter name \"Description\""};
         QTest::newRow("a continued line") << "[Files]\nSource: \"a.txt\"; \\\n  DestDir: \"{app}\"; Flags: foo\n"
                                           << QStringList{"E 7:28-31 Parameter \"Flags\" includes an unknown flag \"foo\""};
         QTest::newRow("default types without [Types]") << "[Components]\nName: a; Description: A; Types: full compact\n" << QStringList{};
