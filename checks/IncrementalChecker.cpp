@@ -71,11 +71,6 @@ public:
     TRecordBlock& operator=(const TRecordBlock&) = delete;
 
     TRecord* At(int i) const { return FData + i; }
-    int Made() const { return FMade.load(std::memory_order_acquire); }
-    // Takes apart the records from `from` to `to`: two threads may each take apart a piece at
-    // once, and then tell that none is left (Unmade).
-    void Unmake(int from, int to) { std::destroy(FData + from, FData + to); }
-    void Unmade() { FMade.store(0, std::memory_order_release); }
     // Makes the records before n that are not made yet.
     void MakeTo(int n)
     {
@@ -108,23 +103,14 @@ TIncrementalChecker::~TIncrementalChecker()
 
 void TIncrementalChecker::FreeBlocks()
 {
-    // Many records go in two halves at once: another thread takes the last half of them.
-    if (FBlocks[1] && FBlocks[1]->Made() > 0 && FLines.size() >= size_t(kSplitLines)
-        && std::thread::hardware_concurrency() > 1) {
-        TRecordBlock& block = *FBlocks[1];
-        const int made = block.Made();
-        const int from = std::max(0, made - (FBlocks[0]->Made() + made) / 2);
-        std::jthread freeing;
+    // Many records go in two halves at once, as they were read: those of the second half, with
+    // the fewer findings, are as quick to take apart as the first.
+    std::jthread freeing;
+    if (FLines.size() >= size_t(kSplitLines) && std::thread::hardware_concurrency() > 1) {
         try {
-            freeing = std::jthread([&block, from, made] { block.Unmake(from, made); });
+            freeing = std::jthread([block = std::move(FBlocks[1])]() mutable { block.reset(); });
         } catch (const std::system_error&) {
             // No thread to be had: this one frees them all.
-        }
-        if (freeing.joinable()) {
-            FBlocks[0].reset();
-            block.Unmake(0, from);
-            freeing.join();
-            block.Unmade();
         }
     }
     FBlocks[0].reset();
