@@ -177,7 +177,8 @@ public:
     void Directive(const QString& section);
     void Message();
     // sectionName: the section's name lowered.
-    void Entry(const TSectionFacts& section);
+    // entry: the line's parameters, already parsed.
+    void Entry(const TSectionFacts& section, const TEntryViews& entry);
 
 private:
     TFinding& Report(TProblem::TSeverity severity, int offset, int length, const QString& format,
@@ -413,10 +414,8 @@ void TLineFindings::Source(const TEntryView& source)
         .needsDefinitions = true;
 }
 
-void TLineFindings::Entry(const TSectionFacts& section)
+void TLineFindings::Entry(const TSectionFacts& section, const TEntryViews& entry)
 {
-    TEntryViews entry;
-    ParseEntryLine(FText, entry);
     if (!entry.wellFormed)
         return;
     const bool complete = FCatalogue.IsComplete();
@@ -532,7 +531,10 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
     // The preprocessor takes "//" at the start of a line as a comment too.
     if (trimmed.startsWith(QLatin1Char(';')) || (trimmed.size() >= 2 && trimmed[0] == QLatin1Char('/') && trimmed[1] == QLatin1Char('/')))
         return;
-    Collect(text, suppressed, preprocessed, out);
+    // The entries of the sections that define names are parsed once, for both.
+    TEntryViews entry;
+    bool parsed = false;
+    Collect(text, suppressed, preprocessed, out, entry, parsed);
     if (suppressed)
         return;
     if (kind == TSectionFacts::Setup || kind == TSectionFacts::LangOptions) {
@@ -540,7 +542,9 @@ void TLineWalker::Walk(const QString& text, const QList<QPair<int, int>>& pieces
     } else if (kind == TSectionFacts::Messages) {
         findings.Message();
     } else if (const TSectionInfo* info = FSection.info; info && info->hasParameters && !info->parameters.isEmpty()) {
-        findings.Entry(FSection);
+        if (!parsed)
+            ParseEntryLine(text, entry);
+        findings.Entry(FSection, entry);
     }
 }
 
@@ -765,7 +769,8 @@ QStringList TLineWalker::CustomMessagesOf(const QString& messagesFile)
     return customMessages;
 }
 
-void TLineWalker::Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out)
+void TLineWalker::Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out,
+                          TEntryViews& entry, bool& parsed)
 {
     if (FSection.kind == TSectionFacts::Setup) {
         const qsizetype equals = text.indexOf(QLatin1Char('='));
@@ -795,8 +800,8 @@ void TLineWalker::Collect(const QString& text, bool suppressed, bool preprocesse
                                                                          : TCondition::None;
     if (kind == TCondition::None)
         return;
-    TEntryViews entry;
     ParseEntryLine(text, entry);
+    parsed = true;
     if (!entry.wellFormed || preprocessed) {
         out.incomplete |= kDefinitionsIncomplete;
         if (kind == TCondition::Language)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/LanguageCatalogue.h"
+#include "checks/EntryParameters.h"
 #include "checks/Problem.h"
 
 #include <QHash>
@@ -144,7 +145,9 @@ private:
     void WalkFile(const QStringList& lines, const QString& file, TWalkState& state,
                   std::vector<TCheckedLine>& included);
     void Directive(const QString& trimmed, TWalkState& state, TCheckedLine& out, std::vector<TCheckedLine>& included);
-    void Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out);
+    // The names the line defines; entry: its parameters, when it was parsed (`parsed`) for them.
+    void Collect(const QString& text, bool suppressed, bool preprocessed, TCheckedLine& out, TEntryViews& entry,
+                 bool& parsed);
     // Finds what the checks need of the section, kept while the lines stay in it.
     void LookUpSection(const QString& section);
     void Code(const QString& text, TWalkState& state, TCheckedLine& out);
