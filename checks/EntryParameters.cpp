@@ -3,8 +3,12 @@
 namespace {
 
 // As QStringView::trimmed trims, where the parser calls it for every name and value.
-QStringView Trimmed(QStringView text)
+inline QStringView Trimmed(QStringView text)
 {
+    // Mostly there is nothing to trim: plain ASCII at both ends that is no blank.
+    const auto plain = [](QChar c) { return c.unicode() > ' ' && c.unicode() < 0x7f; };
+    if (text.isEmpty() || (plain(text.front()) && plain(text.back())))
+        return text;
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].isSpace())
