@@ -196,6 +196,8 @@ private:
     // The section's parameter of that name, the parameter at the same place in the entry before
     // when it is written the same.
     const TSectionFacts::TParameter* Parameter(const TSectionFacts& section, int at, QStringView name);
+    // Whether the section knows the flag, as the entries before told when they named it too.
+    bool KnownFlag(const TSectionFacts& section, QStringView flag);
 
     const TLanguageCatalogue& FCatalogue;
     const QString& FCompilerDir;
@@ -354,6 +356,19 @@ const TSectionFacts::TParameter* TLineFindings::Parameter(const TSectionFacts& s
     return FRecent.parameters[at];
 }
 
+bool TLineFindings::KnownFlag(const TSectionFacts& section, QStringView flag)
+{
+    for (int i = 0; i < TRecentLookUps::kFlags; ++i)
+        if (SameText(flag, FRecent.flags[i]) && !FRecent.flags[i].isNull())
+            return FRecent.flagsKnown[i];
+    const bool known = section.HasFlag(flag);
+    const int at = FRecent.nextFlag;
+    FRecent.nextFlag = (at + 1) % TRecentLookUps::kFlags;
+    FRecent.flags[at] = flag.toString();
+    FRecent.flagsKnown[at] = known;
+    return known;
+}
+
 const TConstantInfo* TLineFindings::Constant(QStringView name)
 {
     for (int i = 0; i < TRecentLookUps::kConstants; ++i)
@@ -452,7 +467,7 @@ void TLineFindings::Entry(const TSectionFacts& section, const TEntryViews& entry
                 while (end < value.size() && !value[end].isSpace())
                     ++end;
                 const QStringView flag = value.sliced(at, end - at);
-                if (!section.HasFlag(flag))
+                if (!KnownFlag(section, flag))
                     Report(TProblem::TSeverity::Error, parameter.valueStart + int(at), int(flag.size()),
                            QStringLiteral("Parameter \"Flags\" includes an unknown flag \"%1\""), {flag.toString()});
                 at = end;
@@ -573,6 +588,8 @@ void TLineWalker::LookUpSection(const QString& section)
     facts.kind = kKinds.value(facts.lower, TSectionFacts::Other);
     // The parameters the entries before named are the other section's.
     for (QString& written : FRecent.parameterNames)
+        written = QString();
+    for (QString& written : FRecent.flags)
         written = QString();
     facts.parameters.clear();
     facts.flags.clear();

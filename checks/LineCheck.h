@@ -114,6 +114,11 @@ struct TRecentLookUps {
     static constexpr int kParameters = 8;
     QString parameterNames[kParameters];
     const TSectionFacts::TParameter* parameters[kParameters] = {};
+    // The flags the entries before named, as written, and whether the section knows them.
+    static constexpr int kFlags = 4;
+    QString flags[kFlags];
+    bool flagsKnown[kFlags] = {};
+    int nextFlag = 0;
 };
 
 // Walks the logical lines of a script one at a time, as the compiler reads them, and finds what

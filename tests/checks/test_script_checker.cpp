@@ -151,6 +151,10 @@ private Q_SLOTS:
         QTest::newRow("a parameter of the section before, at the same place")
             << "[Tasks]\nName: t; Description: d\n[Dirs]\nName: \"{app}\\x\"; Description: d\n"
             << QStringList{"E 8:18-29 Unrecognized parameter name \"Description\""};
+        QTest::newRow("a flag of the section before")
+            << "[Dirs]\nName: \"{app}\\d\"; Flags: deleteafterinstall\n"
+               "[Icons]\nName: \"{group}\\x\"; Filename: \"{app}\\a.txt\"; Flags: deleteafterinstall\n"
+            << QStringList{"E 8:52-70 Parameter \"Flags\" includes an unknown flag \"deleteafterinstall\""};
         QTest::newRow("a continued line") << "[Files]\nSource: \"a.txt\"; \\\n  DestDir: \"{app}\"; Flags: foo\n"
                                           << QStringList{"E 7:28-31 Parameter \"Flags\" includes an unknown flag \"foo\""};
         QTest::newRow("default types without [Types]") << "[Components]\nName: a; Description: A; Types: full compact\n" << QStringList{};
