@@ -81,56 +81,73 @@ struct TFolderListings::TListing {
 TFolderListings::TFolderListings() = default;
 TFolderListings::~TFolderListings() = default;
 
+// A folder as asked for, or as found on disk: read once, by the first thread that needs it,
+// while the others read other folders.
+struct TFolderListings::TOnce {
+    std::once_flag once;
+    std::shared_ptr<const TListing> listing;
+};
+
 const TFolderListings::TListing& TFolderListings::Listing(const QString& folder)
 {
-    const std::lock_guard lock(FLock);
-    const auto known = FByFolder.constFind(folder);
-    if (known != FByFolder.constEnd())
-        return *known.value();
-    // Folders written in different cases may well be the same one on disk.
-    const QString resolved = FindPathIgnoringCase(folder);
-    std::shared_ptr<const TListing>& listing = FByResolved[resolved];
-    if (!listing) {
-        auto read = std::make_shared<TListing>();
-        read->folder = resolved;
+    // The lock guards the tables only: the folders are read outside it, each once.
+    const auto slot = [this](QHash<QString, std::shared_ptr<TOnce>>& table, const QString& key) {
+        const std::lock_guard lock(FLock);
+        std::shared_ptr<TOnce>& known = table[key];
+        if (!known)
+            known = std::make_shared<TOnce>();
+        return known;
+    };
+    const std::shared_ptr<TOnce> asked = slot(FByFolder, folder);
+    std::call_once(asked->once, [&] {
+        // Folders written in different cases may well be the same one on disk.
+        const QString resolved = FindPathIgnoringCase(folder);
+        const std::shared_ptr<TOnce> found = slot(FByResolved, resolved);
+        std::call_once(found->once, [&] { found->listing = Read(resolved); });
+        asked->listing = found->listing;
+    });
+    return *asked->listing;
+}
+
+std::shared_ptr<const TFolderListings::TListing> TFolderListings::Read(const QString& resolved)
+{
+    auto read = std::make_shared<TListing>();
+    read->folder = resolved;
 #ifdef Q_OS_UNIX
-        if (!resolved.isEmpty()) {
-            DIR* dir = opendir(QFile::encodeName(resolved).constData());
-            read->readable = dir != nullptr;
-            std::vector<std::pair<qint32, qint32>> spans;
-            while (dir) {
-                const dirent* entry = readdir(dir);
-                if (!entry)
-                    break;
-                const char* name = entry->d_name;
-                if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-                    continue;
-                const qsizetype size = qsizetype(std::strlen(name));
-                bool ascii = true;
-                for (qsizetype i = 0; i < size; ++i)
-                    ascii = ascii && uchar(name[i]) < 0x80;
-                if (!ascii) {
-                    read->others.append(QFile::decodeName(name));
-                    continue;
-                }
-                const qsizetype start = read->names.size();
-                spans.push_back({qint32(start), qint32(size)});
-                read->names.append(name, size);
-                char* lowered = read->names.data() + start;
-                for (qsizetype i = 0; i < size; ++i)
-                    lowered[i] = LowerAscii(lowered[i]);
+    if (!resolved.isEmpty()) {
+        DIR* dir = opendir(QFile::encodeName(resolved).constData());
+        read->readable = dir != nullptr;
+        std::vector<std::pair<qint32, qint32>> spans;
+        while (dir) {
+            const dirent* entry = readdir(dir);
+            if (!entry)
+                break;
+            const char* name = entry->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            const qsizetype size = qsizetype(std::strlen(name));
+            bool ascii = true;
+            for (qsizetype i = 0; i < size; ++i)
+                ascii = ascii && uchar(name[i]) < 0x80;
+            if (!ascii) {
+                read->others.append(QFile::decodeName(name));
+                continue;
             }
-            if (dir)
-                closedir(dir);
-            read->Index(spans);
+            const qsizetype start = read->names.size();
+            spans.push_back({qint32(start), qint32(size)});
+            read->names.append(name, size);
+            char* lowered = read->names.data() + start;
+            for (qsizetype i = 0; i < size; ++i)
+                lowered[i] = LowerAscii(lowered[i]);
         }
-#else
-        read->readable = false;
-#endif
-        listing = std::move(read);
+        if (dir)
+            closedir(dir);
+        read->Index(spans);
     }
-    FByFolder.insert(folder, listing);
-    return *listing;
+#else
+    read->readable = false;
+#endif
+    return read;
 }
 
 bool TFolderListings::Contains(const TListing& listing, QStringView name)

@@ -29,9 +29,13 @@ public:
     static bool Contains(const TListing& listing, QStringView name);
 
 private:
-    QHash<QString, std::shared_ptr<const TListing>> FByFolder;    // by the folder as asked for
-    QHash<QString, std::shared_ptr<const TListing>> FByResolved; // by the folder found on disk
-    std::mutex FLock; // over both
+    struct TOnce;
+    // The names of a folder found on disk (empty: none), read from the disk.
+    static std::shared_ptr<const TListing> Read(const QString& resolved);
+
+    QHash<QString, std::shared_ptr<TOnce>> FByFolder;   // by the folder as asked for
+    QHash<QString, std::shared_ptr<TOnce>> FByResolved; // by the folder found on disk
+    std::mutex FLock; // over both tables
 };
 
 } // namespace platform
