@@ -869,30 +869,44 @@ QPair<int, int> TIncrementalChecker::Place(const TCheckedLine& line) const
     return {record->index, inner};
 }
 
-void TIncrementalChecker::Append(const TCheckedLine& line, int recordLine) const
+void TIncrementalChecker::Append(const TCheckedLine& line, int recordLine, TListing& listing) const
 {
     for (const TFinding& finding : line.findings) {
         if (!finding.shown)
             continue;
         TProblem problem;
         problem.severity = finding.severity;
-        problem.file = line.file.isEmpty() ? FFileName : line.file;
+        problem.file = line.file.isEmpty() ? listing.fileName : line.file;
         problem.line = line.file.isEmpty() ? recordLine + 1 + finding.line : finding.line;
         problem.column = finding.column + 1;
         problem.endColumn = problem.column + finding.length;
         problem.message = finding.Message();
         if (finding.condition == TCondition::Duplicate && finding.first) {
             const TCheckedLine& first = *finding.first;
-            const QString firstFile = first.file.isEmpty() ? FFileName : first.file;
+            const QString firstFile = first.file.isEmpty() ? listing.fileName : first.file;
             const int firstLine =
                 first.file.isEmpty() ? IndexOf(*static_cast<const TRecord*>(first.owner)) + 1 : first.line;
             problem.message += QStringLiteral(" (line %1%2)")
                                    .arg(firstLine)
                                    .arg(firstFile == problem.file ? QString() : QStringLiteral(" of ") + firstFile);
-            FListedDuplicates = true;
+            listing.duplicates = true;
         }
-        FListed.append(problem);
-        FListedPlaces.push_back({recordLine, line.file.isEmpty()});
+        listing.problems.append(std::move(problem));
+        listing.places.push_back({recordLine, line.file.isEmpty()});
+    }
+}
+
+void TIncrementalChecker::List(size_t first, size_t last, TListing& listing) const
+{
+    // Each line listed has a problem at least: the list grows seldom past that.
+    listing.problems.reserve(qsizetype(last - first));
+    listing.places.reserve(last - first);
+    for (size_t i = first; i < last; ++i) {
+        const int index = FShownAt[i];
+        const TRecord& record = *FLines[size_t(index)];
+        Append(record.line, index, listing);
+        for (const TCheckedLine& line : record.included)
+            Append(line, index, listing);
     }
 }
 
@@ -901,18 +915,45 @@ TProblemList TIncrementalChecker::Problems() const
     Q_ASSERT(FDirtyFirst < 0);
     if (FListedValid)
         return FListed;
-    FListed.clear();
-    FListedPlaces.clear();
-    FListedDuplicates = false;
-    // Each line listed has a problem at least: the list grows seldom past that.
-    FListed.reserve(qsizetype(FShownAt.size()));
-    FListedPlaces.reserve(FShownAt.size());
-    for (const int index : FShownAt) {
-        const TRecord& record = *FLines[size_t(index)];
-        Append(record.line, index);
-        for (const TCheckedLine& line : record.included)
-            Append(line, index);
+    // Numbered first, the lines stay as they are while they are listed, by two threads when many.
+    Number();
+    const size_t count = FShownAt.size();
+    TListing listing;
+    listing.fileName = FFileName;
+    TListing second;
+    second.fileName = QString(FFileName.constData(), FFileName.size());
+    bool listed = true; // by the other thread
+    std::jthread lister;
+    size_t half = count;
+    if (count >= size_t(kSplitLines) && std::thread::hardware_concurrency() > 1) {
+        try {
+            lister = std::jthread([this, &second, &listed, from = count / 2, count] {
+                try {
+                    List(from, count, second);
+                } catch (...) {
+                    listed = false;
+                }
+            });
+            half = count / 2;
+        } catch (const std::system_error&) {
+            // No thread to be had: this one lists them all.
+        }
     }
+    List(0, half, listing);
+    if (lister.joinable()) {
+        lister.join();
+        if (!listed) {
+            second = TListing();
+            second.fileName = listing.fileName;
+            List(half, count, second);
+        }
+        listing.problems.append(std::move(second.problems));
+        listing.places.insert(listing.places.end(), second.places.begin(), second.places.end());
+        listing.duplicates = listing.duplicates || second.duplicates;
+    }
+    FListed = std::move(listing.problems);
+    FListedPlaces = std::move(listing.places);
+    FListedDuplicates = listing.duplicates;
     FListedValid = true;
     return FListed;
 }

@@ -55,6 +55,11 @@ public:
 private:
     struct TRecord;
     class TRecordBlock;
+    // Where a problem listed stands.
+    struct TListedPlace {
+        int record;
+        bool ownLine; // on a line of the script, not of an include file
+    };
     using TKey = QPair<int, QString>; // a condition and its key
     struct TSlot {
         TCheckedLine* line;
@@ -125,7 +130,18 @@ private:
     void AddShown(TRecord& record, int delta);
     // Where a line stands in the order of the walk.
     QPair<int, int> Place(const TCheckedLine& line) const;
-    void Append(const TCheckedLine& line, int recordLine) const;
+    // The problems of some lines listed, and where each stands; duplicates: whether one names the
+    // line of another. fileName: the script's, the listing's own copy when another thread lists
+    // at the same time (a shared string's count would go back and forth between them).
+    struct TListing {
+        QString fileName;
+        TProblemList problems;
+        std::vector<TListedPlace> places;
+        bool duplicates = false;
+    };
+    // Lists the problems of the lines FShownAt holds from `first` to `last`.
+    void List(size_t first, size_t last, TListing& listing) const;
+    void Append(const TCheckedLine& line, int recordLine, TListing& listing) const;
     // The lines from `from` on moved by delta: so do the problems listed on them.
     void ShiftListed(int from, int delta);
 
@@ -173,10 +189,6 @@ private:
     std::optional<std::vector<TSlot>> FMissingSources;
 
     // The problems as last listed, kept while no line's problems change; where each stands.
-    struct TListedPlace {
-        int record;
-        bool ownLine; // on a line of the script, not of an include file
-    };
     mutable TProblemList FListed;
     mutable std::vector<TListedPlace> FListedPlaces;
     mutable bool FListedValid = false;

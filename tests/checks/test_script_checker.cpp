@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,6 +301,31 @@ private Q_SLOTS:
              TScriptChecker(FCatalogue, CompilerDir()).Check(TScriptLines::splitText(kHead + "[Files]\n" + entries), file))
             found.append(problem.message);
         QCOMPARE(found, missing);
+    }
+
+    // A long script's problems, listed by two threads at once when they are many, come all and in
+    // the order of their lines, each naming the script.
+    void manyProblemsInOrder()
+    {
+        if (!Ready())
+            CORVANE_MISSING_PREREQUISITE("Inno Setup's help file is missing; run scripts/setup");
+        constexpr int kLines = 20000;
+        QStringList lines = TScriptLines::splitText(kHead + "[Files]\n");
+        lines.removeAll(QString());
+        const int first = int(lines.size());
+        QStringList expected;
+        for (int i = 0; i < kLines; ++i) {
+            lines.append(QStringLiteral("Source: \"*.txt\"; DestDir: \"{app}\"; Flags: foo%1").arg(i));
+            expected.append(QStringLiteral("setup.iss E %1:43-%2 Parameter \"Flags\" includes an unknown flag \"foo%3\"")
+                                .arg(first + i + 1)
+                                .arg(43 + 3 + QString::number(i).size())
+                                .arg(i));
+        }
+        QStringList found;
+        for (const TProblem& p : TScriptChecker(FCatalogue, CompilerDir()).Check(lines, QStringLiteral("/nowhere/setup.iss")))
+            found.append(QStringLiteral("%1 %2").arg(QFileInfo(p.file).fileName(), Shown(p)));
+        QCOMPARE(found.size(), expected.size());
+        QCOMPARE(found, expected);
     }
 
     // What the disk holds is read afresh by each whole check.
