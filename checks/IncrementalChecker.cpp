@@ -915,8 +915,6 @@ TProblemList TIncrementalChecker::Problems() const
     Q_ASSERT(FDirtyFirst < 0);
     if (FListedValid)
         return FListed;
-    // Numbered first, the lines stay as they are while they are listed, by two threads when many.
-    Number();
     const size_t count = FShownAt.size();
     TListing listing;
     listing.fileName = FFileName;
@@ -926,6 +924,8 @@ TProblemList TIncrementalChecker::Problems() const
     std::jthread lister;
     size_t half = count;
     if (count >= size_t(kSplitLines) && std::thread::hardware_concurrency() > 1) {
+        // Numbered first, the lines stay as they are while two threads list them.
+        Number();
         try {
             lister = std::jthread([this, &second, &listed, from = count / 2, count] {
                 try {
