@@ -95,6 +95,14 @@ bool IsAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
+// Makes kept a copy of text, in the memory it holds already when it can: the names the walk keeps
+// from line to line change on every line read after an edit.
+void Keep(QString& kept, QStringView text)
+{
+    kept.resize(text.size());
+    std::copy(text.begin(), text.end(), kept.data());
+}
+
 // Whether plain ASCII text, lowered, is `lower`.
 bool AsciiLowersTo(QStringView text, QStringView lower)
 {
@@ -351,7 +359,7 @@ const TSectionFacts::TParameter* TLineFindings::Parameter(const TSectionFacts& s
     QString& written = FRecent.parameterNames[at];
     if (SameText(name, written) && !written.isNull())
         return FRecent.parameters[at];
-    written = name.toString();
+    Keep(written, name);
     FRecent.parameters[at] = section.Parameter(name);
     return FRecent.parameters[at];
 }
@@ -364,7 +372,7 @@ bool TLineFindings::KnownFlag(const TSectionFacts& section, QStringView flag)
     const bool known = section.HasFlag(flag);
     const int at = FRecent.nextFlag;
     FRecent.nextFlag = (at + 1) % TRecentLookUps::kFlags;
-    FRecent.flags[at] = flag.toString();
+    Keep(FRecent.flags[at], flag);
     FRecent.flagsKnown[at] = known;
     return known;
 }
