@@ -62,7 +62,8 @@ void TEntryFields::Load(const TInnoSectionList& entries)
 {
     struct Rows {
         QList<size_t> text;
-        QHash<QString, QList<size_t>> ofWord; // lower-case word -> its rows
+        // Lower-case word -> 1 + its first row (the next rows of the word follow in sameWord).
+        QHash<QStringView, size_t> ofWord;
         // The word rows of the last value read: neighbouring entries often share their flags.
         QString lastValue;
         QList<size_t> lastWordRows;
@@ -71,6 +72,16 @@ void TEntryFields::Load(const TInnoSectionList& entries)
     QHash<QString, Rows> rowsOf; // by lower-case parameter
     QList<size_t> textRows;
     QString buffer, unquoted;
+    // The words' keys, lower-case, one after another in one string that never grows beyond
+    // what it reserved: the hashes look them up by views into it, and a dialog with boxes for
+    // thousands of components and tasks makes no string of its own for each.
+    qsizetype wordsSize = 0;
+    for (const Row& row : FRows)
+        if (row.isWord)
+            wordsSize += foldedKey(row.word, buffer).size(); // a case mapping may lengthen one
+    QString words;
+    words.reserve(wordsSize);
+    std::vector<size_t> sameWord(FRows.size(), 0); // 1 + the next row of the word, 0 after the last
     // A dialog adds its boxes of one parameter in a row (thousands for the components or tasks
     // of a large script), sharing the parameter's string: it is looked up once per run.
     Rows* rowsOfLast = nullptr;
@@ -89,7 +100,13 @@ void TEntryFields::Load(const TInnoSectionList& entries)
                     ++run;
                 rows.ofWord.reserve(qsizetype(run - i));
             }
-            rows.ofWord[foldedKey(row.word, buffer)].append(i);
+            const QString& key = foldedKey(row.word, buffer);
+            const qsizetype start = words.size();
+            words += key;
+            Q_ASSERT(words.size() <= wordsSize); // within what it reserved: the views stay
+            size_t& first = rows.ofWord[QStringView(words).sliced(start, key.size())];
+            sameWord[i] = first;
+            first = i + 1;
         } else {
             rows.text.append(i);
             textRows.append(i);
@@ -155,7 +172,8 @@ void TEntryFields::Load(const TInnoSectionList& entries)
                 for (QStringView word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                     const auto wordRows = rows->ofWord.constFind(foldedKey(word, buffer));
                     if (wordRows != rows->ofWord.cend())
-                        rows->lastWordRows.append(*wordRows);
+                        for (size_t next = *wordRows; next > 0; next = sameWord[next - 1])
+                            rows->lastWordRows.append(next - 1);
                 }
                 rows->lastValue = value.toString();
                 rows->hasLast = true;

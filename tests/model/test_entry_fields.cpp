@@ -71,6 +71,34 @@ private Q_SLOTS:
         QCOMPARE(int(fields.State(ignore)), flag);
     }
 
+    // A dialog with boxes for a thousand components (in any letter case, one whose lower case is
+    // longer than itself) and two boxes for one flag: each box tells in how many entries its
+    // word stands.
+    void manyWordsOfSeveralParameters()
+    {
+        Fixture f({QString::fromUtf8("Source: a; Components: Comp1 comp2 \u0130stanbul; Flags: ignoreversion"),
+                   QStringLiteral("Source: b; Components: comp1; Flags: IgnoreVersion touch"),
+                   QStringLiteral("Source: c; Components: COMP1 comp3")});
+        TEntryFields fields;
+        QList<int> components;
+        for (int i = 0; i < 1000; ++i)
+            components.append(fields.AddWord(QStringLiteral("Components"), (i % 2 ? QStringLiteral("COMP%1") : QStringLiteral("comp%1")).arg(i)));
+        const int istanbul = fields.AddWord(QStringLiteral("Components"), QString::fromUtf8("\u0130stanbul"));
+        const int ignore = fields.AddWord(QStringLiteral("Flags"), QStringLiteral("ignoreversion"));
+        const int touch = fields.AddWord(QStringLiteral("Flags"), QStringLiteral("touch"));
+        const int ignoreAgain = fields.AddWord(QStringLiteral("Flags"), QStringLiteral("IgnoreVersion"));
+        fields.Load(f.records);
+        QCOMPARE(int(fields.LoadedState(components[0])), int(psUnselected));
+        QCOMPARE(int(fields.LoadedState(components[1])), int(psSelected));
+        QCOMPARE(int(fields.LoadedState(components[2])), int(psBoth));
+        QCOMPARE(int(fields.LoadedState(components[3])), int(psBoth));
+        QCOMPARE(int(fields.LoadedState(components[999])), int(psUnselected));
+        QCOMPARE(int(fields.LoadedState(istanbul)), int(psBoth));
+        QCOMPARE(int(fields.LoadedState(ignore)), int(psBoth));
+        QCOMPARE(int(fields.LoadedState(ignoreAgain)), int(psBoth));
+        QCOMPARE(int(fields.LoadedState(touch)), int(psBoth));
+    }
+
     // Row: the field changed ("DestDir" takes text, "Flags:word" a state) and the lines after
     // Store; every other line of the script stays as it was.
     void storesOnlyWhatChanged_data()
