@@ -38,6 +38,16 @@ std::unique_ptr<TfrmMain> WindowWithCatalogue(const QString& script)
     return window;
 }
 
+// Types the text at the place in the editor, as a user with the caret there; true when the
+// completion list is open after it.
+bool TypeAndList(QsciScintilla* editor, int line, int column, const QString& typed)
+{
+    editor->setFocus();
+    editor->setCursorPosition(line, column);
+    QTest::keyClicks(editor, typed);
+    return editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0;
+}
+
 QString Selected(QsciScintilla* editor)
 {
     QByteArray text(256, '\0');
@@ -92,10 +102,7 @@ private Q_SLOTS:
         auto window = OpenWithCatalogue("[Setup]\r\nAppName=x\r\n\r\n[Files]\r\n\r\n");
         QVERIFY(window);
         QsciScintilla* editor = window->SynEditInno;
-        editor->setFocus();
-        editor->setCursorPosition(4, 0);
-        QTest::keyClicks(editor, typed);
-        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QVERIFY(TypeAndList(editor, 4, 0, typed));
         QCOMPARE(Selected(editor), selected);
         QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(window->SelectedScript()->Script().at(4), line);
@@ -120,10 +127,7 @@ private Q_SLOTS:
         QsciScintilla* editor = codePage ? window->SynEditPascal : window->SynEditInno;
         const int line = codePage ? 3 : 6;
         QCOMPARE(editor->text(line), QStringLiteral("  \r\n"));
-        editor->setFocus();
-        editor->setCursorPosition(line, 2);
-        QTest::keyClicks(editor, QStringLiteral("Lo"));
-        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QVERIFY(TypeAndList(editor, line, 2, QStringLiteral("Lo")));
         QTest::keyClicks(editor, QStringLiteral("g"));
         QCOMPARE(Selected(editor), QStringLiteral("Log"));
         QTest::keyClick(editor, Qt::Key_Return);
@@ -153,10 +157,7 @@ private Q_SLOTS:
         auto window = OpenWithCatalogue("[Setup]\r\nAppName=x\r\n\r\n[Files]\r\nSource: a.txt; \r\n");
         QVERIFY(window);
         QsciScintilla* editor = window->SynEditInno;
-        editor->setFocus();
-        editor->setCursorPosition(line, editor->text(line).trimmed().isEmpty() ? 0 : int(editor->text(line).size()) - 2);
-        QTest::keyClicks(editor, typed);
-        QVERIFY(editor->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0);
+        QVERIFY(TypeAndList(editor, line, editor->text(line).trimmed().isEmpty() ? 0 : int(editor->text(line).size()) - 2, typed));
         QStringList items;
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* list = qobject_cast<QListWidget*>(widget); list && list->isVisible())
