@@ -15,7 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -83,24 +82,9 @@ bool LowersTo(QStringView text, const Lower& lower)
     return true;
 }
 
-// Compared where they stand: the names looked up on every line are short.
-bool SameText(QStringView a, QStringView b)
-{
-    return a.size() == b.size()
-           && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
-}
-
 bool IsAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-// Makes kept a copy of text, in the memory it holds already when it can: the names the walk keeps
-// from line to line change on every line read after an edit.
-void Keep(QString& kept, QStringView text)
-{
-    kept.resize(text.size());
-    std::copy(text.begin(), text.end(), kept.data());
 }
 
 // Whether plain ASCII text, lowered, is `lower`.
@@ -359,35 +343,19 @@ const TSectionFacts::TParameter* TLineFindings::Parameter(const TSectionFacts& s
     QString& written = FRecent.parameterNames[at];
     if (SameText(name, written) && !written.isNull())
         return FRecent.parameters[at];
-    Keep(written, name);
+    KeepText(written, name);
     FRecent.parameters[at] = section.Parameter(name);
     return FRecent.parameters[at];
 }
 
 bool TLineFindings::KnownFlag(const TSectionFacts& section, QStringView flag)
 {
-    for (int i = 0; i < TRecentLookUps::kFlags; ++i)
-        if (SameText(flag, FRecent.flags[i]) && !FRecent.flags[i].isNull())
-            return FRecent.flagsKnown[i];
-    const bool known = section.HasFlag(flag);
-    const int at = FRecent.nextFlag;
-    FRecent.nextFlag = (at + 1) % TRecentLookUps::kFlags;
-    Keep(FRecent.flags[at], flag);
-    FRecent.flagsKnown[at] = known;
-    return known;
+    return FRecent.flags.Find(flag, [&section](QStringView name) { return section.HasFlag(name); });
 }
 
 const TConstantInfo* TLineFindings::Constant(QStringView name)
 {
-    for (int i = 0; i < TRecentLookUps::kConstants; ++i)
-        if (SameText(name, FRecent.constants[i]) && !FRecent.constants[i].isNull())
-            return FRecent.constantInfos[i];
-    const TConstantInfo* constant = FCatalogue.Constant(name);
-    const int at = FRecent.nextConstant;
-    FRecent.nextConstant = (at + 1) % TRecentLookUps::kConstants;
-    FRecent.constants[at] = name.toString();
-    FRecent.constantInfos[at] = constant;
-    return constant;
+    return FRecent.constants.Find(name, [this](QStringView written) { return FCatalogue.Constant(written); });
 }
 
 void TLineFindings::Names(const TEntryView& parameter, const TSectionFacts::TParameter& known, TCondition condition,
@@ -597,8 +565,7 @@ void TLineWalker::LookUpSection(const QString& section)
     // The parameters the entries before named are the other section's.
     for (QString& written : FRecent.parameterNames)
         written = QString();
-    for (QString& written : FRecent.flags)
-        written = QString();
+    FRecent.flags.Forget();
     facts.parameters.clear();
     facts.flags.clear();
     facts.parametersBySize.clear();

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 // Where the walk over a script stands at the start of a line: the section, what the preprocessor
@@ -101,24 +103,65 @@ struct TSectionFacts {
 };
 
 // What the walk looked up last, kept for the next lines: lines in a row mostly name the same.
+// Whether two texts are the same, character for character: the names compared on every line are
+// short.
+inline bool SameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(QChar)) == 0);
+}
+
+// Makes kept a copy of text, in the memory it holds already when it can: the names kept from line
+// to line change on every line read after an edit.
+inline void KeepText(QString& kept, QStringView text)
+{
+    kept.resize(text.size());
+    std::copy(text.begin(), text.end(), kept.data());
+}
+
+// The last N names looked up, as written, with what the lookup answered: lines in a row mostly
+// name the same ones.
+template <typename Value, int N>
+class TRecentNames {
+public:
+    // What lookUp(name) answers; asked only for a name that is not among the last N.
+    template <typename LookUp>
+    Value Find(QStringView name, const LookUp& lookUp)
+    {
+        for (int i = 0; i < N; ++i)
+            if (SameText(name, FNames[i]) && !FNames[i].isNull())
+                return FValues[i];
+        const Value value = lookUp(name);
+        const int at = FNext;
+        FNext = (at + 1) % N;
+        KeepText(FNames[at], name);
+        FValues[at] = value;
+        return value;
+    }
+    void Forget()
+    {
+        for (QString& name : FNames)
+            name = QString();
+    }
+
+private:
+    QString FNames[N];
+    Value FValues[N] = {};
+    int FNext = 0;
+};
+
 struct TRecentLookUps {
     QString name;  // a name a line referred to, as written
     QString lower; // and lowered
-    static constexpr int kConstants = 4;
-    QString constants[kConstants]; // constants' names as written, with what the catalogue knows of them
-    const TConstantInfo* constantInfos[kConstants] = {};
-    int nextConstant = 0;
+    TRecentNames<const TConstantInfo*, 4> constants; // with what the catalogue knows of them
     // The parameters of the entry before, by their place in it, as written and as the section
     // knows them: entries in a row mostly name the same ones in the same order. Forgotten when
     // the walk enters another section.
     static constexpr int kParameters = 8;
     QString parameterNames[kParameters];
     const TSectionFacts::TParameter* parameters[kParameters] = {};
-    // The flags the entries before named, as written, and whether the section knows them.
-    static constexpr int kFlags = 4;
-    QString flags[kFlags];
-    bool flagsKnown[kFlags] = {};
-    int nextFlag = 0;
+    // The flags the entries before named, and whether the section knows them. Forgotten when the
+    // walk enters another section.
+    TRecentNames<bool, 4> flags;
 };
 
 // Walks the logical lines of a script one at a time, as the compiler reads them, and finds what
