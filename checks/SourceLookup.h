@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FolderListings.h"
+#include "platform/PackedNames.h"
 
 #include <QString>
 #include <QStringView>
@@ -31,22 +32,22 @@ private:
     class TFolders {
     public:
         // Whether the folder is known, and then its listing.
-        bool Find(QStringView folder, const TListing*& listing) const;
-        void Add(QStringView folder, const TListing* listing);
+        bool Find(QStringView folder, const TListing*& listing) const
+        {
+            const int known = FNames.Find(folder.data(), folder.size());
+            if (known >= 0)
+                listing = FListings[size_t(known)];
+            return known >= 0;
+        }
+        void Add(QStringView folder, const TListing* listing)
+        {
+            FNames.Add(folder.data(), folder.size());
+            FListings.push_back(listing);
+        }
 
     private:
-        struct TSlot {
-            quint32 hash = 0;
-            qint32 start = -1; // in FNames; -1: an empty slot
-            qint32 size = 0;
-            qint32 listing = 0; // in FListings
-        };
-        static quint32 HashOf(QStringView folder);
-        void Grow();
-
-        std::vector<TSlot> FSlots; // open addressing; its size a power of two, at least twice the folders
-        QString FNames;
-        std::vector<const TListing*> FListings;
+        platform::TPackedNames<QChar> FNames;
+        std::vector<const TListing*> FListings; // by the folder's number in FNames
     };
     // The folder sources start in, and the folders written relative to it.
     struct TBase {

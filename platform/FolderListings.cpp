@@ -1,5 +1,6 @@
 #include "platform/FolderListings.h"
 
+#include "platform/PackedNames.h"
 #include "platform/WindowsPaths.h"
 
 #include <QFile>
@@ -22,60 +23,16 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
-quint32 HashOf(const char* name, qsizetype size)
-{
-    quint32 hash = 2166136261u; // FNV-1a
-    for (qsizetype i = 0; i < size; ++i)
-        hash = (hash ^ uchar(name[i])) * 16777619u;
-    return hash;
-}
-
 } // namespace
 
-// The names of one folder: the plain ASCII ones lowered, one after another, found through a table
-// of their hashes (a folder of sources holds thousands of names, each looked up once or twice);
-// the few others as they are, compared one by one the way FindPathIgnoringCase compares them.
+// The names of one folder: the plain ASCII ones lowered, found through a table of their hashes (a
+// folder of sources holds thousands of names, each looked up once or twice); the few others as
+// they are, compared one by one the way FindPathIgnoringCase compares them.
 struct TFolderListings::TListing {
-    struct TEntry {
-        quint32 hash = 0;
-        qint32 start = -1; // -1: an empty place
-        qint32 size = 0;
-    };
-
     QString folder;       // the folder found on disk; empty when there is none
     bool readable = true; // false: its names could not be read, each path is looked for itself
-    QByteArray names;
-    std::vector<TEntry> table; // open addressing; its size a power of two, at least twice the names
+    TPackedNames<char> names;
     QStringList others;
-
-    void Index(const std::vector<std::pair<qint32, qint32>>& spans)
-    {
-        size_t size = 16;
-        while (size < spans.size() * 2)
-            size *= 2;
-        table.assign(size, TEntry{});
-        for (const auto& [start, length] : spans) {
-            const quint32 hash = HashOf(names.constData() + start, length);
-            size_t at = hash & (size - 1);
-            while (table[at].start >= 0)
-                at = (at + 1) & (size - 1);
-            table[at] = {hash, start, length};
-        }
-    }
-
-    bool HasLowered(const char* name, qsizetype size) const
-    {
-        if (table.empty())
-            return false;
-        const quint32 hash = HashOf(name, size);
-        for (size_t at = hash & (table.size() - 1); table[at].start >= 0; at = (at + 1) & (table.size() - 1)) {
-            const TEntry& entry = table[at];
-            if (entry.hash == hash && entry.size == size
-                && std::memcmp(names.constData() + entry.start, name, size_t(size)) == 0)
-                return true;
-        }
-        return false;
-    }
 };
 
 TFolderListings::TFolderListings() = default;
@@ -117,7 +74,7 @@ std::shared_ptr<const TFolderListings::TListing> TFolderListings::Read(const QSt
     if (!resolved.isEmpty()) {
         DIR* dir = opendir(QFile::encodeName(resolved).constData());
         read->readable = dir != nullptr;
-        std::vector<std::pair<qint32, qint32>> spans;
+        char lowered[kShortName];
         while (dir) {
             const dirent* entry = readdir(dir);
             if (!entry)
@@ -133,16 +90,16 @@ std::shared_ptr<const TFolderListings::TListing> TFolderListings::Read(const QSt
                 read->others.append(QFile::decodeName(name));
                 continue;
             }
-            const qsizetype start = read->names.size();
-            spans.push_back({qint32(start), qint32(size)});
-            read->names.append(name, size);
-            char* lowered = read->names.data() + start;
+            if (size > kShortName)
+                continue; // no name on a disk is that long
             for (qsizetype i = 0; i < size; ++i)
-                lowered[i] = LowerAscii(lowered[i]);
+                lowered[i] = LowerAscii(name[i]);
+            // Names that differ in letter case only are one here.
+            if (read->names.Find(lowered, size) < 0)
+                read->names.Add(lowered, size);
         }
         if (dir)
             closedir(dir);
-        read->Index(spans);
     }
 #else
     read->readable = false;
@@ -163,14 +120,16 @@ bool TFolderListings::Contains(const TListing& listing, QStringView name)
         lower[i] = LowerAscii(char(name[i].unicode()));
     }
     if (ascii) {
-        if (listing.HasLowered(lower, name.size()))
+        if (listing.names.Find(lower, name.size()) >= 0)
             return true;
     } else {
         // A name beyond plain ASCII may match any of the names, folded by Unicode's rules.
-        for (const TListing::TEntry& entry : listing.table)
-            if (entry.start >= 0
-                && name.compare(QLatin1String(listing.names.constData() + entry.start, entry.size), Qt::CaseInsensitive) == 0)
+        for (int i = 0; i < listing.names.Count(); ++i) {
+            qsizetype size = 0;
+            const char* known = listing.names.Name(i, size);
+            if (name.compare(QLatin1String(known, size), Qt::CaseInsensitive) == 0)
                 return true;
+        }
     }
     for (const QString& other : listing.others)
         if (name.compare(other, Qt::CaseInsensitive) == 0)
