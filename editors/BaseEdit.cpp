@@ -368,14 +368,20 @@ void TfrmBaseEdit::LoadFromRecords()
 void TfrmBaseEdit::SaveToRecords(TEntryRename* rename)
 {
     for (const Binding& binding : FBindings) {
-        if (binding.isWord) {
-            FFields.SetState(binding.row, binding.inputAid ? FFields.LoadedState(binding.row) : binding.getState());
-        } else {
-            // A control showing what was loaded is untouched, however it formats the value.
-            const QString now = binding.get();
-            FFields.SetText(binding.row, now == binding.shown ? FFields.LoadedText(binding.row) : now);
-        }
+        if (binding.isWord)
+            continue;
+        // A control showing what was loaded is untouched, however it formats the value.
+        const QString now = binding.get();
+        FFields.SetText(binding.row, now == binding.shown ? FFields.LoadedText(binding.row) : now);
     }
+    // The boxes that help to write a list (components, tasks) write it into its text. While the
+    // entries' lists differ and the text is left alone, each box ticked or cleared goes to every
+    // entry itself, and the names the others hold stay with them.
+    for (const Binding& binding : FBindings)
+        if (binding.isWord)
+            FFields.SetState(binding.row, !binding.inputAid || FFields.TextLeftMixed(FFields.ParameterOf(binding.row))
+                                              ? binding.getState()
+                                              : FFields.LoadedState(binding.row));
     TInnoScript* script = Script();
     if (script)
         script->BeginEdit();

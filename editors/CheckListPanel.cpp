@@ -165,6 +165,10 @@ void TCheckListPanel::BoxClicked(int i)
     FStates[size_t(i)] = FBoxAt[size_t(i)]->State();
     if (!FEdit)
         return;
+    // While a box stands for entries that differ (grayed), no one list is every entry's value:
+    // each box's change goes to every entry, and the list keeps saying that the values differ.
+    if (std::find(FStates.begin(), FStates.end(), psBoth) != FStates.end())
+        return;
     QStringList checked;
     for (int n = 0; n < FNames.size(); ++n)
         if (FStates[size_t(n)] == psSelected)

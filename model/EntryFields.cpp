@@ -214,6 +214,14 @@ bool TEntryFields::IsChanged(int index) const
     return row.text != row.loadedText;
 }
 
+bool TEntryFields::TextLeftMixed(const QString& parameter) const
+{
+    for (int row = 0; row < Count(); ++row)
+        if (!IsWord(row) && FRows[size_t(row)].mixed && !IsChanged(row) && FRows[size_t(row)].parameter == parameter)
+            return true;
+    return false;
+}
+
 void TEntryFields::Store(TInnoSectionList& entries) const
 {
     std::vector<TInnoCommonSectionItem*> common; // word lists belong to the common entries

@@ -33,6 +33,8 @@ public:
     // A text differs from the shared one (an empty text leaves a mixed value alone); a word was
     // set or cleared (psBoth changes nothing).
     bool IsChanged(int row) const;
+    // A text row of the parameter holds a value the entries differ in, left as it was.
+    bool TextLeftMixed(const QString& parameter) const;
 
     void Store(TInnoSectionList& entries) const;
 

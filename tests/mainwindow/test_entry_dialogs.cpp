@@ -83,6 +83,7 @@ private Q_SLOTS:
     void componentExpression_data();
     void componentExpression();
     void componentListTypedOverExpression();
+    void componentTickedOverEntriesThatDiffer();
     void listsFollowTheScriptBetweenOpens_data();
     void listsFollowTheScriptBetweenOpens();
 };
@@ -405,6 +406,26 @@ void TestEntryDialogs::componentExpression()
         Ok(d);
     }));
     QCOMPARE(w.LineOf(QStringLiteral("Source: s;")), "Source: s; DestDir: {app}; Components: \"" + components + "\"; ");
+}
+
+// A component ticked over entries whose components differ is added to each; the component only
+// some of them had (its box grayed, untouched) stays with those.
+void TestEntryDialogs::componentTickedOverEntriesThatDiffer()
+{
+    Window w("[Components]\r\nName: main; Description: m\r\nName: extra; Description: e\r\n"
+             "[Files]\r\nSource: a.txt; DestDir: {app}; Components: main\r\nSource: b.txt; DestDir: {app}\r\n");
+    w.Select({0, 1});
+    QVERIFY(OnDialog<TfrmFileEdit>([&] { w.Actions().actEditFiles->trigger(); }, [&](TfrmFileEdit& d) {
+        const QList<TFlagCheckBox*> boxes = d.ComponentList->Boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[0]->State(), psBoth);
+        boxes[1]->click();
+        QCOMPARE(boxes[1]->State(), psSelected);
+        QCOMPARE(boxes[0]->State(), psBoth);
+        Ok(d);
+    }));
+    QCOMPARE(w.LineOf(QStringLiteral("Source: a.txt;")), QStringLiteral("Source: a.txt; DestDir: {app}; Components: main extra; "));
+    QCOMPARE(w.LineOf(QStringLiteral("Source: b.txt;")), QStringLiteral("Source: b.txt; DestDir: {app}; Components: extra; "));
 }
 
 // The dialog's lists of the script's languages, components, tasks and [Code] routines show the
